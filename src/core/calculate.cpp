@@ -1,0 +1,141 @@
+#include "core/calculate.h"
+
+#include "core/incheck.h"
+#include "core/numtext.h"
+
+#include <array>
+#include <optional>
+
+namespace cablecalc {
+namespace {
+
+constexpr std::size_t MaxCheckedLength = 255;
+
+struct NumericField {
+    std::string MainFields::*text;
+    const char* textMessage;
+    double low;
+    double high;
+    const char* rangeMessage;  // nullptr: no range
+};
+
+enum Field { Power, Pf, Tf, Gf, Dist, Voltage, Drop, FieldCount };
+
+constexpr std::array<NumericField, FieldCount> Fields{{
+    {&MainFields::power, "Invalid Floating Point in Power field", 0.000001, 99999, "Invalid Power"},
+    {&MainFields::pf1, "Invalid Floating Point in P.F. field", 0, 1, "Invalid Cos(PHI)"},
+    {&MainFields::tf1, "Invalid Floating Point in T.F. field", 0.3, 1.5, "Invalid T.F."},
+    {&MainFields::gf1, "Invalid Floating Point in G.F. field", 0.3, 1, "Invalid G.F."},
+    {&MainFields::dist1, "Invalid Floating Point in Distance field", 0, 0, nullptr},
+    {&MainFields::voltage1, "Invalid Floating Point in Voltage field", 0, 600, "Invalid Voltage"},
+    {&MainFields::DU1, "Invalid Floating Point in Voltage Drop field", 0.1, 5, "Invalid Voltage Drop"},
+}};
+
+constexpr std::array<Field, 7> TextCheckOrder{Power, Pf, Tf, Gf, Dist, Voltage, Drop};
+// G.F. before T.F. here; the distance has no range.
+constexpr std::array<Field, 6> RangeCheckOrder{Power, Pf, Gf, Tf, Voltage, Drop};
+
+// Supply index by cable index: the supply calculation, or none for "Choose a Cable from list".
+std::optional<SupplyCalc> chooseCalc(int supply, int cable) {
+    static constexpr SupplyCalc threePhase[] = {
+        SupplyCalc::ThreePhaseCuFlat,    SupplyCalc::ThreePhaseAlFlat,   SupplyCalc::ThreePhaseCuTrefoil,
+        SupplyCalc::ThreePhaseAlTrefoil, SupplyCalc::ThreePhaseCu35Core, SupplyCalc::ThreePhaseAl35Core};
+    static constexpr SupplyCalc twoWire[] = {SupplyCalc::TwoWireCu, SupplyCalc::TwoWireAl};
+    if (supply == 0 && cable >= 0 && cable < 6) return threePhase[cable];
+    if ((supply == 1 || supply == 2) && cable >= 0 && cable < 2) return twoWire[cable];
+    return std::nullopt;
+}
+
+CalcOutcome message(std::string text, bool pfSetToOne = false) {
+    CalcOutcome out;
+    out.kind = OutcomeKind::Message;
+    out.text = std::move(text);
+    out.pfSetToOne = pfSetToOne;
+    return out;
+}
+
+CalcOutcome error(std::string text, bool pfSetToOne = false) {
+    CalcOutcome out = message(std::move(text), pfSetToOne);
+    out.kind = OutcomeKind::Error;
+    return out;
+}
+
+}  // namespace
+
+CalcOutcome calculate(const MainFields& fields, char separator) {
+    for (const Field f : TextCheckOrder) {
+        const std::string& text = fields.*Fields[f].text;
+        if (!IsRealText(std::string_view(text).substr(0, MaxCheckedLength))) return message(Fields[f].textMessage);
+    }
+
+    std::array<double, FieldCount> value{};
+    for (const Field f : RangeCheckOrder) {
+        const std::string& text = fields.*Fields[f].text;
+        const auto number = parseDecimal(text, separator);
+        if (!number) return error(notANumberText(text));
+        if (!InRange(*number, Fields[f].high, Fields[f].low)) return message(Fields[f].rangeMessage);
+        value[f] = *number;
+    }
+    const auto distance = parseDecimal(fields.dist1, separator);
+    if (!distance) return error(notANumberText(fields.dist1));
+    value[Dist] = *distance;
+
+    SupplyInput in;
+    in.Power = value[Power];
+    in.CosPhi = value[Pf];
+    in.GF = value[Gf];
+    in.TF = value[Tf];
+    in.Distance = value[Dist];
+    in.DropPercent = value[Drop];
+    in.Voltage = value[Voltage];
+    in.InAir = fields.location != 0;
+
+    if (fields.Supply < 0 || fields.Supply > 2) return message(ChooseSupplyMessage);
+    const bool dc = fields.Supply == 2;
+    if (dc) in.CosPhi = 1;
+    const auto calc = chooseCalc(fields.Supply, fields.ListBox1);
+    if (!calc) return message(ChooseCableMessage, dc);
+
+    CalcOutcome out;
+    out.pfSetToOne = dc;
+    try {
+        out.numbers = runSupplyCalc(*calc, in);
+    } catch (const DivisionByZero&) {
+        return error(DivisionByZeroText, dc);
+    } catch (const TooManyCables&) {
+        return message(TooManyCablesMessage, dc);
+    }
+    out.kind = OutcomeKind::Success;
+    out.results.tnum1 = std::to_string(out.numbers.CapacityCount);
+    out.results.vnum1 = std::to_string(out.numbers.DropCount);
+    out.results.tcross1 = out.numbers.CapacitySize;
+    out.results.vcross1 = out.numbers.DropSize;
+    out.results.current = formatGeneral(out.numbers.Current, separator);
+    out.results.DU2 = formatGeneral(out.numbers.DropPercent, separator);
+    return out;
+}
+
+void applyOutcome(MainFields& fields, const CalcOutcome& outcome) {
+    if (outcome.pfSetToOne) fields.pf1.assign(1, '1');
+    if (outcome.kind != OutcomeKind::Success) return;
+    fields.tnum1 = outcome.results.tnum1;
+    fields.vnum1 = outcome.results.vnum1;
+    fields.tcross1 = outcome.results.tcross1;
+    fields.vcross1 = outcome.results.vcross1;
+    fields.current = outcome.results.current;
+    fields.DU2 = outcome.results.DU2;
+}
+
+CalcOutcome runCalculate(MainFields& fields, char separator) {
+    CalcOutcome outcome = calculate(fields, separator);
+    applyOutcome(fields, outcome);
+    return outcome;
+}
+
+std::string errorBoxText(std::string_view errorText) {
+    std::string text(errorText);
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
+
+}  // namespace cablecalc

@@ -1,0 +1,45 @@
+#pragma once
+// The Calculate command over a snapshot of the main window's fields.
+
+#include "core/engine/supply.h"
+#include "core/mainfields.h"
+
+#include <string>
+#include <string_view>
+
+namespace cablecalc {
+
+enum class OutcomeKind {
+    Success,  // the six result texts are set
+    Message,  // an input was rejected: a message box, the command ends normally
+    Error,    // raised: the error box, and any calling command ends too
+};
+
+struct ResultTexts {
+    std::string tnum1, vnum1, tcross1, vcross1, current, DU2;
+};
+
+struct CalcOutcome {
+    OutcomeKind kind = OutcomeKind::Message;
+    std::string text;         // the message, or the error's text
+    bool pfSetToOne = false;  // DC: pf1 reads "1" whatever the outcome after step 5
+    SupplyResult numbers;     // Success only
+    ResultTexts results;      // Success only
+};
+
+// Checks, converts and calculates; `separator` is the locale's decimal separator.
+CalcOutcome calculate(const MainFields& fields, char separator);
+// Writes an outcome into the fields as the window shows it.
+void applyOutcome(MainFields& fields, const CalcOutcome& outcome);
+// Both, the way the Go! button runs it.
+CalcOutcome runCalculate(MainFields& fields, char separator);
+
+// The text the error box shows: the error's text with a full stop added when it has none.
+std::string errorBoxText(std::string_view errorText);
+
+inline constexpr const char* ChooseCableMessage = "Choose a Cable from list";
+inline constexpr const char* ChooseSupplyMessage = "Choose a Supply";
+inline constexpr const char* TooManyCablesMessage = "Too many parallel cables required";
+inline constexpr const char* DivisionByZeroText = "Floating point division by zero";
+
+}  // namespace cablecalc

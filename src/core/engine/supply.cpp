@@ -1,0 +1,88 @@
+#include "core/engine/supply.h"
+
+#include "core/engine/selection.h"
+
+#include <limits>
+
+namespace cablecalc {
+namespace {
+
+enum class CableRule { SingleCoreThreePhase, MultiCore, TwoWire };
+
+struct CalcSpec {
+    CableLoader load;
+    bool threePhase;  // drop factor 1.732 and the 1.732 in the current's denominator
+    CableRule rule;
+};
+
+// Indexed by SupplyCalc.
+constexpr CalcSpec Calcs[] = {
+    {LoadCuFlat, true, CableRule::SingleCoreThreePhase},
+    {LoadAlFlat, true, CableRule::SingleCoreThreePhase},
+    {LoadCuTrefoil, true, CableRule::SingleCoreThreePhase},
+    {LoadAlTrefoil, true, CableRule::SingleCoreThreePhase},
+    {LoadCu35Core, true, CableRule::MultiCore},
+    {LoadAl35Core, true, CableRule::MultiCore},
+    {LoadCuFlat, false, CableRule::TwoWire},
+    {LoadAlFlat, false, CableRule::TwoWire},
+};
+
+// Parallel runs n to cables shown.
+std::int32_t cablesFor(CableRule rule, std::int32_t runs) {
+    const std::int64_t n = runs;
+    std::int64_t cables = n;
+    switch (rule) {
+        case CableRule::SingleCoreThreePhase: cables = 3 * n + (n % 2 == 1 ? (n + 1) / 2 : n / 2); break;
+        case CableRule::MultiCore: cables = n; break;
+        case CableRule::TwoWire: cables = 2 * n; break;
+    }
+    if (cables > std::numeric_limits<std::int32_t>::max()) throw TooManyCables{};
+    return static_cast<std::int32_t>(cables);
+}
+
+}  // namespace
+
+SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in) {
+    const CalcSpec& spec = Calcs[static_cast<int>(calc)];
+
+    const double denominator = spec.threePhase ? in.Voltage * in.CosPhi * 1.732 * in.TF * in.GF
+                                               : in.Voltage * in.CosPhi * in.TF * in.GF;
+    if (denominator == 0) throw DivisionByZero{};
+    const double deratedCurrent = (in.Power * 1000) / denominator;
+    const double current = deratedCurrent * in.TF * in.GF;
+    const double allowedDrop = in.DropPercent * in.Voltage / 100;
+
+    CableTable table;
+    spec.load(in.InAir ? 1 : 0, table);
+
+    Selection sel;
+    try {
+        SelectCrossSection(table, current, in.CosPhi, in.TF * in.GF, spec.threePhase ? 1.732 : 2,
+                           in.Distance, allowedDrop, sel);
+    } catch (const TooManyRuns&) {
+        throw TooManyCables{};
+    }
+
+    SupplyResult out;
+    out.Current = current;
+    out.DropPercent = 100 * sel.VoltageDrop / in.Voltage;
+    out.CapacitySize = sel.CapacitySize;
+    out.CapacityRuns = sel.CapacityCount;
+    out.CapacityCount = cablesFor(spec.rule, sel.CapacityCount);
+    out.DropSize = sel.DropSize;
+    out.DropRuns = sel.DropCount;
+    out.DropCount = cablesFor(spec.rule, sel.DropCount);
+    out.CapacityAdopted = sel.CapacityAdopted;
+    return out;
+}
+
+SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in); }
+SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseAlFlat, in); }
+SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCuTrefoil, in); }
+SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseAlTrefoil, in); }
+SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCu35Core, in); }
+SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseAl35Core, in); }
+SupplyResult CalcTwoWireCu(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::TwoWireCu, in); }
+SupplyResult CalcTwoWireAl(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::TwoWireAl, in); }
+
+}  // namespace cablecalc
