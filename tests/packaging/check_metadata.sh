@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The desktop entry, the MIME type, the catalogue entry and the icons: each valid
+# on its own, and all naming one another and the project's version consistently.
+# Usage: check_metadata.sh PACKAGING_DIR APP_ID VERSION
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+
+dir=$1 id=$2 version=$3
+desktop=$dir/$id.desktop
+mime=$dir/$id.mime.xml
+metainfo=$dir/$id.metainfo.xml
+
+quiet desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 ||
+  fail "appstreamcli validate: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
+for xml in "$mime" "$metainfo" "$dir"/*.svg; do
+  quiet xmllint --noout "$xml"
+done
+
+# Desktop entry: the program reads no command line, so Exec takes no file argument.
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+expect_eq "desktop Exec" "$(entry Exec)" cablecalc
+expect_eq "desktop Icon" "$(entry Icon)" "$id"
+expect_eq "desktop Categories" "$(entry Categories)" "Science;Engineering;Qt;"
+[ -f "$dir/$(entry Icon).svg" ] || fail "no icon file for Icon=$(entry Icon)"
+
+# Catalogue entry: its id, its launchable and its newest release.
+meta() { xmllint --xpath "string($1)" "$metainfo"; }
+expect_eq "metainfo id" "$(meta /component/id)" "$id"
+expect_eq "metainfo launchable" "$(meta /component/launchable)" "$id.desktop"
+expect_eq "metainfo newest release" "$(meta '/component/releases/release[1]/@version')" "$version"
+[ -n "$(meta /component/screenshots/screenshot/image)" ] || fail "metainfo has no screenshot"
+[ -n "$(meta /component/description)" ] || fail "metainfo has no description"
+
+# MIME type: both spellings of the extension, and an icon that ships with it.
+mimex() { xmllint --xpath "string(//*[local-name()='mime-type']/$1)" "$mime"; }
+type=$(mimex @type)
+[ -n "$type" ] || fail "MIME XML names no type"
+[ -n "$(mimex "*[local-name()='comment']")" ] || fail "MIME type has no comment"
+icon=$(mimex "*[local-name()='icon']/@name")
+expect_eq "MIME icon" "$icon" "${type/\//-}"
+[ -f "$dir/$icon.svg" ] || fail "no icon file for the MIME type ($icon.svg)"
+globs=$(xmllint --xpath "//*[local-name()='glob']/@pattern" "$mime" | tr -d ' ' | sort | tr '\n' ' ')
+expect_eq "MIME globs" "$globs" 'pattern="*.CBL" pattern="*.cbl" '
+
+# The man pages carry the project's version in their header.
+for page in "$dir"/man/*.1; do
+  th=$(sed -n 's/^\.TH .*"cablecalc \([^"]*\)".*/\1/p' "$page")
+  expect_eq "$(basename "$page") version" "$th" "$version"
+done
+
+finish
