@@ -1,0 +1,193 @@
+#include "core/schedule/csvreader.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace cablecalc {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Line breaks in a text: LF, CR LF and a lone CR each count once.
+long lineBreaks(const char* data, std::size_t size) {
+    long breaks = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') ++breaks;
+        else if (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')) ++breaks;
+    }
+    return breaks;
+}
+
+// Spaces belong to the cell: nothing is trimmed.
+int noSpace(unsigned char) { return 0; }
+
+}  // namespace
+
+MalformedCsv::MalformedCsv(long line, const std::string& detail)
+    : Error("malformed CSV at line " + std::to_string(line) + ": " + detail), line_(line) {}
+
+struct CsvReader::State {
+    struct Buffered {
+        std::size_t firstCell;
+        std::size_t cellCount;
+        long line;
+    };
+
+    Source source;
+    std::vector<char> chunk;
+    csv_parser parser{};
+    bool atStart = true;
+    bool atEnd = false;
+    std::optional<MalformedCsv> fault;
+
+    // Cells of the buffered records and of the one being read, back to back.
+    std::string bytes;
+    std::vector<std::size_t> cellEnds;
+    std::vector<Buffered> records;
+    std::size_t delivered = 0;
+    std::vector<std::string_view> views;
+
+    // The record being read.
+    std::size_t openFirstCell = 0;
+    std::size_t openBytes = 0;  // cells and separators so far
+    long openLine = 1;
+
+    std::size_t width = 0;  // cells of the header; 0 before it
+    long line = 1;          // line the parser has reached, outside the open cell
+    bool afterCR = false;   // the last thing seen was a CR ending a line
+
+    void setFault(long at, const std::string& detail) {
+        if (!fault) fault.emplace(at, detail);
+    }
+
+    std::size_t openCells() const { return cellEnds.size() - openFirstCell; }
+
+    void onCell(const char* data, std::size_t size) {
+        if (fault) return;
+        if (openCells() == 0) openLine = line;
+        afterCR = false;
+        bytes.append(data, size);
+        cellEnds.push_back(bytes.size());
+        line += lineBreaks(data, size);
+        openBytes += size + 1;
+        if (openBytes > MaxRecordBytes) tooLong();
+    }
+
+    void onRecordEnd(int terminator) {
+        if (fault) return;
+        const bool lf = terminator == CSV_LF;
+        if (openCells() == 0) {
+            // A blank line, or the LF of a CR LF.
+            if (!(lf && afterCR) && terminator != -1) ++line;
+            afterCR = terminator == CSV_CR;
+            return;
+        }
+        endRecord();
+        if (terminator != -1) ++line;
+        afterCR = terminator == CSV_CR;
+    }
+
+    void endRecord() {
+        const std::size_t cells = openCells();
+        if (width == 0) {
+            width = cells;
+        } else if (cells != width) {
+            setFault(openLine, std::to_string(cells) + (cells == 1 ? " cell" : " cells") + " where the header has " +
+                                   std::to_string(width));
+            return;
+        }
+        records.push_back({openFirstCell, cells, openLine});
+        openFirstCell = cellEnds.size();
+        openBytes = 0;
+    }
+
+    void tooLong() { setFault(openCells() ? openLine : line, "row longer than " + std::to_string(MaxRecordBytes) + " bytes"); }
+
+    static void cellCallback(void* data, std::size_t size, void* self) {
+        static_cast<State*>(self)->onCell(static_cast<const char*>(data), size);
+    }
+    static void recordCallback(int terminator, void* self) { static_cast<State*>(self)->onRecordEnd(terminator); }
+
+    // Drops the delivered records, keeping the cells of the open one.
+    void compact() {
+        const std::size_t base = openFirstCell ? cellEnds[openFirstCell - 1] : 0;
+        bytes.erase(0, base);
+        cellEnds.erase(cellEnds.begin(), cellEnds.begin() + static_cast<std::ptrdiff_t>(openFirstCell));
+        for (auto& end : cellEnds) end -= base;
+        openFirstCell = 0;
+        records.clear();
+        delivered = 0;
+    }
+
+    std::size_t read() {
+        std::size_t got = source(chunk.data(), chunk.size());
+        if (!atStart) return got;
+        atStart = false;
+        // Enough bytes to recognise the byte-order mark, however the source splits them.
+        while (got > 0 && got < ByteOrderMark.size()) {
+            const std::size_t more = source(chunk.data() + got, chunk.size() - got);
+            if (more == 0) break;
+            got += more;
+        }
+        if (std::string_view(chunk.data(), got).starts_with(ByteOrderMark)) {
+            std::copy(chunk.begin() + ByteOrderMark.size(), chunk.begin() + static_cast<std::ptrdiff_t>(got),
+                      chunk.begin());
+            got -= ByteOrderMark.size();
+            if (got == 0) return read();
+        }
+        return got;
+    }
+
+    void fill() {
+        compact();
+        const std::size_t got = read();
+        if (got == 0) {
+            atEnd = true;
+            const long openAt = line;
+            if (csv_fini(&parser, cellCallback, recordCallback, this) != 0) setFault(openAt, "quoted cell not closed");
+            return;
+        }
+        const std::size_t parsed = csv_parse(&parser, chunk.data(), got, cellCallback, recordCallback, this);
+        if (parsed < got) {
+            const long at = line + lineBreaks(reinterpret_cast<const char*>(parser.entry_buf), parser.entry_pos);
+            if (csv_error(&parser) == CSV_EPARSE) setFault(at, "misplaced quote");
+            else setFault(at, csv_strerror(csv_error(&parser)));
+        }
+        if (!fault && openBytes + parser.entry_pos > MaxRecordBytes) tooLong();
+        if (fault) atEnd = true;
+    }
+};
+
+CsvReader::CsvReader(Source source, std::size_t chunkSize) : state_(std::make_unique<State>()) {
+    state_->source = std::move(source);
+    state_->chunk.resize(std::max<std::size_t>(chunkSize, ByteOrderMark.size()));
+    if (csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) throw std::bad_alloc();
+    csv_set_space_func(&state_->parser, noSpace);
+}
+
+CsvReader::~CsvReader() { csv_free(&state_->parser); }
+
+bool CsvReader::next(CsvRecord& record) {
+    State& s = *state_;
+    while (s.delivered == s.records.size()) {
+        if (s.fault) throw *s.fault;
+        if (s.atEnd) return false;
+        s.fill();
+    }
+    const State::Buffered& r = s.records[s.delivered++];
+    s.views.resize(r.cellCount);
+    for (std::size_t i = 0; i < r.cellCount; ++i) {
+        const std::size_t cell = r.firstCell + i;
+        const std::size_t begin = cell ? s.cellEnds[cell - 1] : 0;
+        s.views[i] = std::string_view(s.bytes).substr(begin, s.cellEnds[cell] - begin);
+    }
+    record.cells = s.views;
+    record.line = r.line;
+    return true;
+}
+
+}  // namespace cablecalc

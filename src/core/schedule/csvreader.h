@@ -1,0 +1,57 @@
+#pragma once
+// A streaming CSV record reader (RFC 4180: comma separator, quoted cells that may hold
+// commas, doubled quotes and line breaks, CR LF or LF, an optional UTF-8 byte-order mark).
+// Spaces are part of a cell. Blank lines are skipped. Every record must have as many cells
+// as the first one (the header). Memory stays bounded whatever the length of the input.
+
+#include "core/error.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cablecalc {
+
+// The input is not a well-formed CSV table; what() names the line.
+class MalformedCsv : public Error {
+public:
+    MalformedCsv(long line, const std::string& detail);
+    long line() const { return line_; }
+
+private:
+    long line_;
+};
+
+struct CsvRecord {
+    std::span<const std::string_view> cells;  // valid until the next call of next()
+    long line = 0;                            // line on which the record starts, from 1
+};
+
+class CsvReader {
+public:
+    // Reads up to `size` bytes into `buffer`; returns 0 at the end of the input.
+    using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+    // A record (cells plus separators) longer than this is refused, so that an unclosed
+    // quote cannot swallow the whole input into memory.
+    static constexpr std::size_t MaxRecordBytes = std::size_t{1} << 20;
+
+    explicit CsvReader(Source source, std::size_t chunkSize = 64 * 1024);
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    // The next record, the header first. False at the end of the input.
+    // Throws MalformedCsv at the first fault; the records before it are all delivered.
+    bool next(CsvRecord& record);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace cablecalc

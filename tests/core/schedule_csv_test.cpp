@@ -1,0 +1,189 @@
+// Reading and writing schedule CSV: quoting, line ends, the byte-order mark, blank lines,
+// the line each record and each fault is reported on, however the input arrives.
+
+#include "core/schedule/csvreader.h"
+#include "core/schedule/csvwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace cablecalc;
+
+namespace {
+
+struct Row {
+    long line;
+    std::vector<std::string> cells;
+    bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& row, std::ostream* os) {
+        *os << "line " << row.line << ":";
+        for (const auto& cell : row.cells) *os << " [" << cell << "]";
+    }
+};
+
+struct ReadResult {
+    std::vector<Row> rows;
+    std::string fault;  // what() of the MalformedCsv, empty when none
+    long faultLine = 0;
+};
+
+// Reads `text`, the source handing out at most `step` bytes per call.
+ReadResult readAll(const std::string& text, std::size_t step, std::size_t chunk = 64 * 1024) {
+    std::size_t pos = 0;
+    CsvReader reader(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min({size, step, text.size() - pos});
+            std::memcpy(buffer, text.data() + pos, n);
+            pos += n;
+            return n;
+        },
+        chunk);
+    ReadResult result;
+    try {
+        CsvRecord record;
+        while (reader.next(record)) result.rows.push_back({record.line, {record.cells.begin(), record.cells.end()}});
+    } catch (const MalformedCsv& e) {
+        result.fault = e.what();
+        result.faultLine = e.line();
+    }
+    return result;
+}
+
+// Every way the input may be cut: byte by byte, small pieces, tiny and large chunks.
+struct Feed {
+    std::size_t step;
+    std::size_t chunk;
+};
+const Feed Feeds[] = {{1, 3}, {2, 5}, {7, 7}, {1 << 16, 4}, {1 << 16, 1 << 16}};
+
+struct GoodCase {
+    const char* what;
+    std::string text;
+    std::vector<Row> rows;
+};
+
+const GoodCase GoodCases[] = {
+    {"LF", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+    {"CR LF, no final line end", "a,b\r\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+    {"quoted comma, doubled quotes, line breaks",
+     "a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",\"crlf\r\ninside\"\n3,4\n",
+     {{1, {"a", "b"}}, {2, {"x,y", "say \"hi\""}}, {3, {"two\nlines", "crlf\r\ninside"}}, {6, {"3", "4"}}}},
+    {"byte-order mark", "\xEF\xBB\xBFpower,pf\n1,2\n", {{1, {"power", "pf"}}, {2, {"1", "2"}}}},
+    {"mark only at the start", "a\n\xEF\xBB\xBF\n", {{1, {"a"}}, {2, {"\xEF\xBB\xBF"}}}},
+    {"spaces belong to cells", " a , b \n", {{1, {" a ", " b "}}}},
+    {"blank lines skipped but counted", "a,b\n\n1,2\r\n\r\n3,4\n\n",
+     {{1, {"a", "b"}}, {3, {"1", "2"}}, {5, {"3", "4"}}}},
+    {"empty cells", "a,b,c\n,,\n\"\",x,\n", {{1, {"a", "b", "c"}}, {2, {"", "", ""}}, {3, {"", "x", ""}}}},
+    {"nothing at all", "", {}},
+    {"only the mark", "\xEF\xBB\xBF", {}},
+};
+
+TEST(CsvReader, ReadsWellFormedInputWhateverThePieces) {
+    for (const auto& c : GoodCases) {
+        for (const auto& feed : Feeds) {
+            SCOPED_TRACE(std::string(c.what) + ", step " + std::to_string(feed.step) + ", chunk " +
+                         std::to_string(feed.chunk));
+            const ReadResult r = readAll(c.text, feed.step, feed.chunk);
+            EXPECT_EQ(r.fault, "");
+            EXPECT_EQ(r.rows, c.rows);
+        }
+    }
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    std::size_t rowsBefore;  // records delivered before the fault
+    const char* fault;
+};
+
+const BadCase BadCases[] = {
+    {"a cell too many", "a,b\n1,2\n1,2,3\n4,5\n", 2, "malformed CSV at line 3: 3 cells where the header has 2"},
+    {"a cell too few", "a,b\n1\n", 1, "malformed CSV at line 2: 1 cell where the header has 2"},
+    {"width fault names the record's first line", "a,b\n\"x\ny\",1,2\n", 1,
+     "malformed CSV at line 2: 3 cells where the header has 2"},
+    {"quote inside a plain cell", "a,b\n1,x\"y\n", 1, "malformed CSV at line 2: misplaced quote"},
+    {"text after a closing quote, on a later line", "a,b\n1,\"x\ny\"z\n", 1,
+     "malformed CSV at line 3: misplaced quote"},
+    {"space after a closing quote", "a,b\n\"1\" ,2\n", 1, "malformed CSV at line 2: misplaced quote"},
+    {"quote never closed", "a,b\n\n1,\"x\ny\n", 1, "malformed CSV at line 3: quoted cell not closed"},
+};
+
+TEST(CsvReader, DeliversTheRecordsBeforeAFaultThenNamesItsLine) {
+    for (const auto& c : BadCases) {
+        for (const auto& feed : Feeds) {
+            SCOPED_TRACE(std::string(c.what) + ", step " + std::to_string(feed.step));
+            const ReadResult r = readAll(c.text, feed.step, feed.chunk);
+            EXPECT_EQ(r.fault, c.fault);
+            EXPECT_EQ(r.rows.size(), c.rowsBefore);
+        }
+    }
+}
+
+TEST(CsvReader, RefusesARecordBeyondTheLimitBeforeReadingOn) {
+    // An unclosed quote followed by a great deal of text: refused once the limit is passed.
+    std::string text = "a\n1\n\"" + std::string(4 * CsvReader::MaxRecordBytes, 'x');
+    std::size_t served = 0;
+    std::size_t pos = 0;
+    CsvReader reader([&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, text.size() - pos);
+        std::memcpy(buffer, text.data() + pos, n);
+        pos += n;
+        served += n;
+        return n;
+    });
+    CsvRecord record;
+    ASSERT_TRUE(reader.next(record));
+    ASSERT_TRUE(reader.next(record));
+    try {
+        reader.next(record);
+        FAIL() << "no fault";
+    } catch (const MalformedCsv& e) {
+        EXPECT_EQ(std::string(e.what()), "malformed CSV at line 3: row longer than 1048576 bytes");
+    }
+    EXPECT_LT(served, 2 * CsvReader::MaxRecordBytes);
+
+    // Many cells count as well as one long one.
+    std::string wide = "a\n";
+    for (std::size_t i = 0; i < CsvReader::MaxRecordBytes / 2; ++i) wide += "x,";
+    EXPECT_EQ(readAll(wide, 1 << 16).fault, "malformed CSV at line 2: row longer than 1048576 bytes");
+}
+
+struct CellCase {
+    const char* cell;
+    const char* written;
+};
+
+const CellCase CellCases[] = {
+    {"plain", "plain"},
+    {"", ""},
+    {" spaced ", " spaced "},
+    {"a,b", "\"a,b\""},
+    {"say \"hi\"", "\"say \"\"hi\"\"\""},
+    {"two\nlines", "\"two\nlines\""},
+    {"cr\r", "\"cr\r\""},
+};
+
+TEST(CsvWriter, QuotesOnlyWhereNeededAndReadsBack) {
+    std::string line;
+    std::vector<std::string> cells;
+    for (const auto& c : CellCases) {
+        std::string out;
+        appendCsvCell(out, c.cell);
+        EXPECT_EQ(out, c.written) << c.cell;
+        if (!line.empty()) line += ',';
+        appendCsvCell(line, c.cell);
+        cells.emplace_back(c.cell);
+    }
+    const ReadResult r = readAll(line + "\n", 1 << 16);
+    ASSERT_EQ(r.fault, "");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].cells, cells);
+}
+
+}  // namespace
