@@ -1,0 +1,119 @@
+#pragma once
+// Line-oriented text files: the I/O failure kinds with their texts, a buffered
+// reader that reads lines and numbers, and a buffered writer of CR LF lines.
+// Every failing operation throws IoError at once.
+
+#include "core/error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cablecalc {
+
+enum class IoErrorKind {
+    FileNotFound,         // "File not found"
+    InvalidFilename,      // "Invalid filename"
+    TooManyOpenFiles,     // "Too many open files"
+    AccessDenied,         // "File access denied"
+    DiskFull,             // "Disk full"
+    InvalidNumericInput,  // "Invalid numeric input"
+    Other,                // "I/O error %d" with the system's error number
+};
+
+class IoError : public Error {
+public:
+    explicit IoError(IoErrorKind kind, int code = 0);
+    IoErrorKind kind() const { return kind_; }
+    int code() const { return code_; }  // the errno behind an Other failure
+
+private:
+    IoErrorKind kind_;
+    int code_;
+};
+
+// The error text of a kind; `code` fills in the number of an Other failure.
+std::string ioErrorText(IoErrorKind kind, int code = 0);
+// The failure that a system error number stands for.
+IoError ioErrorFromErrno(int err);
+// Throws the failure of the current errno.
+[[noreturn]] void throwErrno();
+
+// An empty name, or one holding '*' or '?' (a mask, never a file), is "Invalid filename".
+void checkFileName(std::string_view name);
+
+// Parsers for what a number reading takes from a file; nullopt when the text is not
+// such a number. A real: optional sign, digits with an optional fraction, optional
+// exponent; beyond the double range it is no number, below it reads as zero.
+// An integer: optional sign, then decimal digits or hexadecimal after "$" or "0x",
+// within the signed 32-bit range.
+std::optional<double> parseFileReal(std::string_view text);
+std::optional<std::int32_t> parseFileInteger(std::string_view text);
+
+// Reads a text file a byte at a time through a buffer. A line ends at CR, CR LF or LF;
+// the byte 26 ends the file wherever it stands.
+class TextReader {
+public:
+    explicit TextReader(const std::string& path);  // opens an existing file
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    bool atEnd();
+    // Everything up to the line end, blanks kept; then the line end is skipped.
+    std::string readLine();
+    // Skips what is left of the line and its line end.
+    void skipLine();
+
+    // Number reading confined to one line, the rest of which is then skipped:
+    // at the end of the file 0; a line that is empty or holds only characters of
+    // code 32 or below gives nullopt (real) or 0 (integer); otherwise the text up to
+    // the next such character, at most 64 (real) or 32 (integer) characters, must
+    // be a number or the read fails with "Invalid numeric input".
+    std::optional<double> readRealLine();
+    std::int32_t readIntegerLine();
+
+    void close();  // reports a failing close
+
+    static constexpr std::size_t MaxRealLength = 64;
+    static constexpr std::size_t MaxIntegerLength = 32;
+
+private:
+    // The word starting the line within `limit` characters; nullopt for a blank line,
+    // and also at the end of the file (then `atEnd` is true).
+    std::optional<std::string> readWord(std::size_t limit);
+    int peek();  // next byte, or -1 at the end
+    void advance();
+    bool fill();
+
+    int fd_ = -1;
+    bool ended_ = false;
+    char buffer_[4096];
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+};
+
+// Writes text through a buffer; nothing written is reported done before flush().
+class TextWriter {
+public:
+    enum class Mode { Replace, Append };
+    TextWriter(const std::string& path, Mode mode);  // opens, creating the file when missing
+    explicit TextWriter(int fd);                     // takes over an open descriptor
+    ~TextWriter();                                   // closes without reporting
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void write(std::string_view text);
+    void writeLine(std::string_view text);  // the text, then CR LF
+    void flush();                           // hands the buffer to the system
+    void sync();                            // flush, then to the device
+    void close();                           // flush and close
+
+private:
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+}  // namespace cablecalc

@@ -1,0 +1,256 @@
+// Text files: failure kinds from real failing operations, number texts, and the
+// reader's lines, words and ends.
+
+#include "core/textfile.h"
+
+#include "filetestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+
+using namespace cablecalc;
+using testsupport::ScratchDir;
+using testsupport::writeBytes;
+
+namespace {
+
+// The error text an operation throws, or "" when it throws nothing.
+template <typename F>
+std::string failureOf(F&& operation) {
+    try {
+        operation();
+    } catch (const IoError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(TextFileErrors, SystemErrorsMapToTheirKinds) {
+    const struct {
+        int err;
+        const char* text;
+    } cases[] = {
+        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"}, {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
+        {EROFS, "File access denied"},   {EISDIR, "File access denied"}, {ENOSPC, "Disk full"},
+        {EIO, "I/O error 5"},            {EFBIG, "I/O error 27"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const IoError e = ioErrorFromErrno(c.err);
+        EXPECT_STREQ(e.what(), c.text);
+        EXPECT_NE(dynamic_cast<const Error*>(&e), nullptr);
+    }
+    EXPECT_EQ(ioErrorFromErrno(EIO).code(), EIO);
+}
+
+TEST(TextFileErrors, RealFailuresCarryTheirTexts) {
+    ScratchDir dir;
+    writeBytes(dir.path("plain"), "x\r\n");
+    const std::string missing = dir.path("missing");
+    const std::string folder = dir.root().string();
+
+    EXPECT_EQ(failureOf([&] { TextReader r(missing); }), "File not found");
+    EXPECT_EQ(failureOf([&] { TextWriter w(dir.path("nofolder/f"), TextWriter::Mode::Replace); }), "File not found");
+    EXPECT_EQ(failureOf([&] { TextReader r(dir.path("plain/below")); }), "Invalid filename");
+    EXPECT_EQ(failureOf([&] { TextWriter w(folder, TextWriter::Mode::Replace); }), "File access denied");
+    // A folder opens for reading on Linux; reading it is what fails.
+    EXPECT_EQ(failureOf([&] { TextReader r(folder); r.readLine(); }), "File access denied");
+    EXPECT_EQ(failureOf([&] {
+                  TextWriter w("/dev/full", TextWriter::Mode::Replace);
+                  w.writeLine("x");
+                  w.close();
+              }),
+              "Disk full");
+}
+
+TEST(TextFileErrors, MasksAndEmptyNamesAreInvalidEvenWhereSuchAFileExists) {
+    ScratchDir dir;
+    writeBytes(dir.path("*.CBL"), "x\r\n");  // Linux allows the name; we never open it
+    for (const std::string& name : {dir.path("*.CBL"), dir.path("a?b"), std::string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(failureOf([&] { TextReader r(name); }), "Invalid filename");
+        EXPECT_EQ(failureOf([&] { TextWriter w(name, TextWriter::Mode::Append); }), "Invalid filename");
+    }
+    EXPECT_EQ(testsupport::readBytes(dir.path("*.CBL")), "x\r\n");
+}
+
+TEST(TextFileErrors, RunningOutOfDescriptorsIsTooManyOpenFiles) {
+    ScratchDir dir;
+    writeBytes(dir.path("f"), "");
+    const std::string got = testsupport::inChild([&] {
+        const rlimit low{8, 8};
+        if (::setrlimit(RLIMIT_NOFILE, &low) < 0) return std::string("setrlimit failed");
+        while (::dup(0) >= 0) {
+        }
+        TextReader r(dir.path("f"));
+        return std::string("opened");
+    });
+    EXPECT_EQ(got, "Too many open files");
+}
+
+TEST(FileNumbers, RealTexts) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"75", 75},
+        {"0.80", 0.8},
+        {"007", 7},
+        {"+1e3", 1000},
+        {"-2.5E-2", -0.025},
+        {"5E-5", 0.00005},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e-400", 0},  // below the double range: zero
+        {"1e400", std::nullopt},
+        {"123456789e99999999999", std::nullopt},
+        {"12,5", std::nullopt},
+        {"1e", std::nullopt},
+        {"e5", std::nullopt},
+        {".", std::nullopt},
+        {"--1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseFileReal(c.text), c.value);
+    }
+}
+
+TEST(FileNumbers, IntegerTexts) {
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},
+        {"-1", -1},
+        {"+7", 7},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"$FF", 255},
+        {"$7fffffff", 2147483647},
+        {"-$80000000", -2147483647 - 1},
+        {"$80000000", std::nullopt},
+        {"0x1f", 31},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"$G", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseFileInteger(c.text), c.value);
+    }
+}
+
+TEST(TextReader, LinesEndAtCrCrLfOrLfAndByte26EndsTheFile) {
+    ScratchDir dir;
+    writeBytes(dir.path("f"), std::string("cr\rcrlf\r\nlf\n\nlast\x1a" "after\r\n"));
+    TextReader r(dir.path("f"));
+    for (const char* line : {"cr", "crlf", "lf", "", "last"}) {
+        EXPECT_FALSE(r.atEnd());
+        EXPECT_EQ(r.readLine(), line);
+    }
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.readLine(), "");
+    EXPECT_NO_THROW(r.close());
+}
+
+TEST(TextReader, LinesAcrossTheBufferKeepBlanksAndLength) {
+    ScratchDir dir;
+    // The CR closes the buffer's first fill and its LF opens the next.
+    const std::string longLine = " " + std::string(4093, 'n') + " ";
+    writeBytes(dir.path("f"), longLine + "\r\nnext\r\n");
+    TextReader r(dir.path("f"));
+    EXPECT_EQ(r.readLine(), longLine);
+    EXPECT_EQ(r.readLine(), "next");
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(TextReader, NumberLines) {
+    ScratchDir dir;
+    const std::string real65 = "1" + std::string(64, '0');  // only 64 characters are taken
+    const std::string int33 = std::string(32, '0') + "7";
+    writeBytes(dir.path("f"), " \t 75 kW\r\n"          // blanks before, text after
+                              "\r\n"                   // empty line
+                              "  \t \r\n"              // blank line
+                              + real65 + "\r\n"        //
+                              + int33 + "\r\n"         //
+                              "$1F rest\n"             //
+                              "\r\n"                   // empty index line
+                              "12,5\r\n");
+    TextReader r(dir.path("f"));
+    EXPECT_EQ(r.readRealLine(), 75.0);
+    EXPECT_EQ(r.readRealLine(), std::nullopt);
+    EXPECT_EQ(r.readRealLine(), std::nullopt);
+    EXPECT_EQ(r.readRealLine(), 1e63);
+    EXPECT_EQ(r.readIntegerLine(), 0);
+    EXPECT_EQ(r.readIntegerLine(), 31);
+    EXPECT_EQ(r.readIntegerLine(), 0);
+    EXPECT_EQ(failureOf([&] { r.readRealLine(); }), "Invalid numeric input");
+}
+
+TEST(TextReader, AtTheEndNumbersReadAsZeroButAFinalBlankLineIsStillALine) {
+    ScratchDir dir;
+    writeBytes(dir.path("f"), "1\r\n   ");
+    TextReader r(dir.path("f"));
+    EXPECT_EQ(r.readRealLine(), 1.0);
+    EXPECT_EQ(r.readRealLine(), std::nullopt);
+    EXPECT_EQ(r.readRealLine(), 0.0);
+    EXPECT_EQ(r.readIntegerLine(), 0);
+}
+
+TEST(TextWriter, WritesCrLfLinesReplacingOrAppending) {
+    ScratchDir dir;
+    const std::string path = dir.path("f");
+    writeBytes(path, "old content that is longer\r\n");
+    {
+        TextWriter w(path, TextWriter::Mode::Replace);
+        w.writeLine("one");
+        w.write("tw");
+        w.writeLine("o");
+        w.close();
+    }
+    EXPECT_EQ(testsupport::readBytes(path), "one\r\ntwo\r\n");
+    {
+        TextWriter w(path, TextWriter::Mode::Append);
+        w.writeLine("");
+        w.writeLine(std::string(70000, 'x'));  // more than one buffer
+        w.close();
+    }
+    EXPECT_EQ(testsupport::readBytes(path), "one\r\ntwo\r\n\r\n" + std::string(70000, 'x') + "\r\n");
+}
+
+TEST(TextWriter, AFailedWriteIsReportedWhenTheBufferGoesOut) {
+    ScratchDir dir;
+    const std::string got = testsupport::inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4, 4};
+        if (::setrlimit(RLIMIT_FSIZE, &small) < 0) return std::string("setrlimit failed");
+        TextWriter w(dir.path("f"), TextWriter::Mode::Replace);
+        w.writeLine("0123456789");
+        w.sync();
+        return std::string("written");
+    });
+    EXPECT_EQ(got, "I/O error 27");
+}
