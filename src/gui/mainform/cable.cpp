@@ -1,0 +1,261 @@
+#include "gui/mainform/cable.h"
+
+#include "core/calculate.h"
+#include "core/error.h"
+#include "gui/about/about.h"
+#include "gui/hwork/hwork.h"
+#include "gui/openas/openas.h"
+#include "gui/prntf/prntf.h"
+#include "gui/saveas/saveas.h"
+#include "gui/toolkit/button.h"
+#include "gui/toolkit/fonts.h"
+#include "gui/toolkit/guarded.h"
+#include "gui/toolkit/limitededit.h"
+#include "gui/toolkit/listbox.h"
+#include "gui/toolkit/messages.h"
+#include "gui/toolkit/radiogroup.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QRadioButton>
+
+namespace cablecalc {
+
+TCable* Cable = nullptr;
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList qsList(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const auto& t : texts) list.append(qs(t));
+    return list;
+}
+
+// An input edit with its label beside it; the label fills the room up to the edit.
+struct InputSpec {
+    LimitedEdit* TCable::*edit;
+    QLabel* TCable::*label;
+    const char* caption;
+    int labelLeft;
+    QRect place;
+    int typedLimit;
+    const char* hint;  // nullptr: none
+};
+
+const InputSpec Inputs[] = {
+    {&TCable::projectname, &TCable::Label13, "Project:", 24, {96, 8, 345, 21}, 56, nullptr},
+    {&TCable::power, &TCable::Label1, "Power(Kw):", 24, {96, 40, 57, 21}, 120, nullptr},
+    {&TCable::dist1, &TCable::Label6, "Distance(m):", 24, {96, 64, 57, 21}, 8, nullptr},
+    {&TCable::voltage1, &TCable::Label9, "Voltage(V):", 168, {240, 40, 41, 21}, 5, nullptr},
+    {&TCable::DU1, &TCable::Label10, "Vol. Drop %:", 168, {240, 64, 41, 21}, 5, nullptr},
+    {&TCable::pf1, &TCable::Label3, "Cos(Phi):", 24, {96, 104, 33, 21}, 4, nullptr},
+    {&TCable::gf1, &TCable::Label4, "G.F.:", 25, {96, 128, 33, 21}, 4, "Grouping Factor"},
+    {&TCable::tf1, &TCable::label5, "T.F.:", 24, {96, 152, 33, 21}, 4, "Thermal Factor"},
+};
+
+// A result edit in the group box with its label.
+struct ResultSpec {
+    QLineEdit* TCable::*edit;
+    QLabel* TCable::*label;
+    const char* caption;
+    int labelLeft;
+    int labelRight;
+    QRect place;
+};
+
+const ResultSpec Results[] = {
+    {&TCable::current, &TCable::Label2, "Current(A):", 16, 86, {88, 16, 65, 21}},
+    {&TCable::DU2, &TCable::Label11, "Vol. Drop %:", 200, 278, {280, 16, 41, 21}},
+    {&TCable::tcross1, &TCable::Label7, "Cross Section Due to Current Capacity:", 16, 278, {312, 48, 89, 21}},
+    {&TCable::vcross1, &TCable::Label8, "Voltage drop Calculation Recommended:", 16, 278, {312, 80, 89, 21}},
+};
+
+constexpr int LabelGap = 2;
+
+}  // namespace
+
+TCable::TCable()
+    : Form(QStringLiteral("Cross Section Calculating"), QPoint(199, 123), QSize(458, 313),
+           Buttons::MinimizeAndClose) {
+    setFont(formFont(BaseFamily, 8));
+    createInputs();
+    createResults();
+    createMenu();
+    setTabOrder();
+    textFields_ = {{&MainFields::projectname, projectname}, {&MainFields::power, power},
+                   {&MainFields::dist1, dist1},             {&MainFields::voltage1, voltage1},
+                   {&MainFields::DU1, DU1},                 {&MainFields::pf1, pf1},
+                   {&MainFields::gf1, gf1},                 {&MainFields::tf1, tf1},
+                   {&MainFields::current, current},         {&MainFields::DU2, DU2},
+                   {&MainFields::tcross1, tcross1},         {&MainFields::tnum1, tnum1},
+                   {&MainFields::vcross1, vcross1},         {&MainFields::vnum1, vnum1}};
+    fitToTexts();
+}
+
+void TCable::createInputs() {
+    const QFont bold = formFont(BaseFamily, 8, FontStyle::Bold);
+    for (const InputSpec& in : Inputs) {
+        auto* edit = place(new LimitedEdit(client()), in.place.x(), in.place.y(), in.place.width(), in.place.height());
+        edit->setTypedLimit(in.typedLimit);
+        if (in.hint) edit->setToolTip(QString::fromLatin1(in.hint));
+        auto* label = place(new QLabel(QString::fromLatin1(in.caption), client()), in.labelLeft, in.place.y(),
+                            in.place.x() - LabelGap - in.labelLeft, in.place.height());
+        label->setFont(bold);
+        label->setBuddy(edit);
+        this->*in.edit = edit;
+        this->*in.label = label;
+    }
+
+    location = place(new RadioGroup(QStringLiteral("Located:"), qsList(locationItems()), client()), 168, 96, 113, 49);
+    location->setFont(bold);
+    location->setItemIndex(1);
+    Supply = place(new RadioGroup(QStringLiteral("Supply:"), qsList(supplyItems()), client()), 304, 32, 137, 73);
+    Supply->setFont(bold);
+    Supply->setItemIndex(0);
+    bindHandler(Supply, &RadioGroup::changed, this, &TCable::SupplyClick);
+
+    Label12 = place(new QLabel(QStringLiteral("Cable:"), client()), 304, 112, 137, 16);
+    Label12->setFont(bold);
+    ListBox1 = place(new ListBox(client()), 304, 128, 137, 49);
+    ListBox1->setItems(qsList(initialCableItems()));
+    Label12->setBuddy(ListBox1);
+
+    go = place(makeButton(QStringLiteral("Go!"), client()), 184, 160, 81, 25);
+    go->setFont(bold);
+    bindHandler(go, &QPushButton::clicked, this, &TCable::goClick);
+}
+
+void TCable::createResults() {
+    resaults = place(new QGroupBox(QStringLiteral("Resaults:"), client()), 24, 192, 417, 113);
+    resaults->setFont(formFont(BaseFamily, 8, FontStyle::Bold));
+    for (const ResultSpec& r : Results) {
+        auto* edit = place(new QLineEdit(resaults), r.place.x(), r.place.y(), r.place.width(), r.place.height());
+        edit->setReadOnly(true);
+        auto* label = place(new QLabel(QString::fromLatin1(r.caption), resaults), r.labelLeft, r.place.y(),
+                            r.labelRight - r.labelLeft, r.place.height());
+        label->setBuddy(edit);
+        this->*r.edit = edit;
+        this->*r.label = label;
+    }
+    // The cable counts lie over the group box, left of their size names.
+    tnum1 = place(new QLineEdit(client()), 304, 240, 25, 21);
+    vnum1 = place(new QLineEdit(client()), 304, 272, 25, 21);
+    for (auto* edit : {tnum1, vnum1}) edit->setReadOnly(true);
+    tnum1->setAccessibleName(QStringLiteral("Cables due to current capacity"));
+    vnum1->setAccessibleName(QStringLiteral("Cables recommended by voltage drop"));
+}
+
+void TCable::createMenu() {
+    MainMenu1 = new QMenuBar(this);
+    setMenuBar(MainMenu1);
+    struct Item {
+        QAction* TCable::*action;
+        const char* caption;
+        void (TCable::*handler)(QObject*);
+    };
+    const auto addMenu = [this](const QString& caption, std::initializer_list<Item> items) {
+        QMenu* menu = MainMenu1->addMenu(caption);
+        for (const Item& item : items) {
+            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            this->*item.action = action;
+            bindHandler(action, &QAction::triggered, this, item.handler);
+        }
+        return menu;
+    };
+    File1 = addMenu(QStringLiteral("File"), {{&TCable::New1, "New", &TCable::New1Click},
+                                             {&TCable::Open1, "Open", &TCable::Open1Click},
+                                             {&TCable::SaveAs1, "Save As", &TCable::SaveAs1Click},
+                                             {&TCable::Print1, "Print", &TCable::Print1Click},
+                                             {&TCable::PrinttoFile1, "Print to File", &TCable::PrinttoFile1Click},
+                                             {&TCable::Exit1, "Exit", &TCable::Exit1Click}});
+    Help1 = addMenu(QStringLiteral("Help"), {{&TCable::About1, "About", &TCable::About1Click},
+                                             {&TCable::Howitworks1, "How it works", &TCable::Howitworks1Click}});
+}
+
+void TCable::setTabOrder() {
+    QList<QWidget*> order{projectname, power, dist1, voltage1, DU1, pf1, gf1, tf1};
+    for (auto* group : {location, Supply})
+        for (int i = 0; i < group->count(); ++i) order.append(group->item(i));
+    order << ListBox1 << go << tcross1 << vcross1 << current << DU2 << vnum1 << tnum1;
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+char TCable::decimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    // The core converts with a single-byte separator.
+    if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
+    return '.';
+}
+
+MainFields TCable::snapshot() const {
+    MainFields f;
+    for (const auto& [text, edit] : textFields_) f.*text = edit->text().toStdString();
+    f.Supply = Supply->itemIndex();
+    f.location = location->itemIndex();
+    f.cables.clear();
+    for (const QString& item : ListBox1->items()) f.cables.push_back(item.toStdString());
+    f.ListBox1 = ListBox1->itemIndex();
+    return f;
+}
+
+void TCable::writeBack(const MainFields& f) {
+    for (const auto& [text, edit] : textFields_) {
+        const QString value = qs(f.*text);
+        if (edit->text() != value) edit->setText(value);  // keeps the cursor of unchanged fields
+    }
+    {
+        const QSignalBlocker quiet(Supply);
+        Supply->setItemIndex(f.Supply);
+    }
+    location->setItemIndex(f.location);
+    const QStringList items = qsList(f.cables);
+    if (ListBox1->items() != items) ListBox1->setItems(items);
+    ListBox1->setItemIndex(f.ListBox1);
+}
+
+void TCable::goClick(QObject*) {
+    MainFields fields = snapshot();
+    const CalcOutcome outcome = runCalculate(fields, decimalSeparator());
+    writeBack(fields);
+    if (outcome.kind == OutcomeKind::Message) showMessage(qs(outcome.text));
+    if (outcome.kind == OutcomeKind::Error) throw Error(outcome.text);
+}
+
+void TCable::SupplyClick(QObject*) {
+    // No supply selected: the list stays as it is.
+    if (const auto* items = cableItemsForSupply(Supply->itemIndex())) ListBox1->setItems(qsList(*items));
+}
+
+void TCable::New1Click(QObject*) {
+    MainFields fields = snapshot();
+    clearEdits(fields);
+    writeBack(fields);
+}
+
+void TCable::SaveAs1Click(QObject* Sender) {
+    goClick(Sender);
+    save->showForm();
+}
+
+void TCable::Open1Click(QObject*) { Open->showForm(); }
+
+void TCable::PrinttoFile1Click(QObject*) { prntff->showForm(); }
+
+void TCable::About1Click(QObject*) { Aboutt->showForm(); }
+
+void TCable::Howitworks1Click(QObject*) { work->showForm(); }
+
+void TCable::Exit1Click(QObject*) { QCoreApplication::exit(0); }
+
+void TCable::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace cablecalc

@@ -1,0 +1,113 @@
+#pragma once
+// The main window: every input and result of the program lives in its controls.
+
+#include "core/mainfields.h"
+#include "gui/toolkit/form.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace cablecalc {
+
+class LimitedEdit;
+class ListBox;
+class RadioGroup;
+
+class TCable : public Form {
+    Q_OBJECT
+public:
+    TCable();
+
+    // Every field of the window as texts and indexes.
+    MainFields snapshot() const;
+    // Sets the texts, the supply and laying indexes, the cable items and their selection.
+    // Setting the supply here does not run SupplyClick: the fields bring their own list.
+    void writeBack(const MainFields& fields);
+
+    // The Calculate command. A rejected input ends in a message box; an error is thrown
+    // on as cablecalc::Error, so that a command that called this ends too.
+    void goClick(QObject* Sender);
+    void SupplyClick(QObject* Sender);
+    void New1Click(QObject* Sender);
+    void Open1Click(QObject* Sender);
+    void SaveAs1Click(QObject* Sender);
+    void Print1Click(QObject* Sender);
+    void PrinttoFile1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+    void About1Click(QObject* Sender);
+    void Howitworks1Click(QObject* Sender);
+
+    // The locale's decimal separator, as the core's conversions take it.
+    static char decimalSeparator();
+
+    QLabel* Label13;
+    LimitedEdit* projectname;
+    QLabel* Label1;
+    LimitedEdit* power;
+    QLabel* Label6;
+    LimitedEdit* dist1;
+    QLabel* Label9;
+    LimitedEdit* voltage1;
+    QLabel* Label10;
+    LimitedEdit* DU1;
+    QLabel* Label3;
+    LimitedEdit* pf1;
+    QLabel* Label4;
+    LimitedEdit* gf1;
+    QLabel* label5;
+    LimitedEdit* tf1;
+    RadioGroup* location;
+    RadioGroup* Supply;
+    QLabel* Label12;
+    ListBox* ListBox1;
+    QPushButton* go;
+
+    QGroupBox* resaults;
+    QLabel* Label2;
+    QLineEdit* current;
+    QLabel* Label11;
+    QLineEdit* DU2;
+    QLabel* Label7;
+    QLineEdit* tcross1;
+    QLabel* Label8;
+    QLineEdit* vcross1;
+    QLineEdit* tnum1;
+    QLineEdit* vnum1;
+
+    QMenuBar* MainMenu1;
+    QMenu* File1;
+    QAction* New1;
+    QAction* Open1;
+    QAction* SaveAs1;
+    QAction* Print1;
+    QAction* PrinttoFile1;
+    QAction* Exit1;
+    QMenu* Help1;
+    QAction* About1;
+    QAction* Howitworks1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createInputs();
+    void createResults();
+    void createMenu();
+    void setTabOrder();
+
+    // Each text of MainFields and the edit that shows it.
+    std::vector<std::pair<std::string MainFields::*, QLineEdit*>> textFields_;
+};
+
+extern TCable* Cable;
+
+}  // namespace cablecalc

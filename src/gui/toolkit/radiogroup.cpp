@@ -1,0 +1,75 @@
+#include "gui/toolkit/radiogroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace cablecalc {
+namespace {
+constexpr int ItemLeft = 8;
+constexpr int RightMargin = 4;
+constexpr int BottomMargin = 4;
+constexpr int CaptionMargin = 20;  // frame and gaps around the caption
+}  // namespace
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+    for (int i = 0; i < items.size(); ++i) buttons_->addButton(new QRadioButton(items[i], this), i);
+    connect(buttons_, &QButtonGroup::idToggled, this, &RadioGroup::itemToggled);
+}
+
+int RadioGroup::count() const { return static_cast<int>(buttons_->buttons().size()); }
+
+QRadioButton* RadioGroup::item(int index) const { return static_cast<QRadioButton*>(buttons_->button(index)); }
+
+void RadioGroup::setItemIndex(int index) {
+    index = std::min(std::max(index, -1), count() - 1);
+    if (index == index_) return;
+    if (index >= 0) {
+        item(index)->setChecked(true);  // itemToggled records it and fires
+        return;
+    }
+    // An exclusive group cannot be emptied by unchecking.
+    buttons_->setExclusive(false);
+    item(index_)->setChecked(false);
+    buttons_->setExclusive(true);
+    index_ = -1;
+    emit changed();
+}
+
+void RadioGroup::itemToggled(int id, bool checked) {
+    if (!checked || id == index_) return;
+    index_ = id;
+    emit changed();
+}
+
+int RadioGroup::captionHeight() const { return fontMetrics().height(); }
+
+QSize RadioGroup::neededSize() const {
+    int width = fontMetrics().horizontalAdvance(title()) + CaptionMargin;
+    int height = captionHeight() + BottomMargin;
+    for (auto* button : buttons_->buttons()) {
+        const QSize hint = button->sizeHint();
+        width = std::max(width, ItemLeft + hint.width() + RightMargin);
+        height += hint.height();
+    }
+    return {width, height};
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    arrangeItems();
+}
+
+// The items share the height below the caption evenly, one column.
+void RadioGroup::arrangeItems() {
+    const int n = count();
+    if (n == 0) return;
+    const int top = captionHeight();
+    const int rowHeight = std::max(1, (height() - top - BottomMargin) / n);
+    for (int i = 0; i < n; ++i)
+        item(i)->setGeometry(ItemLeft, top + i * rowHeight, width() - ItemLeft - RightMargin, rowHeight);
+}
+
+}  // namespace cablecalc
