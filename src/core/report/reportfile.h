@@ -1,0 +1,18 @@
+#pragma once
+// Appending the calculation report to a text file, the way Print to File writes it.
+
+#include "core/mainfields.h"
+
+#include <string>
+
+namespace cablecalc {
+
+// Writes the report in the file layout to the file `name`, taken as typed (relative to
+// the working directory): after the report separator when a file of that name exists,
+// otherwise into a new file. Whole or not at all: a report that cannot be composed, or a
+// name holding '*' or '?', touches nothing; a write that fails part-way truncates the
+// file back to its old length (a file created here is removed again). Failures are
+// thrown as cablecalc::Error (IoError for the file's own).
+void appendReportToFile(const std::string& name, const MainFields& fields, char separator);
+
+}  // namespace cablecalc

@@ -1,0 +1,168 @@
+// Appending the report to a file: new and existing files, the separator, and failures
+// that leave every file as it was.
+
+#include "core/calculate.h"
+#include "core/error.h"
+#include "core/report/report.h"
+#include "core/report/reportfile.h"
+
+#include "filetestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace cablecalc;
+using testsupport::readBytes;
+using testsupport::ScratchDir;
+using testsupport::writeBytes;
+
+namespace {
+
+MainFields calculated() {
+    MainFields f;
+    f.projectname = "Feeder 7";
+    f.power = "100";
+    f.pf1 = "0.8";
+    f.gf1 = "1";
+    f.tf1 = "1";
+    f.dist1 = "500";
+    f.voltage1 = "400";
+    f.DU1 = "3";
+    f.location = 0;
+    f.ListBox1 = 0;
+    EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
+    return f;
+}
+
+const std::string Report = composeReport(calculated(), ReportLayout::File, '.');
+
+// Runs in the scratch folder, so that names without a folder land there.
+class ReportFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir.root());
+    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
+
+    std::string failureOf(const std::string& name, const MainFields& fields) {
+        try {
+            appendReportToFile(name, fields, '.');
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    ScratchDir dir;
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(ReportFile, NewAndExistingFiles) {
+    struct Case {
+        const char* what;
+        const char* before;  // nullptr: no such file
+        std::string after;
+    };
+    const Case cases[] = {
+        {"new file begins with line 1", nullptr, Report},
+        {"existing empty file gets two empty lines first", "", "\r\n\r\n" + Report},
+        {"existing report file", "old\r\n", "old\r\n\r\n\r\n" + Report},
+        {"last line without a line break is completed", "old", "old\r\n\r\n" + Report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir.path("r.prn");
+        std::filesystem::remove(name);
+        if (c.before) writeBytes(name, c.before);
+        appendReportToFile(name, calculated(), '.');
+        EXPECT_EQ(readBytes(name), c.after);
+    }
+}
+
+TEST_F(ReportFile, TwoReportsInARowAndNamesTakenAsTyped) {
+    appendReportToFile("report", calculated(), '.');
+    appendReportToFile("report", calculated(), '.');
+    EXPECT_EQ(readBytes(dir.path("report")), Report + "\r\n\r\n" + Report);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"report"});  // no extension added
+}
+
+TEST_F(ReportFile, FailuresTouchNothing) {
+    MainFields noCable = calculated();
+    noCable.ListBox1 = -1;
+    MainFields noResults = calculated();
+    clearEdits(noResults);
+    std::filesystem::create_directory(dir.path("folder.prn"));
+    writeBytes(dir.path("old.prn"), "kept\r\n");
+
+    struct Case {
+        const char* what;
+        std::string name;
+        MainFields fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the initial mask", "*.prn", calculated(), "Invalid filename"},
+        {"a question mark", "r?.prn", calculated(), "Invalid filename"},
+        {"a mask before a report that cannot be composed", "*.prn", noCable, "Invalid filename"},
+        {"a directory", "folder.prn", calculated(), "File access denied"},
+        {"a missing folder", "missing/r.prn", calculated(), "File not found"},
+        {"no cable, new file", "new.prn", noCable, "List index out of bounds (-1)"},
+        {"no cable, existing file", "old.prn", noCable, "List index out of bounds (-1)"},
+        {"empty results, existing file", "old.prn", noResults, "'' is not a valid floating point value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(failureOf(c.name, c.fields), c.error);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"folder.prn", "old.prn"}));
+        EXPECT_EQ(readBytes(dir.path("old.prn")), "kept\r\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder.prn")));
+    }
+}
+
+TEST_F(ReportFile, AReadOnlyFileIsAccessDenied) {
+    const std::string name = dir.path("ro.prn");
+    writeBytes(name, "kept\r\n");
+    ::chmod(name.c_str(), 0444);
+    const std::string got = testsupport::inChild([&] {
+        if (!testsupport::dropPrivileges()) return std::string("could not drop privileges");
+        return failureOf(name, calculated());
+    });
+    EXPECT_EQ(got, "File access denied");
+    EXPECT_EQ(readBytes(name), "kept\r\n");
+}
+
+TEST_F(ReportFile, AWriteFailingPartWayLeavesTheOldLength) {
+    // The size limit lets the first bytes of the report through and fails the rest.
+    struct Case {
+        const char* what;
+        const char* before;  // nullptr: no such file
+    };
+    const Case cases[] = {{"existing file", "kept\r\n"}, {"new file", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir.path("limited.prn");
+        std::filesystem::remove(name);
+        if (c.before) writeBytes(name, c.before);
+        const std::string got = testsupport::inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{100, 100};
+            if (::setrlimit(RLIMIT_FSIZE, &small) < 0) return std::string("setrlimit failed");
+            return failureOf(name, calculated());
+        });
+        EXPECT_EQ(got, "I/O error 27");
+        if (c.before)
+            EXPECT_EQ(readBytes(name), c.before);
+        else
+            EXPECT_FALSE(std::filesystem::exists(name));
+    }
+}
+
+}  // namespace
