@@ -1,47 +1,35 @@
 #pragma once
-// The columns of a cable schedule and how one row fills the main window's fields.
-
-#include "core/error.h"
-#include "core/mainfields.h"
+// The columns of a cable schedule: which cell of a row holds which field.
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace cablecalc {
 
-// Choice texts as the command line takes them: an item index ("-1" for none), or a name.
-std::optional<int> parseSupplyChoice(std::string_view text);  // also ac3, ac1, dc
-std::optional<int> parseLayingChoice(std::string_view text);  // also ground, air
-std::optional<int> parseCableChoice(std::string_view text);
+enum class ScheduleColumn { Project, Power, Distance, Voltage, Drop, Pf, Gf, Tf, Supply, Laying, Cable };
+inline constexpr std::size_t ScheduleColumnCount = 11;
 
-// A choice cell that is neither an index nor a name; what() names the column and the text.
-class BadChoice : public Error {
-public:
-    using Error::Error;
-};
+// The header name of a column: "project", "power", ... "cable".
+const char* scheduleColumnName(ScheduleColumn column);
 
 class ScheduleLayout {
 public:
-    // Throws MalformedCsv naming `line` when a column of ours is named twice.
+    // Every other header cell is a column carried through. Throws MalformedCsv naming
+    // `line` when a column of ours is named twice.
     explicit ScheduleLayout(std::span<const std::string_view> header, long line = 1);
 
-    // Puts a row into fields in the start state: texts first, then supply, laying, cable,
-    // as the window would take them. An empty choice cell keeps the start value.
-    // Throws BadChoice for a choice cell it cannot read.
-    void apply(std::span<const std::string_view> row, MainFields& fields) const;
+    // The row's cell of a column; nullopt when the schedule has no such column.
+    std::optional<std::string_view> cell(std::span<const std::string_view> row, ScheduleColumn column) const {
+        const auto& at = cells_[static_cast<std::size_t>(column)];
+        if (!at) return std::nullopt;
+        return row[*at];
+    }
 
 private:
-    struct TextCell {
-        std::size_t cell;
-        std::string MainFields::*field;
-    };
-    std::vector<TextCell> texts_;
-    std::array<std::optional<std::size_t>, 3> choices_;  // cells of supply, laying, cable
+    std::array<std::optional<std::size_t>, ScheduleColumnCount> cells_;
 };
 
 }  // namespace cablecalc

@@ -1,0 +1,296 @@
+#include "cli/batch.h"
+
+#include "cli/jsonoutput.h"
+#include "cli/options.h"
+#include "cli/singlemode.h"
+#include "core/calculate.h"
+#include "core/error.h"
+#include "core/schedule/csvreader.h"
+#include "core/schedule/csvwriter.h"
+#include "core/schedule/schedulelayout.h"
+#include "core/textfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace cablecalc::cli {
+namespace {
+
+using Cells = std::span<const std::string_view>;
+
+constexpr char Point = '.';
+constexpr std::size_t OutputChunk = 64 * 1024;
+
+constexpr const char* ResultColumns[] = {"current",           "capacity_cables", "capacity_size", "recommended_cables",
+                                         "recommended_size", "drop_percent",    "governed_by",   "error"};
+
+const char* governedBy(const CalcOutcome& outcome) {
+    return outcome.numbers.CapacityAdopted ? "current capacity" : "voltage drop";
+}
+
+// The schedule's bytes: a file, or standard input for "-".
+class Input {
+public:
+    explicit Input(const std::string& file) {
+        if (file == "-") return;
+        checkFileName(file);
+        do fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0) throwErrno();
+        owned_ = true;
+    }
+    ~Input() {
+        if (owned_) ::close(fd_);
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) {
+        ssize_t n;
+        do n = ::read(fd_, buffer, size);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) throwErrno();
+        return static_cast<std::size_t>(n);
+    }
+
+private:
+    int fd_ = STDIN_FILENO;
+    bool owned_ = false;
+};
+
+// Results gathered and handed to the stream in large pieces.
+class Output {
+public:
+    explicit Output(std::ostream& out) : out_(out) { text_.reserve(2 * OutputChunk); }
+    std::string& text() { return text_; }
+    void rowDone() {
+        if (text_.size() >= OutputChunk) flush();
+    }
+    void flush() {
+        errno = 0;
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        out_.flush();
+        text_.clear();
+        if (!out_) throw ioErrorFromErrno(errno ? errno : EIO);
+    }
+
+private:
+    std::ostream& out_;
+    std::string text_;
+};
+
+// Rows done and rows per second on one line of a terminal, refreshed a few times a second.
+class Progress {
+public:
+    Progress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+    ~Progress() { clear(); }
+
+    void rowDone(long rows) {
+        if (!shown_ || rows % 256 != 0) return;
+        const auto now = Clock::now();
+        if (now - last_ < Refresh) return;
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        show(std::to_string(rows) + " rows, " + std::to_string(static_cast<long>(rows / seconds)) + " rows/s");
+    }
+
+    void clear() {
+        if (width_ > 0) show("");
+        width_ = 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto Refresh = std::chrono::milliseconds(250);
+
+    void show(const std::string& text) {
+        std::string line = "\r" + text;
+        if (text.size() < width_) line.append(width_ - text.size(), ' ');
+        if (text.empty()) line += '\r';
+        width_ = text.size();
+        err_ << line << std::flush;
+    }
+
+    std::ostream& err_;
+    bool shown_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_ = start_;
+    std::size_t width_ = 0;
+};
+
+struct TextColumn {
+    ScheduleColumn column;
+    std::optional<std::string> Options::*option;
+};
+constexpr TextColumn TextColumns[] = {
+    {ScheduleColumn::Project, &Options::projectName}, {ScheduleColumn::Power, &Options::power},
+    {ScheduleColumn::Distance, &Options::distance},   {ScheduleColumn::Voltage, &Options::voltage},
+    {ScheduleColumn::Drop, &Options::drop},           {ScheduleColumn::Pf, &Options::pf},
+    {ScheduleColumn::Gf, &Options::gf},               {ScheduleColumn::Tf, &Options::tf},
+};
+
+struct ChoiceColumn {
+    ScheduleColumn column;
+    std::optional<int> Options::*option;
+    std::optional<int> (*parse)(const std::string&);
+};
+constexpr ChoiceColumn ChoiceColumns[] = {
+    {ScheduleColumn::Supply, &Options::supply, supplyIndex},
+    {ScheduleColumn::Laying, &Options::laying, layingIndex},
+    {ScheduleColumn::Cable, &Options::cable, integerText},
+};
+
+// One row sized as cablesize sizes the same fields given as options.
+class RowSizer {
+public:
+    explicit RowSizer(const ScheduleLayout& layout) : layout_(layout) {}
+
+    // Sizes a row; false when it failed, with the failure's text in `failure`.
+    bool size(Cells row) {
+        failure_.clear();
+        try {
+            if (!takeRow(row)) {
+                fields_ = fieldsFromOptions(options_);
+                return false;
+            }
+            fields_ = fieldsFromOptions(options_);
+            outcome_ = runCalculate(fields_, Point);
+        } catch (const Error& e) {
+            failure_ = errorBoxText(e.what());
+            return false;
+        }
+        if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
+        if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
+        return outcome_.kind == OutcomeKind::Success;
+    }
+
+    const MainFields& fields() const { return fields_; }
+    const CalcOutcome& outcome() const { return outcome_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    // The row's cells as options; an empty choice cell is left out. False for an unreadable choice.
+    bool takeRow(Cells row) {
+        for (const auto& text : TextColumns) {
+            const auto cell = layout_.cell(row, text.column);
+            if (!cell) continue;
+            auto& option = options_.*text.option;
+            if (!option) option.emplace();
+            option->assign(*cell);
+        }
+        for (const auto& choice : ChoiceColumns) {
+            auto& option = options_.*choice.option;
+            option.reset();
+            const auto cell = layout_.cell(row, choice.column);
+            if (!cell || cell->empty()) continue;
+            scratch_.assign(*cell);
+            option = choice.parse(scratch_);
+            if (!option && failure_.empty())
+                failure_ = std::string(scheduleColumnName(choice.column)) + ": not an index or a known name: " + scratch_;
+        }
+        return failure_.empty();
+    }
+
+    const ScheduleLayout& layout_;
+    Options options_;
+    MainFields fields_;
+    CalcOutcome outcome_;
+    std::string failure_;
+    std::string scratch_;
+};
+
+void appendCsvLine(std::string& out, Cells cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        appendCsvCell(out, cells[i]);
+    }
+}
+
+void appendCsvHeader(std::string& out, Cells header) {
+    appendCsvLine(out, header);  // a record has at least one cell
+    for (const char* column : ResultColumns) {
+        out += ',';
+        out += column;
+    }
+    out += '\n';
+}
+
+void appendCsvResult(std::string& out, Cells row, const RowSizer& sizer, bool sized) {
+    appendCsvLine(out, row);
+    out += ',';
+    if (sized) {
+        const MainFields& f = sizer.fields();
+        for (const std::string* text : {&f.current, &f.tnum1, &f.tcross1, &f.vnum1, &f.vcross1, &f.DU2}) {
+            appendCsvCell(out, *text);
+            out += ',';
+        }
+        out += governedBy(sizer.outcome());
+        out += ',';
+    } else {
+        out += ",,,,,,,";
+        appendCsvCell(out, sizer.failure());
+    }
+    out += '\n';
+}
+
+void appendJsonResult(std::string& out, long rowNumber, const RowSizer& sizer, bool sized) {
+    nlohmann::ordered_json doc{{"row", rowNumber}, {"fields", fieldsJson(sizer.fields())}};
+    if (sized) doc["result"] = resultJson(sizer.outcome());
+    else doc["error"] = sizer.failure();
+    out += doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += '\n';
+}
+
+}  // namespace
+
+int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err) {
+    const bool csv = format != "jsonl";
+    Output output(out);
+    Progress progress(err, ::isatty(STDERR_FILENO) == 1);
+    try {
+        Input input(file);
+        // What is done goes out before the reader waits for more input.
+        CsvReader reader([&](char* buffer, std::size_t size) {
+            if (!output.text().empty()) output.flush();
+            return input.read(buffer, size);
+        });
+
+        CsvRecord record;
+        if (!reader.next(record)) throw MalformedCsv(1, "no header row");
+        const ScheduleLayout layout(record.cells, record.line);
+        if (csv) appendCsvHeader(output.text(), record.cells);
+
+        RowSizer sizer(layout);
+        long rows = 0;
+        bool anyFailed = false;
+        while (reader.next(record)) {
+            const bool sized = sizer.size(record.cells);
+            anyFailed = anyFailed || !sized;
+            ++rows;
+            if (csv) appendCsvResult(output.text(), record.cells, sizer, sized);
+            else appendJsonResult(output.text(), rows, sizer, sized);
+            output.rowDone();
+            progress.rowDone(rows);
+        }
+        output.flush();
+        progress.clear();
+        return anyFailed ? Rejected : Success;
+    } catch (const Error& e) {
+        try {
+            output.flush();  // the rows done before the failure
+        } catch (const Error&) {
+        }
+        progress.clear();
+        err << "cablesize: " << errorBoxText(e.what()) << '\n';
+        return Failed;
+    }
+}
+
+}  // namespace cablecalc::cli
