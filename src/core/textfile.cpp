@@ -30,7 +30,7 @@ int openFile(const std::string& path, int flags) {
     int fd;
     do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) throwErrno();
+    if (fd < 0) throwErrno(path);
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
         const int err = errno;
@@ -91,7 +91,22 @@ IoError ioErrorFromErrno(int err) {
     }
 }
 
+IoError ioErrorFromErrno(int err, const std::string& path) {
+    if (err == ENOENT) {
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) < 0 || !S_ISDIR(st.st_mode)) return IoError(IoErrorKind::InvalidFilename);
+    }
+    return ioErrorFromErrno(err);
+}
+
 void throwErrno() { throw ioErrorFromErrno(errno); }
+
+void throwErrno(const std::string& path) {
+    const int err = errno;
+    throw ioErrorFromErrno(err, path);
+}
 
 void checkFileName(std::string_view name) {
     if (name.empty() || name.find_first_of("*?") != std::string_view::npos)

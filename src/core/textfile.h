@@ -38,8 +38,12 @@ private:
 std::string ioErrorText(IoErrorKind kind, int code = 0);
 // The failure that a system error number stands for.
 IoError ioErrorFromErrno(int err);
+// The same for an operation on `path`: a missing file in a missing folder is an
+// invalid path, "Invalid filename", rather than "File not found".
+IoError ioErrorFromErrno(int err, const std::string& path);
 // Throws the failure of the current errno.
 [[noreturn]] void throwErrno();
+[[noreturn]] void throwErrno(const std::string& path);
 
 // An empty name, or one holding '*' or '?' (a mask, never a file), is "Invalid filename".
 void checkFileName(std::string_view name);

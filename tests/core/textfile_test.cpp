@@ -58,7 +58,10 @@ TEST(TextFileErrors, RealFailuresCarryTheirTexts) {
     const std::string folder = dir.root().string();
 
     EXPECT_EQ(failureOf([&] { TextReader r(missing); }), "File not found");
-    EXPECT_EQ(failureOf([&] { TextWriter w(dir.path("nofolder/f"), TextWriter::Mode::Replace); }), "File not found");
+    EXPECT_EQ(failureOf([&] { TextWriter w(missing, TextWriter::Mode::Append); w.close(); }), "");
+    // A missing folder makes the path invalid.
+    EXPECT_EQ(failureOf([&] { TextWriter w(dir.path("nofolder/f"), TextWriter::Mode::Replace); }), "Invalid filename");
+    EXPECT_EQ(failureOf([&] { TextReader r(dir.path("nofolder/f")); }), "Invalid filename");
     EXPECT_EQ(failureOf([&] { TextReader r(dir.path("plain/below")); }), "Invalid filename");
     EXPECT_EQ(failureOf([&] { TextWriter w(folder, TextWriter::Mode::Replace); }), "File access denied");
     // A folder opens for reading on Linux; reading it is what fails.

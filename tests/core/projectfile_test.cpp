@@ -1,0 +1,328 @@
+// The project file: writing, reading back, reading odd files, and failures from
+// real failing operations.
+
+#include "core/projectfile.h"
+#include "core/textfile.h"
+
+#include "filetestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace cablecalc;
+using testsupport::readBytes;
+using testsupport::ScratchDir;
+using testsupport::writeBytes;
+
+namespace {
+
+MainFields validInputs() {
+    MainFields f;
+    f.projectname = "Pump house";
+    f.power = "75";
+    f.dist1 = "120";
+    f.voltage1 = "400";
+    f.DU1 = "3";
+    f.pf1 = "0.85";
+    f.gf1 = "0.8";
+    f.tf1 = "1";
+    f.Supply = 0;
+    f.location = 0;
+    f.ListBox1 = 4;
+    return f;
+}
+
+std::array<std::string, 7> numberTexts(const MainFields& f) {
+    return {f.power, f.dist1, f.voltage1, f.DU1, f.pf1, f.gf1, f.tf1};
+}
+
+std::string lines(std::initializer_list<const char*> texts) {
+    std::string out;
+    for (const char* t : texts) out += std::string(t) + "\r\n";
+    return out;
+}
+
+template <typename F>
+std::string failureOf(F&& operation) {
+    try {
+        operation();
+    } catch (const IoError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+class ProjectFile : public ::testing::Test {
+protected:
+    MainFields readFrom(const std::string& bytes, MainFields start = MainFields(), char separator = '.') {
+        writeBytes(dir.path("in.CBL"), bytes);
+        ReadProjectFile(dir.path("in.CBL"), start, separator);
+        return start;
+    }
+    ScratchDir dir;
+};
+
+}  // namespace
+
+TEST_F(ProjectFile, WritesElevenCrLfLinesAndReadsEveryInputBack) {
+    MainFields saved = validInputs();
+    saved.pf1 = "0.80";
+    saved.current = "180.4";  // results are not stored
+    const std::string path = dir.path("pump.CBL");
+    WriteProjectFile(path, saved);
+    EXPECT_EQ(readBytes(path), lines({"Pump house", "75", "120", "400", "3", "0.80", "0.8", "1", "0", "0", "4"}));
+
+    MainFields window;
+    window.current = "kept";
+    ReadProjectFile(path, window, '.');
+    MainFields expected = validInputs();
+    expected.pf1 = "0.8";  // normalised
+    EXPECT_EQ(window.projectname, expected.projectname);
+    EXPECT_EQ(numberTexts(window), numberTexts(expected));
+    EXPECT_EQ(window.Supply, 0);
+    EXPECT_EQ(window.location, 0);
+    EXPECT_EQ(window.ListBox1, 4);
+    EXPECT_EQ(window.current, "kept");
+}
+
+TEST_F(ProjectFile, EmptyAndUncheckedFieldsGoBackToTheirOwnFields) {
+    MainFields saved = validInputs();
+    saved.dist1 = "";
+    saved.DU1 = "  ";
+    saved.Supply = 2;
+    saved.cables = *cableItemsForSupply(2);
+    saved.ListBox1 = -1;
+    saved.location = -1;
+    WriteProjectFile(dir.path("p"), saved);
+    EXPECT_EQ(readBytes(dir.path("p")), lines({"Pump house", "75", "", "400", "  ", "0.85", "0.8", "1", "2", "-1", "-1"}));
+
+    MainFields window;
+    ReadProjectFile(dir.path("p"), window, '.');
+    EXPECT_EQ(numberTexts(window), (std::array<std::string, 7>{"75", "", "400", "", "0.85", "0.8", "1"}));
+    EXPECT_EQ(window.Supply, 2);
+    EXPECT_EQ(window.location, -1);
+    EXPECT_EQ(window.ListBox1, -1);
+}
+
+TEST_F(ProjectFile, NumbersComeBackInTheGeneralForm) {
+    const struct {
+        const char* line;
+        const char* field;
+    } cases[] = {
+        {"0.80", "0.8"},   {"1e3", "1000"},         {"007", "7"},        {"0.00005", "5E-5"},
+        {"-3", "-3"},      {"1234567890.123456789", "1234567890.12346"}, {"1e20", "1E20"},
+        {"75 kW", "75"},   {" \t 2.5", "2.5"},      {"1e-400", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(readFrom(lines({"p", c.line})).power, c.field);
+    }
+    EXPECT_EQ(readFrom(lines({"p", "0.85"}), MainFields(), ',').power, "0,85");
+}
+
+TEST_F(ProjectFile, ShortEmptyAndOddlyEndedFiles) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string projectname;
+        std::array<std::string, 7> numbers;
+        int location;
+        int cable;
+    } cases[] = {
+        {"empty", "", "", {"0", "0", "0", "0", "0", "0", "0"}, 0, 0},
+        {"two lines", lines({"Name", "75"}), "Name", {"75", "0", "0", "0", "0", "0", "0"}, 0, 0},
+        {"CR only", "N\r1\r2\r3\r4\r5\r6\r7\r0\r1\r3\r", "N", {"1", "2", "3", "4", "5", "6", "7"}, 1, 3},
+        {"LF only", "N\n1\n2\n3\n4\n5\n6\n7\n0\n1\n3\n", "N", {"1", "2", "3", "4", "5", "6", "7"}, 1, 3},
+        {"byte 26", std::string("N\r\n1\r\n2\x1a\r\n3\r\n4\r\n"), "N", {"1", "2", "0", "0", "0", "0", "0"}, 0, 0},
+        {"blank names kept, later lines ignored", lines({"  x  ", "1", "2", "3", "4", "5", "6", "7", "0", "1", "2", "junk"}),
+         "  x  ", {"1", "2", "3", "4", "5", "6", "7"}, 1, 2},
+        {"empty index lines", lines({"N", "1", "2", "3", "4", "5", "6", "7", "", "", ""}), "N",
+         {"1", "2", "3", "4", "5", "6", "7"}, 0, 0},
+        {"hexadecimal indexes", lines({"N", "1", "2", "3", "4", "5", "6", "7", "$0", "0x1", "$5"}), "N",
+         {"1", "2", "3", "4", "5", "6", "7"}, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MainFields f = readFrom(c.bytes);
+        EXPECT_EQ(f.projectname, c.projectname);
+        EXPECT_EQ(numberTexts(f), c.numbers);
+        EXPECT_EQ(f.Supply, 0);
+        EXPECT_EQ(f.location, c.location);
+        EXPECT_EQ(f.ListBox1, c.cable);
+    }
+}
+
+TEST_F(ProjectFile, ALongProjectNameIsTakenWhole) {
+    const std::string name(5000, 'n');
+    EXPECT_EQ(readFrom(name + "\r\n75\r\n").projectname, name);
+}
+
+TEST_F(ProjectFile, SupplyLayingAndCableIndexes) {
+    const auto indexes = [](const char* supply, const char* laying, const char* cable) {
+        return lines({"N", "1", "2", "3", "4", "5", "6", "7", supply, laying, cable});
+    };
+    const std::vector<std::string> initial = initialCableItems();
+    const std::vector<std::string> twoWire = *cableItemsForSupply(1);
+    const std::vector<std::string> threePhase = *cableItemsForSupply(0);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int supply, location, cable;
+        std::vector<std::string> cables;
+    } cases[] = {
+        // the start state has supply 0 and the six initial items
+        {"new supply rebuilds the list", indexes("1", "0", "1"), 1, 0, 1, twoWire},
+        {"same supply keeps the list", indexes("0", "1", "2"), 0, 1, 2, initial},
+        {"supply beyond the last is DC", indexes("7", "1", "0"), 2, 1, 0, twoWire},
+        {"supply below 0 is none, list kept", indexes("-3", "0", "5"), -1, 0, 5, initial},
+        {"laying beyond the last is In Air", indexes("0", "9", "0"), 0, 1, 0, initial},
+        {"laying below 0 is none", indexes("0", "-2", "0"), 0, -1, 0, initial},
+        {"cable beyond the rebuilt list", indexes("2", "0", "5"), 2, 0, -1, twoWire},
+        {"cable below -1", indexes("0", "0", "-7"), 0, 0, -1, initial},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MainFields f = readFrom(c.bytes);
+        EXPECT_EQ(f.Supply, c.supply);
+        EXPECT_EQ(f.location, c.location);
+        EXPECT_EQ(f.ListBox1, c.cable);
+        EXPECT_EQ(f.cables, c.cables);
+    }
+    // From no supply, any supply rebuilds the list.
+    MainFields none;
+    none.Supply = -1;
+    EXPECT_EQ(readFrom(indexes("0", "0", "0"), none).cables, threePhase);
+}
+
+TEST_F(ProjectFile, ABadNumberEndsReadingWithTheEarlierFieldsSet) {
+    MainFields window = validInputs();
+    window.location = 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::array<std::string, 7> numbers;
+        int supply;
+    } cases[] = {
+        {"comma", lines({"New", "12", "12,5", "9"}), {"12", "120", "400", "3", "0.85", "0.8", "1"}, 0},
+        {"beyond double", lines({"New", "1e999"}), {"75", "120", "400", "3", "0.85", "0.8", "1"}, 0},
+        {"laying beyond 32 bits", lines({"New", "1", "2", "3", "4", "5", "6", "7", "2", "2147483648", "0"}),
+         {"1", "2", "3", "4", "5", "6", "7"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.path("bad"), c.bytes);
+        MainFields f = window;
+        EXPECT_EQ(failureOf([&] { ReadProjectFile(dir.path("bad"), f, '.'); }), "Invalid numeric input");
+        EXPECT_EQ(f.projectname, "New");
+        EXPECT_EQ(numberTexts(f), c.numbers);
+        EXPECT_EQ(f.Supply, c.supply);
+        EXPECT_EQ(f.location, 1);
+        EXPECT_EQ(f.ListBox1, c.supply == 0 ? 4 : -1);
+    }
+}
+
+TEST_F(ProjectFile, ReadFailuresLeaveTheFieldsAlone) {
+    writeBytes(dir.path("*.CBL"), lines({"Wild"}));
+    writeBytes(dir.path("plain"), lines({"Plain"}));
+    const struct {
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {dir.path("missing.CBL"), "File not found"},
+        {dir.path("nofolder/missing.CBL"), "Invalid filename"},
+        {dir.path("*.CBL"), "Invalid filename"},
+        {dir.path("plain/x"), "Invalid filename"},
+        {dir.root().string(), "File access denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        MainFields f = validInputs();
+        EXPECT_EQ(failureOf([&] { ReadProjectFile(c.path, f, '.'); }), c.text);
+        EXPECT_EQ(f.projectname, "Pump house");
+    }
+}
+
+TEST_F(ProjectFile, WriteReplacesAnExistingFileKeepingItsMode) {
+    const std::string path = dir.path("p.CBL");
+    writeBytes(path, std::string(500, 'o'));
+    ::chmod(path.c_str(), 0640);
+    WriteProjectFile(path, validInputs());
+    EXPECT_EQ(readBytes(path), projectFileText(validInputs()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"p.CBL"});
+}
+
+TEST_F(ProjectFile, WriteThroughALinkReplacesTheFileItPointsAt) {
+    writeBytes(dir.path("real.CBL"), "old");
+    std::filesystem::create_symlink("real.CBL", dir.path("link.CBL"));
+    WriteProjectFile(dir.path("link.CBL"), validInputs());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.CBL")));
+    EXPECT_EQ(readBytes(dir.path("real.CBL")), projectFileText(validInputs()));
+}
+
+TEST_F(ProjectFile, WriteFailuresTouchNothingAndLeaveNoTemporaryFile) {
+    std::filesystem::create_directory(dir.path("folder.CBL"));
+    const struct {
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {dir.path("*.CBL"), "Invalid filename"},
+        {dir.path("a?.CBL"), "Invalid filename"},
+        {"", "Invalid filename"},
+        {dir.path("nofolder/p.CBL"), "Invalid filename"},
+        {dir.path("folder.CBL"), "File access denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(failureOf([&] { WriteProjectFile(c.path, validInputs()); }), c.text);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.CBL"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder.CBL")));
+}
+
+TEST_F(ProjectFile, AFullDeviceIsDiskFullAndStaysADevice) {
+    EXPECT_EQ(failureOf([] { WriteProjectFile("/dev/full", validInputs()); }), "Disk full");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(ProjectFile, AReadOnlyFileIsAccessDeniedAndKeptAsItWas) {
+    const std::string path = dir.path("ro.CBL");
+    writeBytes(path, "old\r\n");
+    // Read-only for its owner, in a folder anyone may write: only the file's own
+    // protection can stop the replacement.
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), ::geteuid() == 0 ? 0 : -1);
+    ::chmod(path.c_str(), 0444);
+    const std::string got = testsupport::inChild([&] {
+        if (!testsupport::dropPrivileges()) return std::string("could not drop privileges");
+        WriteProjectFile(path, validInputs());
+        return std::string("written");
+    });
+    EXPECT_EQ(got, "File access denied");
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro.CBL"});
+}
+
+TEST_F(ProjectFile, AFailureWhileWritingKeepsTheOldFileWhole) {
+    const std::string path = dir.path("p.CBL");
+    writeBytes(path, "old\r\n");
+    const std::string got = testsupport::inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16, 16};  // the new file cannot grow past 16 bytes
+        if (::setrlimit(RLIMIT_FSIZE, &small) < 0) return std::string("setrlimit failed");
+        WriteProjectFile(path, validInputs());
+        return std::string("written");
+    });
+    EXPECT_EQ(got, "I/O error 27");
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"p.CBL"});
+}
