@@ -1,0 +1,15 @@
+#pragma once
+// The JSON shape of one calculation: every field of the window, and the numbers.
+
+#include "core/calculate.h"
+#include "core/mainfields.h"
+
+#include <nlohmann/json.hpp>
+
+namespace cablecalc::cli {
+
+nlohmann::ordered_json fieldsJson(const MainFields& fields);
+// The "result" object of a successful calculation.
+nlohmann::ordered_json resultJson(const CalcOutcome& outcome);
+
+}  // namespace cablecalc::cli

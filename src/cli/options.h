@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asks for.
+
+#include <optional>
+#include <string>
+
+namespace cablecalc::cli {
+
+struct Options {
+    // Field texts; a text left out leaves its field empty (or as the project file has it).
+    std::optional<std::string> projectName, power, distance, voltage, drop, pf, gf, tf;
+    std::optional<int> supply, laying, cable;
+    std::optional<std::string> project;  // read first, as the Open dialog does
+    std::string format;                  // empty: the mode's default
+    std::optional<std::string> append;
+    std::optional<std::string> batch;
+};
+
+// Exit statuses.
+enum Status { Success = 0, Rejected = 1, Failed = 2, Usage = 64 };
+
+// Names accepted besides the indexes.
+std::optional<int> supplyIndex(const std::string& text);  // ac3, ac1, dc or an integer
+std::optional<int> layingIndex(const std::string& text);  // ground, air or an integer
+std::optional<int> integerText(const std::string& text);
+
+}  // namespace cablecalc::cli

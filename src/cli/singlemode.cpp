@@ -1,0 +1,83 @@
+#include "cli/singlemode.h"
+
+#include "cli/jsonoutput.h"
+#include "core/calculate.h"
+#include "core/error.h"
+#include "core/projectfile.h"
+#include "core/report/report.h"
+#include "core/report/reportfile.h"
+
+#include <ostream>
+
+namespace cablecalc::cli {
+namespace {
+
+// Texts always use the point, whatever the user's locale.
+constexpr char Point = '.';
+
+// A radio group holds no index beyond its items: below 0 is none, beyond the last is the last.
+int radioIndex(int index, std::size_t items) {
+    if (index < 0) return -1;
+    return std::min(index, static_cast<int>(items) - 1);
+}
+
+void setText(std::string& field, const std::optional<std::string>& text) {
+    if (text) field = *text;
+}
+
+void printText(const MainFields& f, std::ostream& out) {
+    out << "Current(A): " << f.current << '\n'
+        << "Cross Section Due to Current Capacity: " << f.tnum1 << " x " << f.tcross1 << '\n'
+        << "Voltage drop Calculation Recommended: " << f.vnum1 << " x " << f.vcross1 << '\n'
+        << "Vol. Drop %: " << f.DU2 << '\n';
+}
+
+int fail(std::ostream& err, const std::string& text, int status) {
+    err << "cablesize: " << text << '\n';
+    return status;
+}
+
+}  // namespace
+
+MainFields fieldsFromOptions(const Options& o) {
+    MainFields f;
+    if (o.project) ReadProjectFile(*o.project, f, Point);
+    setText(f.projectname, o.projectName);
+    setText(f.power, o.power);
+    setText(f.dist1, o.distance);
+    setText(f.voltage1, o.voltage);
+    setText(f.DU1, o.drop);
+    setText(f.pf1, o.pf);
+    setText(f.gf1, o.gf);
+    setText(f.tf1, o.tf);
+    if (o.supply) selectSupply(f, radioIndex(*o.supply, supplyItems().size()));
+    if (o.laying) f.location = radioIndex(*o.laying, locationItems().size());
+    if (o.cable) f.ListBox1 = (*o.cable >= 0 && *o.cable < static_cast<int>(f.cables.size())) ? *o.cable : -1;
+    return f;
+}
+
+int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
+    try {
+        MainFields f = fieldsFromOptions(o);
+        const CalcOutcome outcome = runCalculate(f, Point);
+        if (outcome.kind == OutcomeKind::Message) return fail(err, outcome.text, Rejected);
+        if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
+
+        if (o.append) {
+            appendReportToFile(*o.append, f, Point);
+        } else if (o.format == "report") {
+            out << composeReport(f, ReportLayout::File, Point);
+        } else if (o.format == "json") {
+            const nlohmann::ordered_json doc{{"fields", fieldsJson(f)}, {"result", resultJson(outcome)}};
+            out << doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        } else {
+            printText(f, out);
+        }
+        out.flush();
+        return Success;
+    } catch (const Error& e) {
+        return fail(err, errorBoxText(e.what()), Failed);
+    }
+}
+
+}  // namespace cablecalc::cli

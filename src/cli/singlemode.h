@@ -1,0 +1,17 @@
+#pragma once
+// One cable: the window's start state, the command line applied, one Calculate command.
+
+#include "cli/options.h"
+#include "core/mainfields.h"
+
+#include <iosfwd>
+
+namespace cablecalc::cli {
+
+// The fields as the command line sets them up (project file first, then the options).
+// Throws cablecalc::Error when the project file cannot be read.
+MainFields fieldsFromOptions(const Options& options);
+
+int runSingle(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cablecalc::cli
