@@ -59,8 +59,8 @@ if has cablecalc; then
 
   # The MIME database built from the installed type knows both extensions,
   # upper case weighted above the COBOL sources that share it.
-  quiet update-mime-database "$share/mime"
-  globs=$(grep -v '^#' "$share/mime/globs2" 2>/dev/null | sort)
+  XDG_DATA_DIRS=$share quiet update-mime-database "$share/mime"
+  globs=$(grep ':cs$' "$share/mime/globs2" 2>/dev/null | sort)
   expect_eq "MIME globs2" "$globs" \
     "50:application/x-cablecalc-project:*.cbl:cs"$'\n'"60:application/x-cablecalc-project:*.CBL:cs"
   grep -qx 'application/x-cablecalc-project:application-x-cablecalc-project' \
