@@ -1,14 +1,22 @@
 #pragma once
-// The Open dialog.
+// The Open dialog: reads the project file named in it into the main window.
 
-#include "gui/toolkit/form.h"
+#include "gui/toolkit/filedialog.h"
 
 namespace cablecalc {
 
-class TOpen : public Form {
+class TOpen : public FileDialogForm {
     Q_OBJECT
 public:
     TOpen();
+
+    // Open: reads the project file under the edit's text as it stands into the main
+    // window, then hides. On a failure the fields read so far stay in the window and
+    // the dialog stays open.
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);  // Cancel: hides
+
+    FilterComboBox* FilterComboBox1;
 };
 
 extern TOpen* Open;

@@ -1,14 +1,21 @@
 #pragma once
-// The Save dialog.
+// The Save dialog: writes the main window's inputs to the project file named in it.
 
-#include "gui/toolkit/form.h"
+#include "gui/toolkit/filedialog.h"
 
 namespace cablecalc {
 
-class Tsave : public Form {
+class Tsave : public FileDialogForm {
     Q_OBJECT
 public:
     Tsave();
+
+    // OK: writes the project file under the edit's text as it stands, then hides;
+    // a failure leaves the dialog open.
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);  // Cancel: hides
+
+    FilterComboBox* FilterComboBox2;
 };
 
 extern Tsave* save;
