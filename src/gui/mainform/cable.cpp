@@ -88,6 +88,7 @@ TCable::TCable()
     createResults();
     createMenu();
     setTabOrder();
+    nameControls();
     textFields_ = {{&MainFields::projectname, projectname}, {&MainFields::power, power},
                    {&MainFields::dist1, dist1},             {&MainFields::voltage1, voltage1},
                    {&MainFields::DU1, DU1},                 {&MainFields::pf1, pf1},
@@ -176,6 +177,21 @@ void TCable::createMenu() {
                                              {&TCable::Exit1, "Exit", &TCable::Exit1Click}});
     Help1 = addMenu(QStringLiteral("Help"), {{&TCable::About1, "About", &TCable::About1Click},
                                              {&TCable::Howitworks1, "How it works", &TCable::Howitworks1Click}});
+}
+
+// Object names are the control names, for tests and accessibility tools.
+void TCable::nameControls() {
+#define NAMED(member) std::pair<QObject*, const char*>(member, #member)
+    for (const auto& [control, name] :
+         {NAMED(Label13), NAMED(projectname), NAMED(Label1), NAMED(power), NAMED(Label6), NAMED(dist1),
+          NAMED(Label9), NAMED(voltage1), NAMED(Label10), NAMED(DU1), NAMED(Label3), NAMED(pf1), NAMED(Label4),
+          NAMED(gf1), NAMED(label5), NAMED(tf1), NAMED(location), NAMED(Supply), NAMED(Label12), NAMED(ListBox1),
+          NAMED(go), NAMED(resaults), NAMED(Label2), NAMED(current), NAMED(Label11), NAMED(DU2), NAMED(Label7),
+          NAMED(tcross1), NAMED(Label8), NAMED(vcross1), NAMED(tnum1), NAMED(vnum1), NAMED(MainMenu1), NAMED(File1),
+          NAMED(New1), NAMED(Open1), NAMED(SaveAs1), NAMED(Print1), NAMED(PrinttoFile1), NAMED(Exit1), NAMED(Help1),
+          NAMED(About1), NAMED(Howitworks1)})
+        control->setObjectName(QString::fromLatin1(name));
+#undef NAMED
 }
 
 void TCable::setTabOrder() {

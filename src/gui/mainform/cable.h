@@ -103,6 +103,7 @@ private:
     void createResults();
     void createMenu();
     void setTabOrder();
+    void nameControls();
 
     // Each text of MainFields and the edit that shows it.
     std::vector<std::pair<std::string MainFields::*, QLineEdit*>> textFields_;

@@ -14,13 +14,23 @@ public:
     int typedLimit() const { return limit_; }
     void setTypedLimit(int limit) { limit_ = limit; }
 
+protected:
+    // Every way the user changes the text passes one of these.
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;  // middle-button paste
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     class Limiter;
-    friend class Limiter;
-    // What an edit turning `before` into `after` (cursor at `cursor`) may keep.
+    template <class Base>
+    void asUser(Base base);
+    // What the user's edit that made `after` (cursor at `cursor`) may keep.
     QString limited(const QString& after, int& cursor) const;
 
     int limit_ = 32767;
+    bool userEditing_ = false;
     QString before_;  // the text before the edit being validated
 };
 

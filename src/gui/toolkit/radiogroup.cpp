@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -17,6 +18,14 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
     for (int i = 0; i < items.size(); ++i) buttons_->addButton(new QRadioButton(items[i], this), i);
     connect(buttons_, &QButtonGroup::idToggled, this, &RadioGroup::itemToggled);
+    updateTabStop();
+}
+
+// Tab enters the group at the selected item (the first when none is) and leaves it
+// from there; the arrow keys move within.
+void RadioGroup::updateTabStop() {
+    const int stop = std::max(index_, 0);
+    for (int i = 0; i < count(); ++i) item(i)->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::count() const { return static_cast<int>(buttons_->buttons().size()); }
@@ -35,24 +44,31 @@ void RadioGroup::setItemIndex(int index) {
     item(index_)->setChecked(false);
     buttons_->setExclusive(true);
     index_ = -1;
+    updateTabStop();
     emit changed();
 }
 
 void RadioGroup::itemToggled(int id, bool checked) {
     if (!checked || id == index_) return;
     index_ = id;
+    updateTabStop();
     emit changed();
 }
 
 int RadioGroup::captionHeight() const { return fontMetrics().height(); }
 
+// The height an item's text and indicator need, without the style's generous padding.
+int RadioGroup::itemHeight() const {
+    const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
+    return std::max(fontMetrics().height(), indicator) + 2;
+}
+
 QSize RadioGroup::neededSize() const {
     int width = fontMetrics().horizontalAdvance(title()) + CaptionMargin;
     int height = captionHeight() + BottomMargin;
     for (auto* button : buttons_->buttons()) {
-        const QSize hint = button->sizeHint();
-        width = std::max(width, ItemLeft + hint.width() + RightMargin);
-        height += hint.height();
+        width = std::max(width, ItemLeft + button->sizeHint().width() + RightMargin);
+        height += itemHeight();
     }
     return {width, height};
 }

@@ -33,7 +33,9 @@ protected:
 private:
     void itemToggled(int id, bool checked);
     void arrangeItems();
+    void updateTabStop();
     int captionHeight() const;
+    int itemHeight() const;
 
     QButtonGroup* buttons_;
     int index_ = -1;

@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the GUI tests: the program's windows for a test run, boxes recorded instead
+// of shown, and a few ways of driving real widgets.
+
+#include "gui/mainform/cable.h"
+#include "gui/mainform/startup.h"
+#include "gui/toolkit/listbox.h"
+#include "gui/toolkit/messages.h"
+#include "gui/toolkit/radiogroup.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace guitest {
+
+// Creates the six windows with boxes recorded, and shows the main one as start-up does.
+inline void startProgram() {
+    cablecalc::setRecordBoxes(true);
+    cablecalc::createForms();
+    cablecalc::Cable->showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(cablecalc::Cable));
+}
+
+inline void endProgram() { cablecalc::destroyForms(); }
+
+// Replaces an edit's text the way a user does: select all, type.
+inline void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Clicks the item's indicator: only the indicator and the text take a click.
+inline void clickItem(cablecalc::RadioGroup* group, int index) {
+    QRadioButton* item = group->item(index);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+}
+
+inline void clickCable(cablecalc::ListBox* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+}  // namespace guitest
