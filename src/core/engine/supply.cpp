@@ -2,6 +2,8 @@
 
 #include "core/engine/selection.h"
 
+#include <array>
+#include <iterator>
 #include <limits>
 
 namespace cablecalc {
@@ -40,6 +42,17 @@ std::int32_t cablesFor(CableRule rule, std::int32_t runs) {
     return static_cast<std::int32_t>(cables);
 }
 
+// The tables of every calculation for both layings, loaded once: a load copies every size name.
+const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
+    static const auto tables = [] {
+        std::array<std::array<CableTable, 2>, std::size(Calcs)> loaded;
+        for (std::size_t c = 0; c < std::size(Calcs); ++c)
+            for (std::uint8_t laying = 0; laying < 2; ++laying) Calcs[c].load(laying, loaded[c][laying]);
+        return loaded;
+    }();
+    return tables[static_cast<std::size_t>(calc)][inAir ? 1 : 0];
+}
+
 }  // namespace
 
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in) {
@@ -52,8 +65,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in) {
     const double current = deratedCurrent * in.TF * in.GF;
     const double allowedDrop = in.DropPercent * in.Voltage / 100;
 
-    CableTable table;
-    spec.load(in.InAir ? 1 : 0, table);
+    const CableTable& table = loadedTable(calc, in.InAir);
 
     Selection sel;
     try {
