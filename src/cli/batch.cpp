@@ -156,11 +156,11 @@ public:
     bool size(Cells row) {
         failure_.clear();
         try {
-            if (!takeRow(row)) {
-                fields_ = fieldsFromOptions(options_);
-                return false;
-            }
-            fields_ = fieldsFromOptions(options_);
+            // A fresh window: the start state, copied over the last row's fields to reuse their buffers.
+            fields_ = start_;
+            const bool readable = takeRow(row);
+            applyOptions(options_, fields_);
+            if (!readable) return false;
             outcome_ = runCalculate(fields_, Point);
         } catch (const Error& e) {
             failure_ = errorBoxText(e.what());
@@ -200,6 +200,7 @@ private:
 
     const ScheduleLayout& layout_;
     Options options_;
+    const MainFields start_;
     MainFields fields_;
     CalcOutcome outcome_;
     std::string failure_;

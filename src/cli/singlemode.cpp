@@ -42,6 +42,11 @@ int fail(std::ostream& err, const std::string& text, int status) {
 MainFields fieldsFromOptions(const Options& o) {
     MainFields f;
     if (o.project) ReadProjectFile(*o.project, f, Point);
+    applyOptions(o, f);
+    return f;
+}
+
+void applyOptions(const Options& o, MainFields& f) {
     setText(f.projectname, o.projectName);
     setText(f.power, o.power);
     setText(f.dist1, o.distance);
@@ -53,7 +58,6 @@ MainFields fieldsFromOptions(const Options& o) {
     if (o.supply) selectSupply(f, radioIndex(*o.supply, supplyItems().size()));
     if (o.laying) f.location = radioIndex(*o.laying, locationItems().size());
     if (o.cable) f.ListBox1 = (*o.cable >= 0 && *o.cable < static_cast<int>(f.cables.size())) ? *o.cable : -1;
-    return f;
 }
 
 int runSingle(const Options& o, std::ostream& out, std::ostream& err) {

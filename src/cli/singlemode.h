@@ -11,6 +11,8 @@ namespace cablecalc::cli {
 // The fields as the command line sets them up (project file first, then the options).
 // Throws cablecalc::Error when the project file cannot be read.
 MainFields fieldsFromOptions(const Options& options);
+// The field options on top of `fields`: texts, then supply, laying, cable.
+void applyOptions(const Options& options, MainFields& fields);
 
 int runSingle(const Options& options, std::ostream& out, std::ostream& err);
 
