@@ -1,14 +1,58 @@
 #include "gui/prntf/prntf.h"
 
-#include "gui/toolkit/fonts.h"
+#include "core/incheck.h"
+#include "core/report/reportfile.h"
+#include "gui/mainform/cable.h"
+#include "gui/toolkit/guarded.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace cablecalc {
 
 Tprntff* prntff = nullptr;
 
-Tprntff::Tprntff() : Form(QStringLiteral("Print to File"), QPoint(291, 176), QSize(248, 221)) {
-    setFont(formFont(BaseFamily, 8));
-    fitToTexts();
+namespace {
+
+FileDialogForm::Layout printToFileLayout() {
+    using C = FileDialogForm::Control;
+    FileDialogForm::Layout l;
+    l.caption = QStringLiteral("Print to File");
+    l.screenPlace = {291, 176};
+    l.clientSize = {248, 221};
+    l.mask = QStringLiteral("*.prn");
+    l.filterText = QStringLiteral("*.prn|*.prn");
+    l.confirmText = QStringLiteral("OK");
+    l.label = {8, 8, 61, 13};
+    l.fileName = {8, 24, 233, 21};
+    l.files = {8, 48, 105, 97};
+    l.directories = {120, 48, 121, 97};
+    l.filter = {8, 152, 105, 21};
+    l.drives = {120, 152, 121, 19};
+    l.confirm = {24, 184, 75, 25};
+    l.cancel = {136, 184, 75, 25};
+    l.fileRowHeight = 13;
+    l.directoryRowHeight = 16;
+    l.tabOrder = {C::FileName, C::Filter, C::Directories, C::Drives, C::Confirm, C::Cancel, C::Files};
+    return l;
 }
+
+}  // namespace
+
+Tprntff::Tprntff() : FileDialogForm(printToFileLayout()), FilterComboBox1(filterBox) {
+    bindHandler(Button1, &QPushButton::clicked, this, &Tprntff::Button1Click);
+    bindHandler(Button2, &QPushButton::clicked, this, &Tprntff::Button2Click);
+}
+
+void Tprntff::Button1Click(QObject* Sender) {
+    Cable->goClick(Sender);
+    const QString name = filename->text();
+    if (!IsFilled(name.toStdString())) return;
+    appendReportToFile(QFile::encodeName(name).toStdString(), Cable->snapshot(), TCable::decimalSeparator());
+    hide();
+}
+
+void Tprntff::Button2Click(QObject*) { hide(); }
 
 }  // namespace cablecalc

@@ -1,14 +1,23 @@
 #pragma once
-// The Print to File dialog.
+// The Print to File dialog: writes the calculation report into the text file named in
+// it, appending to a file that exists.
 
-#include "gui/toolkit/form.h"
+#include "gui/toolkit/filedialog.h"
 
 namespace cablecalc {
 
-class Tprntff : public Form {
+class Tprntff : public FileDialogForm {
     Q_OBJECT
 public:
     Tprntff();
+
+    // OK: runs the Calculate command, then, unless the name is empty, appends the report
+    // to the file under the edit's text as it stands and hides. A failure leaves the
+    // dialog open and the file as it was.
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);  // Cancel: hides
+
+    FilterComboBox* FilterComboBox1;
 };
 
 extern Tprntff* prntff;
