@@ -1,0 +1,284 @@
+// cablesize --batch as a script sees it: every output byte, standard error and exit status;
+// and each row sized exactly as single mode sizes the same fields.
+
+#include "clirunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace {
+
+const std::string ResultHeader =
+    "current,capacity_cables,capacity_size,recommended_cables,recommended_size,drop_percent,governed_by,error\n";
+
+// Good rows, a row failing with each kind of message and of error, quoted cells with commas,
+// quotes and line breaks, and a column of our own carried through.
+const std::string Schedule =
+    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,note\n"
+    "Pump house,100,0.8,1,1,500,400,3,0,0,0,worked example\n"
+    "\"Fan, roof\",5,0.9,1,1,40,230,3,ac1,air,0,\n"
+    "\"Lift \"\"B\"\"\",2,0.5,1,1,50,110,2,dc,air,1,\"pf becomes 1\non the window\"\n"
+    "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,\n"
+    "Bad pf,100,2,1,1,500,400,3,0,0,0,\n"
+    "No cable,100,0.8,1,1,500,400,3,0,0,,\n"
+    "Empty power,,0.8,1,1,500,400,3,0,0,0,\n"
+    "Zero volts,100,0.8,1,1,500,0,3,0,0,0,\n"
+    "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,\n"
+    "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,\n";
+
+const std::string ScheduleCsv =
+    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,note," + ResultHeader +
+    "Pump house,100,0.8,1,1,500,400,3,0,0,0,worked example,180.427251732102,4,1x35mm2,11,1x185mm2,2.65625,"
+    "voltage drop,\n"
+    "\"Fan, roof\",5,0.9,1,1,40,230,3,ac1,air,0,,24.1545893719807,2,1x1.5mm2,2,1x6mm2,2.68431001890359,"
+    "voltage drop,\n"
+    "\"Lift \"\"B\"\"\",2,0.5,1,1,50,110,2,dc,air,1,\"pf becomes 1\non the window\",18.1818181818182,2,1x35mm2,2,"
+    "1x35mm2,1.70578512396694,current capacity,\n"
+    "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,,,,,,,,,Invalid Floating Point in Power field\n"
+    "Bad pf,100,2,1,1,500,400,3,0,0,0,,,,,,,,,Invalid Cos(PHI)\n"
+    "No cable,100,0.8,1,1,500,400,3,0,0,,,,,,,,,,Choose a Cable from list\n"
+    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,'' is not a valid floating point value.\n"
+    "Zero volts,100,0.8,1,1,500,0,3,0,0,0,,,,,,,,,Floating point division by zero.\n"
+    "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,Too many parallel cables required\n"
+    "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,supply: not an index or a known name: ac2\n";
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = makeTempDir(); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ + "/" + name;
+        writeFile(path, bytes);
+        return path;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(Batch, CsvKeepsTheInputColumnsAndReportsEachRowsOutcome) {
+    const CliRun fromFile = runCablesize({"--batch", file("schedule.csv", Schedule)});
+    EXPECT_EQ(fromFile.out, ScheduleCsv);
+    EXPECT_EQ(fromFile.err, "");
+    EXPECT_EQ(fromFile.status, 1);
+
+    const CliRun fromInput = runCablesize({"--batch", "-", "--format", "csv"}, Schedule);
+    EXPECT_EQ(fromInput.out, ScheduleCsv);
+    EXPECT_EQ(fromInput.err, "");
+    EXPECT_EQ(fromInput.status, 1);
+}
+
+TEST_F(Batch, JsonLinesHoldTheFieldsAfterTheCalculation) {
+    const std::string schedule =
+        "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable\n"
+        "Pump house,100,0.8,1,1,500,400,3,0,0,0\n"
+        "\"Lift \"\"B\"\"\",2,0.5,1,1,50,110,2,dc,air,1\n"
+        "Zero volts,100,0.8,1,1,500,0,3,dc,0,0\n";
+    const CliRun r = runCablesize({"--batch", "-", "--format", "jsonl"}, schedule);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "{\"row\":1,\"fields\":{\"projectname\":\"Pump house\",\"power\":\"100\",\"dist1\":\"500\","
+              "\"voltage1\":\"400\",\"DU1\":\"3\",\"pf1\":\"0.8\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":0,"
+              "\"location\":0,\"ListBox1\":0,\"current\":\"180.427251732102\",\"DU2\":\"2.65625\",\"tnum1\":\"4\","
+              "\"tcross1\":\"1x35mm2\",\"vnum1\":\"11\",\"vcross1\":\"1x185mm2\"},"
+              "\"result\":{\"current\":180.4272517321016,\"drop_percent\":2.65625,"
+              "\"capacity\":{\"runs\":1,\"cables\":4,\"size\":\"1x35mm2\"},"
+              "\"recommended\":{\"runs\":3,\"cables\":11,\"size\":\"1x185mm2\"},\"governed_by\":\"voltage drop\"}}\n"
+              "{\"row\":2,\"fields\":{\"projectname\":\"Lift \\\"B\\\"\",\"power\":\"2\",\"dist1\":\"50\","
+              "\"voltage1\":\"110\",\"DU1\":\"2\",\"pf1\":\"1\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":2,"
+              "\"location\":1,\"ListBox1\":1,\"current\":\"18.1818181818182\",\"DU2\":\"1.70578512396694\","
+              "\"tnum1\":\"2\",\"tcross1\":\"1x35mm2\",\"vnum1\":\"2\",\"vcross1\":\"1x35mm2\"},"
+              "\"result\":{\"current\":18.181818181818183,\"drop_percent\":1.7057851239669424,"
+              "\"capacity\":{\"runs\":1,\"cables\":2,\"size\":\"1x35mm2\"},"
+              "\"recommended\":{\"runs\":1,\"cables\":2,\"size\":\"1x35mm2\"},\"governed_by\":\"current capacity\"}}\n"
+              // DC: pf1 already reads "1" when the division by zero ends the command.
+              "{\"row\":3,\"fields\":{\"projectname\":\"Zero volts\",\"power\":\"100\",\"dist1\":\"500\","
+              "\"voltage1\":\"0\",\"DU1\":\"3\",\"pf1\":\"1\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":2,"
+              "\"location\":0,\"ListBox1\":0,\"current\":\"\",\"DU2\":\"\",\"tnum1\":\"\",\"tcross1\":\"\","
+              "\"vnum1\":\"\",\"vcross1\":\"\"},\"error\":\"Floating point division by zero.\"}\n");
+}
+
+TEST_F(Batch, AllGoodIsStatusZeroWhateverTheLineEndsAndMissingColumns) {
+    // A byte-order mark, CR LF, no laying column (so in air), no project column, no final line end.
+    const std::string schedule =
+        "\xEF\xBB\xBF"
+        "cable,power,pf,gf,tf,distance,voltage,drop\r\n"
+        "0,100,0.8,1,1,500,400,3\r\n"
+        "\r\n"
+        "4,100,0.8,1,1,500,400,3";
+    const CliRun r = runCablesize({"--batch", file("good.csv", schedule)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "cable,power,pf,gf,tf,distance,voltage,drop," + ResultHeader +
+                         "0,100,0.8,1,1,500,400,3,180.427251732102,4,1x50mm2,11,1x185mm2,2.65625,voltage drop,\n"
+                         "4,100,0.8,1,1,500,400,3,180.427251732102,1,3x70/35mm2,2,3x185/95mm2,2.78046875,"
+                         "voltage drop,\n");
+}
+
+TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
+    const std::string header = "power,cable\n";
+    const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
+    const std::string goodOut = "1,,,,,,,,,'' is not a valid floating point value.\n";
+    const struct {
+        const char* what;
+        std::string input;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"a cell too many", header + good + "1,2,3\n" + good, "power,cable," + ResultHeader + goodOut,
+         "cablesize: malformed CSV at line 3: 3 cells where the header has 2.\n"},
+        {"a cell too few", header + good + good + "\"1\n\"\n", "power,cable," + ResultHeader + goodOut + goodOut,
+         "cablesize: malformed CSV at line 4: 1 cell where the header has 2.\n"},
+        {"a broken quote", header + "1,x\"y\n", "power,cable," + ResultHeader,
+         "cablesize: malformed CSV at line 2: misplaced quote.\n"},
+        {"a quote never closed", header + good + "\"1,\n\n", "power,cable," + ResultHeader + goodOut,
+         "cablesize: malformed CSV at line 3: quoted cell not closed.\n"},
+        {"a column of ours twice", "power,x,power\n", "", "cablesize: malformed CSV at line 1: column 'power' appears twice.\n"},
+        {"no header", "", "", "cablesize: malformed CSV at line 1: no header row.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = runCablesize({"--batch", "-"}, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
+TEST_F(Batch, FileFailuresAndUsageErrors) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // whole, or the start of it for a usage error
+        int status;
+    } cases[] = {
+        {{"--batch", dir_ + "/missing.csv"}, "cablesize: File not found.\n", 2},
+        {{"--batch", dir_ + "/*.csv"}, "cablesize: Invalid filename.\n", 2},
+        {{"--batch"}, "cablesize: ", 64},
+        {{"--batch", "-", "--format", "json"}, "cablesize: ", 64},
+        {{"--batch", "-", "--power", "100"}, "cablesize: ", 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CliRun r = runCablesize(c.args, "power\n1\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == 64) {
+            EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+            EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, c.err);
+        }
+    }
+}
+
+// Rows over every supply, laying and cable index (some beyond the lists), names and indexes,
+// mostly good values, now and then one that fails a check.
+std::vector<std::vector<std::string>> generatedRows(int count) {
+    std::mt19937 rng(4711);
+    auto pick = [&](const std::vector<std::string>& good, const std::vector<std::string>& bad) {
+        if (!bad.empty() && rng() % 25 == 0) return bad[rng() % bad.size()];
+        return good[rng() % good.size()];
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({
+            "Row " + std::to_string(i),
+            pick({"100", "5", "0.5", "350", "99999", "0.000001", "12.75"}, {"", "1,5", "100000", "x"}),
+            pick({"0.8", "0.9", "1", "0.35", "0"}, {"1.5", ""}),
+            pick({"1", "0.8", "0.3"}, {"0.2"}),
+            pick({"1", "1.1", "0.9", "1.5", "0.3"}, {"2"}),
+            pick({"500", "40", "0", "1200", ".", "75.5"}, {"", "100000000000000000000000000000"}),
+            pick({"400", "230", "110", "48", "600"}, {"0", "700"}),
+            pick({"3", "2.5", "5", "0.1"}, {"6"}),
+            pick({"", "0", "1", "2", "ac3", "ac1", "dc"}, {"-1", "3"}),
+            pick({"", "0", "1", "ground", "air"}, {"-1", "5"}),
+            pick({"0", "1", "0", "1", "2", "3", "4", "5"}, {"", "6", "-1"}),
+        });
+    }
+    return rows;
+}
+
+TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
+    const char* const columns[] = {"project", "power", "pf", "gf", "tf", "distance", "voltage", "drop",
+                                   "supply", "laying", "cable"};
+    const char* const options[] = {"--project-name", "--power", "--pf",      "--gf",     "--tf",   "--distance",
+                                   "--voltage",      "--drop",  "--supply", "--laying", "--cable"};
+    const auto rows = generatedRows(300);
+
+    std::string schedule;
+    for (const char* column : columns) schedule += std::string(schedule.empty() ? "" : ",") + column;
+    schedule += '\n';
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) schedule += (c ? "," : "") + ("\"" + row[c] + "\"");
+        schedule += '\n';
+    }
+    const CliRun batch = runCablesize({"--batch", file("generated.csv", schedule), "--format", "jsonl"});
+    ASSERT_EQ(batch.err, "");
+    std::istringstream lines(batch.out);
+
+    int successes = 0;
+    bool anyFailed = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string shown = "row " + std::to_string(i + 1) + ":";
+        for (const auto& cell : rows[i]) shown += " [" + cell + "]";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> args{"--format", "json"};
+        for (std::size_t c = 0; c < rows[i].size(); ++c) {
+            if (c >= 8 && rows[i][c].empty()) continue;  // an empty choice cell is an option left out
+            args.insert(args.end(), {options[c], rows[i][c]});
+        }
+        const CliRun single = runCablesize(args);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        const auto batchRow = nlohmann::ordered_json::parse(line);
+        EXPECT_EQ(batchRow["row"], i + 1);
+        if (single.status == 0) {
+            const auto singleRow = nlohmann::ordered_json::parse(single.out);
+            EXPECT_EQ(batchRow["fields"], singleRow["fields"]);
+            EXPECT_EQ(batchRow["result"], singleRow["result"]);
+            EXPECT_FALSE(batchRow.contains("error"));
+            ++successes;
+        } else {
+            EXPECT_EQ("cablesize: " + batchRow["error"].get<std::string>() + "\n", single.err);
+            EXPECT_FALSE(batchRow.contains("result"));
+            anyFailed = true;
+        }
+    }
+    std::string extra;
+    EXPECT_FALSE(std::getline(lines, extra)) << "more results than rows";
+    EXPECT_GT(successes, 100);  // the generator reaches the calculation often enough to mean something
+    EXPECT_EQ(batch.status, anyFailed ? 1 : 0);
+}
+
+TEST_F(Batch, ProgressOnATerminalOnlyAndClearedAtTheEnd) {
+    // Rows arrive in two parts with a pause between, so a refresh falls due within the run.
+    const std::string row = "100,0.8,1,1,500,400,3,0\n";
+    std::string part1 = "power,pf,gf,tf,distance,voltage,drop,cable\n", part2;
+    for (int i = 0; i < 300; ++i) part1 += row;
+    for (int i = 0; i < 300; ++i) part2 += row;
+    file("part1.csv", part1);
+    file("part2.csv", part2);
+    const std::string command = "cd " + dir_ + " && (cat part1.csv; sleep 0.6; cat part2.csv) | " CABLESIZE_PATH
+                                " --batch - > out.csv";
+    const std::string script = "script -qec '" + command + "' /dev/null > terminal.txt";
+    ASSERT_EQ(std::system(("cd " + dir_ + " && " + script).c_str()), 0);
+
+    const std::string terminal = readFile(dir_ + "/terminal.txt");
+    EXPECT_NE(terminal.find("\r512 rows, "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find(" rows/s"), std::string::npos) << terminal;
+    const std::size_t lastShown = terminal.rfind('\r', terminal.size() - 2);
+    ASSERT_NE(lastShown, std::string::npos);
+    const std::string cleared = terminal.substr(lastShown);
+    EXPECT_EQ(cleared, "\r" + std::string(cleared.size() - 2, ' ') + "\r") << "not cleared at the end";
+    const std::string out = readFile(dir_ + "/out.csv");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 601);
+}
+
+}  // namespace
