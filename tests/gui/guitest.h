@@ -4,6 +4,7 @@
 
 #include "gui/mainform/cable.h"
 #include "gui/mainform/startup.h"
+#include "gui/toolkit/limitededit.h"
 #include "gui/toolkit/listbox.h"
 #include "gui/toolkit/messages.h"
 #include "gui/toolkit/radiogroup.h"

@@ -59,7 +59,8 @@ const InputSpec Inputs[] = {
     {&TCable::tf1, &TCable::label5, "T.F.:", 24, {96, 152, 33, 21}, 4, "Thermal Factor"},
 };
 
-// A result edit in the group box with its label.
+// A result edit in the group box with its label. The current and the drop are wider than
+// designed so that a number of 15 significant digits shows whole.
 struct ResultSpec {
     QLineEdit* TCable::*edit;
     QLabel* TCable::*label;
@@ -70,8 +71,8 @@ struct ResultSpec {
 };
 
 const ResultSpec Results[] = {
-    {&TCable::current, &TCable::Label2, "Current(A):", 16, 86, {88, 16, 65, 21}},
-    {&TCable::DU2, &TCable::Label11, "Vol. Drop %:", 200, 278, {280, 16, 41, 21}},
+    {&TCable::current, &TCable::Label2, "Current(A):", 16, 86, {88, 16, 110, 21}},
+    {&TCable::DU2, &TCable::Label11, "Vol. Drop %:", 204, 282, {284, 16, 117, 21}},
     {&TCable::tcross1, &TCable::Label7, "Cross Section Due to Current Capacity:", 16, 278, {312, 48, 89, 21}},
     {&TCable::vcross1, &TCable::Label8, "Voltage drop Calculation Recommended:", 16, 278, {312, 80, 89, 21}},
 };
@@ -145,8 +146,8 @@ void TCable::createResults() {
         this->*r.label = label;
     }
     // The cable counts lie over the group box, left of their size names.
-    tnum1 = place(new QLineEdit(client()), 304, 240, 25, 21);
-    vnum1 = place(new QLineEdit(client()), 304, 272, 25, 21);
+    tnum1 = place(new QLineEdit(client()), 304, 240, 30, 21);
+    vnum1 = place(new QLineEdit(client()), 304, 272, 30, 21);
     for (auto* edit : {tnum1, vnum1}) edit->setReadOnly(true);
     tnum1->setAccessibleName(QStringLiteral("Cables due to current capacity"));
     vnum1->setAccessibleName(QStringLiteral("Cables recommended by voltage drop"));
@@ -223,7 +224,9 @@ MainFields TCable::snapshot() const {
 void TCable::writeBack(const MainFields& f) {
     for (const auto& [text, edit] : textFields_) {
         const QString value = qs(f.*text);
-        if (edit->text() != value) edit->setText(value);  // keeps the cursor of unchanged fields
+        if (edit->text() == value) continue;  // keeps the cursor of unchanged fields
+        edit->setText(value);
+        edit->setCursorPosition(0);  // a long text shows its start
     }
     {
         const QSignalBlocker quiet(Supply);

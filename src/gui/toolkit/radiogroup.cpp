@@ -8,9 +8,7 @@
 
 namespace cablecalc {
 namespace {
-constexpr int ItemLeft = 8;
-constexpr int RightMargin = 4;
-constexpr int BottomMargin = 4;
+constexpr int ItemIndent = 2;
 constexpr int CaptionMargin = 20;  // frame and gaps around the caption
 }  // namespace
 
@@ -55,8 +53,6 @@ void RadioGroup::itemToggled(int id, bool checked) {
     emit changed();
 }
 
-int RadioGroup::captionHeight() const { return fontMetrics().height(); }
-
 // The height an item's text and indicator need, without the style's generous padding.
 int RadioGroup::itemHeight() const {
     const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
@@ -64,10 +60,11 @@ int RadioGroup::itemHeight() const {
 }
 
 QSize RadioGroup::neededSize() const {
+    const QMargins frame = contentsMargins();  // the caption and the frame, as the style draws them
     int width = fontMetrics().horizontalAdvance(title()) + CaptionMargin;
-    int height = captionHeight() + BottomMargin;
+    int height = frame.top() + frame.bottom();
     for (auto* button : buttons_->buttons()) {
-        width = std::max(width, ItemLeft + button->sizeHint().width() + RightMargin);
+        width = std::max(width, frame.left() + ItemIndent + button->sizeHint().width() + frame.right());
         height += itemHeight();
     }
     return {width, height};
@@ -78,14 +75,14 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
     arrangeItems();
 }
 
-// The items share the height below the caption evenly, one column.
+// The items share the room inside the frame evenly, one column.
 void RadioGroup::arrangeItems() {
     const int n = count();
     if (n == 0) return;
-    const int top = captionHeight();
-    const int rowHeight = std::max(1, (height() - top - BottomMargin) / n);
+    const QRect room = contentsRect();
+    const int rowHeight = std::max(1, room.height() / n);
     for (int i = 0; i < n; ++i)
-        item(i)->setGeometry(ItemLeft, top + i * rowHeight, width() - ItemLeft - RightMargin, rowHeight);
+        item(i)->setGeometry(room.left() + ItemIndent, room.top() + i * rowHeight, room.width() - ItemIndent, rowHeight);
 }
 
 }  // namespace cablecalc

@@ -34,7 +34,6 @@ private:
     void itemToggled(int id, bool checked);
     void arrangeItems();
     void updateTabStop();
-    int captionHeight() const;
     int itemHeight() const;
 
     QButtonGroup* buttons_;
