@@ -86,6 +86,9 @@ TEST(TextFileErrors, MasksAndEmptyNamesAreInvalidEvenWhereSuchAFileExists) {
 }
 
 TEST(TextFileErrors, RunningOutOfDescriptorsIsTooManyOpenFiles) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own to check the error";
+#endif
     ScratchDir dir;
     writeBytes(dir.path("f"), "");
     const std::string got = testsupport::inChild([&] {
