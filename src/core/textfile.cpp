@@ -1,5 +1,6 @@
 #include "core/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -177,19 +178,26 @@ std::optional<std::int32_t> parseFileInteger(std::string_view text) {
 
 // ---- TextReader
 
-TextReader::TextReader(const std::string& path) : fd_(openFile(path, O_RDONLY)) {}
+TextReader::TextReader(const std::string& path) : fd_(openFile(path, O_RDONLY)) {
+    struct stat st {};
+    limited_ = ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    streamLeft_ = MaxStreamBytes;
+}
 
 TextReader::~TextReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 bool TextReader::fill() {
+    if (limited_ && streamLeft_ == 0) return false;
+    const std::size_t want = limited_ ? std::min(sizeof buffer_, streamLeft_) : sizeof buffer_;
     ssize_t n;
-    do n = ::read(fd_, buffer_, sizeof buffer_);
+    do n = ::read(fd_, buffer_, want);
     while (n < 0 && errno == EINTR);
     if (n < 0) throwErrno();
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
+    if (limited_) streamLeft_ -= len_;
     return n > 0;
 }
 

@@ -57,7 +57,8 @@ std::optional<double> parseFileReal(std::string_view text);
 std::optional<std::int32_t> parseFileInteger(std::string_view text);
 
 // Reads a text file a byte at a time through a buffer. A line ends at CR, CR LF or LF;
-// the byte 26 ends the file wherever it stands.
+// the byte 26 ends the file wherever it stands. A device or pipe ends after
+// MaxStreamBytes, so an endless one (/dev/zero) cannot hang the reader.
 class TextReader {
 public:
     explicit TextReader(const std::string& path);  // opens an existing file
@@ -81,6 +82,7 @@ public:
 
     void close();  // reports a failing close
 
+    static constexpr std::size_t MaxStreamBytes = 16 * 1024 * 1024;
     static constexpr std::size_t MaxRealLength = 64;
     static constexpr std::size_t MaxIntegerLength = 32;
 
@@ -94,6 +96,8 @@ private:
 
     int fd_ = -1;
     bool ended_ = false;
+    bool limited_ = false;        // a device or pipe
+    std::size_t streamLeft_ = 0;  // what it may still give
     char buffer_[4096];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

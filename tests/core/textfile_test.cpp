@@ -260,3 +260,10 @@ TEST(TextWriter, AFailedWriteIsReportedWhenTheBufferGoesOut) {
     });
     EXPECT_EQ(got, "I/O error 27");
 }
+
+TEST(TextReader, AnEndlessDeviceEndsAfterTheStreamLimit) {
+    TextReader r("/dev/zero");
+    EXPECT_EQ(r.readLine().size(), TextReader::MaxStreamBytes);
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.readRealLine(), 0.0);
+}
