@@ -221,9 +221,15 @@ bool TextReader::atEnd() { return peek() < 0; }
 
 std::string TextReader::readLine() {
     std::string line;
-    for (int ch = peek(); ch >= 0 && !isLineEnd(ch); ch = peek()) {
-        line += static_cast<char>(ch);
-        advance();
+    // Whole runs of the buffer at a time: a long line costs no more than its bytes.
+    while (peek() >= 0) {
+        const char* start = buffer_ + pos_;
+        const char* stop = std::find_if(start, static_cast<const char*>(buffer_ + len_), [](char ch) {
+            return isLineEnd(static_cast<unsigned char>(ch)) || ch == EndOfFileByte;
+        });
+        line.append(start, stop);
+        pos_ += static_cast<std::size_t>(stop - start);
+        if (stop != buffer_ + len_) break;
     }
     skipLine();
     return line;
