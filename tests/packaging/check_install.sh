@@ -63,6 +63,11 @@ if has cablecalc; then
   globs=$(grep ':cs$' "$share/mime/globs2" 2>/dev/null | sort)
   expect_eq "MIME globs2" "$globs" \
     "50:application/x-cablecalc-project:*.cbl:cs"$'\n'"60:application/x-cablecalc-project:*.CBL:cs"
+  # A project file named the way the Save dialog offers is ours, not a COBOL source.
+  printf 'Main feeder\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\n' >"$work/feeder.CBL"
+  type=$(XDG_DATA_DIRS=$share:/usr/share gio info -a standard::content-type "$work/feeder.CBL" |
+    sed -n 's/^ *standard::content-type: //p')
+  expect_eq "content type of feeder.CBL" "$type" application/x-cablecalc-project
   grep -qx 'application/x-cablecalc-project:application-x-cablecalc-project' \
     "$share/mime/icons" 2>/dev/null || fail "MIME database has no icon for the project type"
   [ -f "$share/icons/hicolor/scalable/mimetypes/$(cut -d: -f2 "$share/mime/icons" 2>/dev/null).svg" ] ||
