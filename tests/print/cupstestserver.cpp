@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -56,24 +56,27 @@ bool canConnect(const std::string& socketPath) {
     return connected;
 }
 
-// Runs a program with the current environment and its output in `log`; its exit status.
-int run(const std::vector<std::string>& argv, const fs::path& log, pid_t* background = nullptr) {
+// Starts a program with the current environment, its output in `log`. With
+// `endWithUs` it gets SIGTERM when this process ends, however it ends.
+pid_t launch(const std::vector<std::string>& argv, const fs::path& log, bool endWithUs) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    if (background) {
-        *background = pid;
-        return 0;
-    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (endWithUs && (::prctl(PR_SET_PDEATHSIG, SIGTERM) < 0 || ::getppid() != parent)) ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
+    ::execve(args[0], args.data(), environ);
+    ::_exit(127);
+}
+
+// Runs a program to its end; its exit status.
+int run(const std::vector<std::string>& argv, const fs::path& log) {
+    const pid_t pid = launch(argv, log, false);
+    if (pid < 0) return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -162,9 +165,10 @@ bool CupsTestServer::start(const std::string& extraConfig) {
     ::unsetenv("LPDEST");
     cupsSetServer(socketPath.c_str());
 
-    if (run({Cupsd, "-f", "-c", (dir_ / "root/cupsd.conf").string(), "-s", (dir_ / "root/cups-files.conf").string()},
-            dir_ / "log/cupsd.out", &pid_) != 0) {
-        error_ = std::string("cannot run ") + Cupsd;
+    pid_ = launch({Cupsd, "-f", "-c", (dir_ / "root/cupsd.conf").string(), "-s", (dir_ / "root/cups-files.conf").string()},
+                   dir_ / "log/cupsd.out", true);
+    if (pid_ < 0) {
+        error_ = "fork failed";
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
