@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,10 +82,8 @@ void replaceAtomically(const std::string& target, const std::string& text, const
     TempFile temp(folder, old ? old->st_mode & 0777 : 0666);
     if (old) {
         // Keep the replaced file's owner and mode where we may; failing that, ours.
-        if (::fchown(temp.fd(), old->st_uid, old->st_gid) < 0) {
-        }
-        if (::fchmod(temp.fd(), old->st_mode & 07777) < 0) {
-        }
+        [[maybe_unused]] const bool ownerKept = ::fchown(temp.fd(), old->st_uid, old->st_gid) == 0;
+        ::fchmod(temp.fd(), old->st_mode & 07777);
     }
     TextWriter writer(temp.release());
     writer.write(text);
