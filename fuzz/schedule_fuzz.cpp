@@ -1,0 +1,82 @@
+// The schedule reading path over any bytes, cut into pieces of any size: every record as wide
+// as the header, lines never going back, each row written and read back unchanged, and sized.
+
+#include "core/calculate.h"
+#include "core/schedule/csvreader.h"
+#include "core/schedule/csvwriter.h"
+#include "core/schedule/schedulelayout.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace cablecalc;
+
+namespace {
+
+CsvReader::Source serve(const std::string& text, std::size_t& pos, std::size_t step) {
+    return [&text, &pos, step](char* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, step, text.size() - pos});
+        std::memcpy(buffer, text.data() + pos, n);
+        pos += n;
+        return n;
+    };
+}
+
+// A row written as CSV reads back as the same cells.
+void checkRoundTrip(std::span<const std::string_view> cells) {
+    if (cells.size() == 1 && cells[0].empty()) return;  // that is a blank line, which is skipped
+    std::string line = "\xEF\xBB\xBF";  // a mark of its own, so a cell's leading mark stays the cell's
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += ',';
+        appendCsvCell(line, cells[i]);
+    }
+    line += '\n';
+    std::size_t pos = 0;
+    CsvReader reader(serve(line, pos, line.size()));
+    CsvRecord back;
+    if (!reader.next(back) || back.cells.size() != cells.size()) std::abort();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (back.cells[i] != cells[i]) std::abort();
+    if (reader.next(back)) std::abort();
+}
+
+const std::pair<ScheduleColumn, std::string MainFields::*> TextColumns[] = {
+    {ScheduleColumn::Project, &MainFields::projectname}, {ScheduleColumn::Power, &MainFields::power},
+    {ScheduleColumn::Distance, &MainFields::dist1},      {ScheduleColumn::Voltage, &MainFields::voltage1},
+    {ScheduleColumn::Drop, &MainFields::DU1},            {ScheduleColumn::Pf, &MainFields::pf1},
+    {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t step = data[0] % 16 + 1;  // how the input arrives
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t pos = 0;
+    CsvReader reader(serve(text, pos, step), 3 + data[0] % 61);
+    try {
+        CsvRecord record;
+        if (!reader.next(record)) return 0;
+        const std::size_t width = record.cells.size();
+        long line = record.line;
+        const ScheduleLayout layout(record.cells, record.line);
+        checkRoundTrip(record.cells);
+        while (reader.next(record)) {
+            if (record.cells.size() != width || record.line <= line) std::abort();
+            line = record.line;
+            checkRoundTrip(record.cells);
+            MainFields fields;
+            for (const auto& [column, field] : TextColumns)
+                if (const auto cell = layout.cell(record.cells, column)) fields.*field = *cell;
+            fields.ListBox1 = 0;
+            runCalculate(fields, '.');
+        }
+    } catch (const MalformedCsv& e) {
+        if (e.line() < 1) std::abort();
+    }
+    return 0;
+}
