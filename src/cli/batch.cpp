@@ -43,7 +43,7 @@ public:
         checkFileName(file);
         do fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) throwErrno();
+        if (fd_ < 0) throwErrno(file);
         owned_ = true;
     }
     ~Input() {

@@ -159,6 +159,7 @@ TEST_F(Batch, FileFailuresAndUsageErrors) {
         int status;
     } cases[] = {
         {{"--batch", dir_ + "/missing.csv"}, "cablesize: File not found.\n", 2},
+        {{"--batch", dir_ + "/no/such/folder.csv"}, "cablesize: Invalid filename.\n", 2},
         {{"--batch", dir_ + "/*.csv"}, "cablesize: Invalid filename.\n", 2},
         {{"--batch"}, "cablesize: ", 64},
         {{"--batch", "-", "--format", "json"}, "cablesize: ", 64},
