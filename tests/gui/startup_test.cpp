@@ -55,6 +55,16 @@ private slots:
         for (QLineEdit* edit : Cable->findChildren<QLineEdit*>()) QVERIFY(edit->text().isEmpty());
     }
 
+    void titleBarButtons() {
+        const QList<Form*> forms{Cable, save, Open, prntff, Aboutt, work};
+        for (Form* f : forms) {
+            const Qt::WindowFlags flags = f->windowFlags();
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+            QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), f == Cable);
+        }
+    }
+
     void helpDialogTexts() {
         const QList<QPair<QLabel*, QString>> texts{
             {Aboutt->Label2, "Written by:"},

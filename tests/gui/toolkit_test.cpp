@@ -2,6 +2,7 @@
 // error handling and the forms' show and hide behaviour.
 
 #include "core/error.h"
+#include "gui/toolkit/application.h"
 #include "gui/toolkit/apptitle.h"
 #include "gui/toolkit/button.h"
 #include "gui/toolkit/fonts.h"
@@ -90,6 +91,21 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(window.clicks, 2);
         QCOMPARE(takeRecordedBoxes().size(), 2);
+    }
+
+    // The last net at the edge of the event loop, for whatever a handler let escape.
+    void applicationCatchesWhatAnEventLetsOut() {
+        struct Throwing : QObject {
+            bool event(QEvent* e) override {
+                if (e->type() == QEvent::User) throw Error("Invalid filename");
+                return QObject::event(e);
+            }
+        } receiver;
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&receiver, &event), false);
+        const auto boxes = takeRecordedBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QString("Invalid filename."));
     }
 
     void radioGroupItemIndex_data() {
@@ -219,5 +235,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolkitTest)
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    ToolkitTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "toolkit_test.moc"
