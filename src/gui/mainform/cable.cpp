@@ -38,7 +38,7 @@ QStringList qsList(const std::vector<std::string>& texts) {
 }
 
 // An input edit with its label beside it; the label fills the room up to the edit.
-struct InputSpec {
+struct InputControl {
     LimitedEdit* TCable::*edit;
     QLabel* TCable::*label;
     const char* caption;
@@ -48,7 +48,7 @@ struct InputSpec {
     const char* hint;  // nullptr: none
 };
 
-const InputSpec Inputs[] = {
+const InputControl Inputs[] = {
     {&TCable::projectname, &TCable::Label13, "Project:", 24, {96, 8, 345, 21}, 56, nullptr},
     {&TCable::power, &TCable::Label1, "Power(Kw):", 24, {96, 40, 57, 21}, 120, nullptr},
     {&TCable::dist1, &TCable::Label6, "Distance(m):", 24, {96, 64, 57, 21}, 8, nullptr},
@@ -61,7 +61,7 @@ const InputSpec Inputs[] = {
 
 // A result edit in the group box with its label. The current and the drop are wider than
 // designed so that a number of 15 significant digits shows whole.
-struct ResultSpec {
+struct ResultControl {
     QLineEdit* TCable::*edit;
     QLabel* TCable::*label;
     const char* caption;
@@ -70,7 +70,7 @@ struct ResultSpec {
     QRect place;
 };
 
-const ResultSpec Results[] = {
+const ResultControl Results[] = {
     {&TCable::current, &TCable::Label2, "Current(A):", 16, 86, {88, 16, 110, 21}},
     {&TCable::DU2, &TCable::Label11, "Vol. Drop %:", 204, 282, {284, 16, 117, 21}},
     {&TCable::tcross1, &TCable::Label7, "Cross Section Due to Current Capacity:", 16, 278, {312, 48, 89, 21}},
@@ -102,7 +102,7 @@ TCable::TCable()
 
 void TCable::createInputs() {
     const QFont bold = formFont(BaseFamily, 8, FontStyle::Bold);
-    for (const InputSpec& in : Inputs) {
+    for (const InputControl& in : Inputs) {
         auto* edit = place(new LimitedEdit(client()), in.place.x(), in.place.y(), in.place.width(), in.place.height());
         edit->setTypedLimit(in.typedLimit);
         if (in.hint) edit->setToolTip(QString::fromLatin1(in.hint));
@@ -136,7 +136,7 @@ void TCable::createInputs() {
 void TCable::createResults() {
     resaults = place(new QGroupBox(QStringLiteral("Resaults:"), client()), 24, 192, 417, 113);
     resaults->setFont(formFont(BaseFamily, 8, FontStyle::Bold));
-    for (const ResultSpec& r : Results) {
+    for (const ResultControl& r : Results) {
         auto* edit = place(new QLineEdit(resaults), r.place.x(), r.place.y(), r.place.width(), r.place.height());
         edit->setReadOnly(true);
         auto* label = place(new QLabel(QString::fromLatin1(r.caption), resaults), r.labelLeft, r.place.y(),
