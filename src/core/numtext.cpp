@@ -1,6 +1,8 @@
 #include "core/numtext.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,45 +21,92 @@ struct Digits {
     int exponent = 0;
 };
 
-// Reads the scientific form of to_chars: d[.ddd]e[+-]x.
-Digits readScientific(const char* begin, const char* end) {
+// Reads the scientific form of to_chars: d[.ddd]e, a sign, two or more digits.
+Digits readScientific(const char* p, const char* end) {
     Digits d;
-    const char* e = std::find(begin, end, 'e');
-    for (const char* p = begin; p < e; ++p)
-        if (*p != '.') d.digits[d.count++] = *p;
+    d.digits[d.count++] = *p++;
+    if (*p == '.')
+        for (++p; *p != 'e'; ++p) d.digits[d.count++] = *p;
     while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, d.exponent);
+    const bool negative = p[1] == '-';
+    for (p += 2; p < end; ++p) d.exponent = d.exponent * 10 + (*p - '0');
+    if (negative) d.exponent = -d.exponent;
     return d;
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t Digits15 = 100000000000000;  // 10^14: the smallest 15-digit number
+
+constexpr auto WidePowersOfTen = [] {
+    std::array<Wide, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+// |value| rounded to 15 significant digits, exactly as printf's "%.14e" rounds (ties to even),
+// by whole-number arithmetic: magnitude * 10^k = num / den. False when that outgrows 128 bits.
+bool roundTo15Exactly(double magnitude, Digits& d) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0) return false;  // subnormal
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int binary = biased - 1075;  // magnitude = mantissa * 2^binary
+    // floor(log10(magnitude)) or near it: corrected below.
+    int exponent = ((binary + 52) * 1233) >> 12;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - exponent;
+        if (k > 22 || k < -38 || binary > 0 || binary < -126) return false;  // beyond 128 bits
+        Wide quotient, remainder, half;
+        bool tie;
+        if (k >= 0) {  // num = mantissa * 10^k < 2^127, den = 2^-binary
+            const Wide num = mantissa * WidePowersOfTen[static_cast<std::size_t>(k)];
+            const int shift = -binary;
+            quotient = shift ? num >> shift : num;
+            remainder = shift ? num & ((Wide{1} << shift) - 1) : 0;
+            half = shift ? Wide{1} << (shift - 1) : 0;
+            tie = shift && remainder == half;
+        } else {  // num = mantissa, den = 10^-k * 2^-binary
+            const Wide den = WidePowersOfTen[static_cast<std::size_t>(-k)] << -binary;
+            quotient = mantissa / den;
+            remainder = mantissa % den;
+            half = den / 2;  // den is even
+            tie = remainder == half;
+        }
+        if (quotient >= 10 * Digits15) {
+            ++exponent;
+            continue;
+        }
+        if (quotient < Digits15) {
+            --exponent;
+            continue;
+        }
+        auto q = static_cast<std::uint64_t>(quotient);
+        if (remainder > half || (tie && (q & 1))) ++q;
+        if (q == 10 * Digits15) {
+            q = Digits15;
+            ++exponent;
+        }
+        // Two halves of at most 8 digits, each in narrow arithmetic.
+        auto high = static_cast<std::uint32_t>(q / 100000000);
+        auto low = static_cast<std::uint32_t>(q % 100000000);
+        for (int i = 14; i >= 7; --i, low /= 10) d.digits[i] = static_cast<char>('0' + low % 10);
+        for (int i = 6; i >= 0; --i, high /= 10) d.digits[i] = static_cast<char>('0' + high % 10);
+        d.count = 15;
+        while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+        d.exponent = exponent;
+        return true;
+    }
+    return false;
 }
 
 // |value| rounded to 15 significant digits, as printf's "%.14e" rounds it.
 Digits roundTo15(double magnitude) {
+    Digits d;
+    if (roundTo15Exactly(magnitude, d)) return d;
     char buf[40];
-    auto exact = [&] {
-        return readScientific(buf, std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr);
-    };
-    // A normal double is closer to its shortest form than 15 digits can tell apart. So that form,
-    // when it has at most 15 digits, is the rounding itself; with 16 or 17 it rounds to the same
-    // 15 digits as the exact value does, save when its 16th and last digit is a 5: a tie that
-    // only the exact value can settle.
-    if (magnitude < std::numeric_limits<double>::min()) return exact();
-    Digits d = readScientific(buf, std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific).ptr);
-    if (d.count <= 15) return d;
-    if (d.count == 16 && d.digits[15] == '5') return exact();
-    const bool up = d.digits[15] >= '5';
-    d.count = 15;
-    if (up) {
-        std::size_t i = d.count;
-        while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
-        if (i == 0) {
-            d.digits[0] = '1';
-            ++d.exponent;
-        } else {
-            ++d.digits[i - 1];
-        }
-    }
-    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
-    return d;
+    return readScientific(buf, std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr);
 }
 
 // Whole numbers below 2^53 and powers of ten up to 10^22 are exact doubles.
