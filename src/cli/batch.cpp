@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -125,17 +127,19 @@ private:
     std::size_t width_ = 0;
 };
 
+// Text cells go into their fields as typed, as a text option does.
 struct TextColumn {
     ScheduleColumn column;
-    std::optional<std::string> Options::*option;
+    std::string MainFields::*field;
 };
 constexpr TextColumn TextColumns[] = {
-    {ScheduleColumn::Project, &Options::projectName}, {ScheduleColumn::Power, &Options::power},
-    {ScheduleColumn::Distance, &Options::distance},   {ScheduleColumn::Voltage, &Options::voltage},
-    {ScheduleColumn::Drop, &Options::drop},           {ScheduleColumn::Pf, &Options::pf},
-    {ScheduleColumn::Gf, &Options::gf},               {ScheduleColumn::Tf, &Options::tf},
+    {ScheduleColumn::Project, &MainFields::projectname}, {ScheduleColumn::Power, &MainFields::power},
+    {ScheduleColumn::Distance, &MainFields::dist1},      {ScheduleColumn::Voltage, &MainFields::voltage1},
+    {ScheduleColumn::Drop, &MainFields::DU1},            {ScheduleColumn::Pf, &MainFields::pf1},
+    {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
 };
 
+// Choice cells are read and applied as --supply, --laying and --cable are.
 struct ChoiceColumn {
     ScheduleColumn column;
     std::optional<int> Options::*option;
@@ -150,16 +154,17 @@ constexpr ChoiceColumn ChoiceColumns[] = {
 // One row sized as cablesize sizes the same fields given as options.
 class RowSizer {
 public:
-    explicit RowSizer(const ScheduleLayout& layout) : layout_(layout) {}
+    explicit RowSizer(const ScheduleLayout& layout) : layout_(layout) { bare_.cables.clear(); }
 
     // Sizes a row; false when it failed, with the failure's text in `failure`.
     bool size(Cells row) {
         failure_.clear();
         try {
-            // A fresh window: the start state, copied over the last row's fields to reuse their buffers.
-            fields_ = start_;
-            const bool readable = takeRow(row);
-            applyOptions(options_, fields_);
+            startFields();
+            for (const auto& text : TextColumns)
+                if (const auto cell = layout_.cell(row, text.column)) (fields_.*text.field).assign(*cell);
+            const bool readable = takeChoices(row);
+            applyOptions(options_, fields_);  // the choices only: options_ holds no text
             if (!readable) return false;
             outcome_ = runCalculate(fields_, Point);
         } catch (const Error& e) {
@@ -176,15 +181,17 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    // The row's cells as options; an empty choice cell is left out. False for an unreadable choice.
-    bool takeRow(Cells row) {
-        for (const auto& text : TextColumns) {
-            const auto cell = layout_.cell(row, text.column);
-            if (!cell) continue;
-            auto& option = options_.*text.option;
-            if (!option) option.emplace();
-            option->assign(*cell);
-        }
+    // A fresh window: the start state copied over the last row's fields, reusing their
+    // buffers; the cable list is copied only when a supply changed it.
+    void startFields() {
+        auto cables = std::move(fields_.cables);
+        fields_ = bare_;
+        fields_.cables = std::move(cables);
+        if (fields_.cables != start_.cables) fields_.cables = start_.cables;
+    }
+
+    // The choice cells as options; an empty one is left out. False for one that cannot be read.
+    bool takeChoices(Cells row) {
         for (const auto& choice : ChoiceColumns) {
             auto& option = options_.*choice.option;
             option.reset();
@@ -201,44 +208,46 @@ private:
     const ScheduleLayout& layout_;
     Options options_;
     const MainFields start_;
+    MainFields bare_;  // the start state without its cable list
     MainFields fields_;
     CalcOutcome outcome_;
     std::string failure_;
     std::string scratch_;
 };
 
-void appendCsvLine(std::string& out, Cells cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) out += ',';
-        appendCsvCell(out, cells[i]);
+// Writes one line of cells: the room for the longest possible line is made at once, then
+// each cell goes straight in.
+void appendCsvLine(std::string& out, Cells first, Cells then) {
+    std::size_t room = 1;
+    for (const auto cells : {first, then})
+        for (const auto cell : cells) room += csvCellRoom(cell.size()) + 1;
+    const std::size_t old = out.size();
+    out.resize(old + room);
+    char* p = out.data() + old;
+    for (const auto cells : {first, then}) {
+        for (const auto cell : cells) {
+            p = writeCsvCell(p, cell);
+            *p++ = ',';
+        }
     }
+    p[-1] = '\n';  // a record has at least one cell, so the last comma is there to replace
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
+using ResultCells = std::array<std::string_view, std::size(ResultColumns)>;
+
 void appendCsvHeader(std::string& out, Cells header) {
-    appendCsvLine(out, header);  // a record has at least one cell
-    for (const char* column : ResultColumns) {
-        out += ',';
-        out += column;
-    }
-    out += '\n';
+    ResultCells results;
+    std::copy(std::begin(ResultColumns), std::end(ResultColumns), results.begin());
+    appendCsvLine(out, header, results);
 }
 
 void appendCsvResult(std::string& out, Cells row, const RowSizer& sizer, bool sized) {
-    appendCsvLine(out, row);
-    out += ',';
-    if (sized) {
-        const MainFields& f = sizer.fields();
-        for (const std::string* text : {&f.current, &f.tnum1, &f.tcross1, &f.vnum1, &f.vcross1, &f.DU2}) {
-            appendCsvCell(out, *text);
-            out += ',';
-        }
-        out += governedBy(sizer.outcome());
-        out += ',';
-    } else {
-        out += ",,,,,,,";
-        appendCsvCell(out, sizer.failure());
-    }
-    out += '\n';
+    const MainFields& f = sizer.fields();
+    const ResultCells results =
+        sized ? ResultCells{f.current, f.tnum1, f.tcross1, f.vnum1, f.vcross1, f.DU2, governedBy(sizer.outcome()), ""}
+              : ResultCells{"", "", "", "", "", "", "", sizer.failure()};
+    appendCsvLine(out, row, results);
 }
 
 void appendJsonResult(std::string& out, long rowNumber, const RowSizer& sizer, bool sized) {

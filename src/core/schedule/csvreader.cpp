@@ -12,13 +12,14 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-// Line breaks in a text: LF, CR LF and a lone CR each count once.
+// Whether data[i] ends a line: LF, CR LF and a lone CR each count once.
+bool endsLine(const char* data, std::size_t size, std::size_t i) {
+    return data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'));
+}
+
 long lineBreaks(const char* data, std::size_t size) {
     long breaks = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') ++breaks;
-        else if (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')) ++breaks;
-    }
+    for (std::size_t i = 0; i < size; ++i) breaks += endsLine(data, size, i);
     return breaks;
 }
 
@@ -44,8 +45,9 @@ struct CsvReader::State {
     bool atEnd = false;
     std::optional<MalformedCsv> fault;
 
-    // Cells of the buffered records and of the one being read, back to back.
-    std::string bytes;
+    // Cells of the buffered records and of the one being read, back to back in bytes[0, used).
+    std::vector<char> bytes;
+    std::size_t used = 0;
     std::vector<std::size_t> cellEnds;
     std::vector<Buffered> records;
     std::size_t delivered = 0;
@@ -70,9 +72,15 @@ struct CsvReader::State {
         if (fault) return;
         if (openCells() == 0) openLine = line;
         afterCR = false;
-        bytes.append(data, size);
-        cellEnds.push_back(bytes.size());
-        line += lineBreaks(data, size);
+        if (used + size > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + size));
+        // Copied and searched for line breaks in one pass.
+        char* to = bytes.data() + used;
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = data[i];
+            if (static_cast<unsigned char>(data[i]) <= '\r') line += endsLine(data, size, i);
+        }
+        used += size;
+        cellEnds.push_back(used);
         openBytes += size + 1;
         if (openBytes > MaxRecordBytes) tooLong();
     }
@@ -115,7 +123,9 @@ struct CsvReader::State {
     // Drops the delivered records, keeping the cells of the open one.
     void compact() {
         const std::size_t base = openFirstCell ? cellEnds[openFirstCell - 1] : 0;
-        bytes.erase(0, base);
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(base), bytes.begin() + static_cast<std::ptrdiff_t>(used),
+                  bytes.begin());
+        used -= base;
         cellEnds.erase(cellEnds.begin(), cellEnds.begin() + static_cast<std::ptrdiff_t>(openFirstCell));
         for (auto& end : cellEnds) end -= base;
         openFirstCell = 0;
@@ -183,7 +193,7 @@ bool CsvReader::next(CsvRecord& record) {
     for (std::size_t i = 0; i < r.cellCount; ++i) {
         const std::size_t cell = r.firstCell + i;
         const std::size_t begin = cell ? s.cellEnds[cell - 1] : 0;
-        s.views[i] = std::string_view(s.bytes).substr(begin, s.cellEnds[cell] - begin);
+        s.views[i] = std::string_view(s.bytes.data() + begin, s.cellEnds[cell] - begin);
     }
     record.cells = s.views;
     record.line = r.line;

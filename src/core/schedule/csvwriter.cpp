@@ -3,7 +3,6 @@
 #include <array>
 
 namespace cablecalc {
-
 namespace {
 
 constexpr auto Special = [] {
@@ -12,25 +11,29 @@ constexpr auto Special = [] {
     return special;
 }();
 
-bool needsQuotes(std::string_view cell) {
-    for (const char ch : cell)
-        if (Special[static_cast<unsigned char>(ch)]) return true;
-    return false;
-}
-
 }  // namespace
 
-void appendCsvCell(std::string& out, std::string_view cell) {
-    if (!needsQuotes(cell)) {
-        out.append(cell.data(), cell.size());
-        return;
+char* writeCsvCell(char* out, std::string_view cell) {
+    // Copied as it is while nothing needs quoting, which is nearly always.
+    std::size_t i = 0;
+    for (; i < cell.size(); ++i) {
+        if (Special[static_cast<unsigned char>(cell[i])]) break;
+        out[i] = cell[i];
     }
-    out += '"';
+    if (i == cell.size()) return out + i;
+    *out++ = '"';
     for (const char ch : cell) {
-        if (ch == '"') out += '"';
-        out += ch;
+        if (ch == '"') *out++ = '"';
+        *out++ = ch;
     }
-    out += '"';
+    *out++ = '"';
+    return out;
+}
+
+void appendCsvCell(std::string& out, std::string_view cell) {
+    const std::size_t old = out.size();
+    out.resize(old + csvCellRoom(cell.size()));
+    out.resize(static_cast<std::size_t>(writeCsvCell(out.data() + old, cell) - out.data()));
 }
 
 }  // namespace cablecalc

@@ -1,12 +1,20 @@
 #pragma once
 // Writing CSV cells: quoted only where needed.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace cablecalc {
 
-// Appends a cell, in quotes with its quotes doubled when it holds a comma, a quote or a line break.
+// Room a cell may take once written: every byte a doubled quote, and the two quotes around.
+constexpr std::size_t csvCellRoom(std::size_t size) { return 2 * size + 2; }
+
+// Writes a cell at `out`, in quotes with its quotes doubled when it holds a comma, a quote or
+// a line break; returns the end. `out` must have csvCellRoom(cell.size()) bytes.
+char* writeCsvCell(char* out, std::string_view cell);
+
+// The same, appended to a string.
 void appendCsvCell(std::string& out, std::string_view cell);
 
 }  // namespace cablecalc
