@@ -21,6 +21,7 @@
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace cablecalc::cli {
 namespace {
@@ -70,22 +71,36 @@ private:
 // Results gathered and handed to the stream in large pieces.
 class Output {
 public:
-    explicit Output(std::ostream& out) : out_(out) { text_.reserve(2 * OutputChunk); }
-    std::string& text() { return text_; }
-    void rowDone() {
-        if (text_.size() >= OutputChunk) flush();
+    explicit Output(std::ostream& out) : out_(out), buffer_(OutputChunk) {}
+
+    // Room for `size` more bytes; what is gathered goes out first when the buffer is short.
+    char* room(std::size_t size) {
+        if (used_ + size > buffer_.size()) {
+            flush();
+            if (size > buffer_.size()) buffer_.resize(size);
+        }
+        return buffer_.data() + used_;
     }
+    // What was written into the room, up to `end`, is kept.
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void append(std::string_view text) {
+        char* at = room(text.size());
+        commit(std::copy(text.begin(), text.end(), at));
+    }
+
+    bool empty() const { return used_ == 0; }
     void flush() {
         errno = 0;
-        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
         out_.flush();
-        text_.clear();
+        used_ = 0;
         if (!out_) throw ioErrorFromErrno(errno ? errno : EIO);
     }
 
 private:
     std::ostream& out_;
-    std::string text_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 // Rows done and rows per second on one line of a terminal, refreshed a few times a second.
@@ -215,15 +230,12 @@ private:
     std::string scratch_;
 };
 
-// Writes one line of cells: the room for the longest possible line is made at once, then
-// each cell goes straight in.
-void appendCsvLine(std::string& out, Cells first, Cells then) {
+// Writes one line of cells: room for the longest possible line, then each cell straight in.
+void appendCsvLine(Output& out, Cells first, Cells then) {
     std::size_t room = 1;
     for (const auto cells : {first, then})
         for (const auto cell : cells) room += csvCellRoom(cell.size()) + 1;
-    const std::size_t old = out.size();
-    out.resize(old + room);
-    char* p = out.data() + old;
+    char* p = out.room(room);
     for (const auto cells : {first, then}) {
         for (const auto cell : cells) {
             p = writeCsvCell(p, cell);
@@ -231,18 +243,18 @@ void appendCsvLine(std::string& out, Cells first, Cells then) {
         }
     }
     p[-1] = '\n';  // a record has at least one cell, so the last comma is there to replace
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.commit(p);
 }
 
 using ResultCells = std::array<std::string_view, std::size(ResultColumns)>;
 
-void appendCsvHeader(std::string& out, Cells header) {
+void appendCsvHeader(Output& out, Cells header) {
     ResultCells results;
     std::copy(std::begin(ResultColumns), std::end(ResultColumns), results.begin());
     appendCsvLine(out, header, results);
 }
 
-void appendCsvResult(std::string& out, Cells row, const RowSizer& sizer, bool sized) {
+void appendCsvResult(Output& out, Cells row, const RowSizer& sizer, bool sized) {
     const MainFields& f = sizer.fields();
     const ResultCells results =
         sized ? ResultCells{f.current, f.tnum1, f.tcross1, f.vnum1, f.vcross1, f.DU2, governedBy(sizer.outcome()), ""}
@@ -250,12 +262,12 @@ void appendCsvResult(std::string& out, Cells row, const RowSizer& sizer, bool si
     appendCsvLine(out, row, results);
 }
 
-void appendJsonResult(std::string& out, long rowNumber, const RowSizer& sizer, bool sized) {
+void appendJsonResult(Output& out, long rowNumber, const RowSizer& sizer, bool sized) {
     nlohmann::ordered_json doc{{"row", rowNumber}, {"fields", fieldsJson(sizer.fields())}};
     if (sized) doc["result"] = resultJson(sizer.outcome());
     else doc["error"] = sizer.failure();
-    out += doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    out += '\n';
+    out.append(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    out.append("\n");
 }
 
 }  // namespace
@@ -268,14 +280,14 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         Input input(file);
         // What is done goes out before the reader waits for more input.
         CsvReader reader([&](char* buffer, std::size_t size) {
-            if (!output.text().empty()) output.flush();
+            if (!output.empty()) output.flush();
             return input.read(buffer, size);
         });
 
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        if (csv) appendCsvHeader(output.text(), record.cells);
+        if (csv) appendCsvHeader(output, record.cells);
 
         RowSizer sizer(layout);
         long rows = 0;
@@ -284,9 +296,8 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
             const bool sized = sizer.size(record.cells);
             anyFailed = anyFailed || !sized;
             ++rows;
-            if (csv) appendCsvResult(output.text(), record.cells, sizer, sized);
-            else appendJsonResult(output.text(), rows, sizer, sized);
-            output.rowDone();
+            if (csv) appendCsvResult(output, record.cells, sizer, sized);
+            else appendJsonResult(output, rows, sizer, sized);
             progress.rowDone(rows);
         }
         output.flush();

@@ -159,23 +159,26 @@ std::string formatGeneral(double value, char separator) {
 
 std::optional<double> parseDecimal(std::string_view text, char separator) {
     if (text.empty()) return std::nullopt;
-    std::uint64_t mantissa = 0;  // the digits as a whole number, while at most 19 of them count
-    int significant = 0;
+    std::uint64_t mantissa = 0;  // the digits as a whole number: exact while there are at most 19
+    int digits = 0;
     int fractionDigits = 0;
     bool separatorSeen = false;
     for (const char ch : text) {
-        if (ch >= '0' && ch <= '9') {
-            if (separatorSeen) ++fractionDigits;
-            if (significant > 0 || ch != '0') ++significant;
-            if (significant <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(ch - '0');
+        const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+            ++digits;
+            fractionDigits += separatorSeen;
         } else if (ch == separator && !separatorSeen) {
             separatorSeen = true;
         } else {
             return std::nullopt;
         }
     }
-    // Both operands exact, so the one rounding of the division is the correct rounding.
-    if (significant <= 15 && fractionDigits < static_cast<int>(std::size(PowersOfTen)))
+    // A whole number up to 2^53 and a power of ten up to 10^22 are exact doubles, so the one
+    // rounding of the division is the correct rounding of the decimal.
+    if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
+        fractionDigits < static_cast<int>(std::size(PowersOfTen)))
         return static_cast<double>(mantissa) / PowersOfTen[fractionDigits];
 
     // The text as from_chars reads it: a leading 0 (so a lone separator reads as 0), the

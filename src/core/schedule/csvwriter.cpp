@@ -14,13 +14,13 @@ constexpr auto Special = [] {
 }  // namespace
 
 char* writeCsvCell(char* out, std::string_view cell) {
-    // Copied as it is while nothing needs quoting, which is nearly always.
-    std::size_t i = 0;
-    for (; i < cell.size(); ++i) {
-        if (Special[static_cast<unsigned char>(cell[i])]) break;
+    // Copied as it is, which is nearly always right; written again in quotes when not.
+    bool special = false;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
         out[i] = cell[i];
+        special |= Special[static_cast<unsigned char>(cell[i])];
     }
-    if (i == cell.size()) return out + i;
+    if (!special) return out + cell.size();
     *out++ = '"';
     for (const char ch : cell) {
         if (ch == '"') *out++ = '"';
