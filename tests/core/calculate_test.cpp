@@ -2,6 +2,7 @@
 // the supply calculation chosen, and what each outcome leaves in the fields.
 
 #include "core/calculate.h"
+#include "support/workedexample.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,7 @@ using namespace cablecalc;
 
 namespace {
 
-// 100 kW, cos 0.8, 500 m, 400 V, 3 %, AC 3 phase, in ground, copper flat.
-MainFields workedExample() {
-    MainFields f;
-    f.projectname = "Pump house";
-    f.power = "100";
-    f.pf1 = "0.8";
-    f.gf1 = "1";
-    f.tf1 = "1";
-    f.dist1 = "500";
-    f.voltage1 = "400";
-    f.DU1 = "3";
-    f.Supply = 0;
-    f.location = 0;
-    f.ListBox1 = 0;
-    return f;
-}
+MainFields workedExample() { return testsupport::workedExampleInputs("Pump house"); }
 
 struct Rejection {
     const char* what;

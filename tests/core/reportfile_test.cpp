@@ -8,6 +8,8 @@
 
 #include "filetestsupport.h"
 
+#include "support/workedexample.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -24,17 +26,7 @@ using testsupport::writeBytes;
 namespace {
 
 MainFields calculated() {
-    MainFields f;
-    f.projectname = "Feeder 7";
-    f.power = "100";
-    f.pf1 = "0.8";
-    f.gf1 = "1";
-    f.tf1 = "1";
-    f.dist1 = "500";
-    f.voltage1 = "400";
-    f.DU1 = "3";
-    f.location = 0;
-    f.ListBox1 = 0;
+    MainFields f = testsupport::workedExampleInputs();
     EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
     return f;
 }

@@ -10,6 +10,8 @@
 #include "print/textprinter.h"
 
 #include <cups/cups.h>
+#include "support/workedexample.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,17 +24,7 @@ using testsupport::CupsTestServer;
 namespace {
 
 MainFields calculated() {
-    MainFields f;
-    f.projectname = "Feeder 7";
-    f.power = "100";
-    f.pf1 = "0.8";
-    f.gf1 = "1";
-    f.tf1 = "1";
-    f.dist1 = "500";
-    f.voltage1 = "400";
-    f.DU1 = "3";
-    f.location = 0;
-    f.ListBox1 = 0;
+    MainFields f = testsupport::workedExampleInputs();
     EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
     return f;
 }
