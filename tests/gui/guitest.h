@@ -45,4 +45,18 @@ inline void clickCable(cablecalc::ListBox* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Types the worked example as a user would: 100 kW, Cos(Phi) 0.8, 500 m, 400 V, 3 %,
+// G.F. and T.F. 1, in ground. No cable is picked.
+inline void typeWorkedExample() {
+    typeInto(cablecalc::Cable->projectname, "Pump house");
+    typeInto(cablecalc::Cable->power, "100");
+    typeInto(cablecalc::Cable->dist1, "500");
+    typeInto(cablecalc::Cable->voltage1, "400");
+    typeInto(cablecalc::Cable->DU1, "3");
+    typeInto(cablecalc::Cable->pf1, "0.8");
+    typeInto(cablecalc::Cable->gf1, "1");
+    typeInto(cablecalc::Cable->tf1, "1");
+    clickItem(cablecalc::Cable->location, 0);
+}
+
 }  // namespace guitest

@@ -15,21 +15,9 @@
 
 using namespace cablecalc;
 using guitest::typeInto;
+using guitest::typeWorkedExample;
 
 namespace {
-
-// The worked example: 100 kW, Cos(Phi) 0.8, 500 m, 400 V, 3 %, three phase, Cu flat, in ground.
-void typeWorkedExample() {
-    typeInto(Cable->projectname, "Pump house");
-    typeInto(Cable->power, "100");
-    typeInto(Cable->dist1, "500");
-    typeInto(Cable->voltage1, "400");
-    typeInto(Cable->DU1, "3");
-    typeInto(Cable->pf1, "0.8");
-    typeInto(Cable->gf1, "1");
-    typeInto(Cable->tf1, "1");
-    guitest::clickItem(Cable->location, 0);
-}
 
 QStringList resultTexts() {
     return {Cable->current->text(), Cable->DU2->text(), Cable->tnum1->text(),

@@ -18,18 +18,7 @@ using guitest::typeInto;
 
 namespace {
 
-// 100 kW, Cos(Phi) 0.8, 500 m, 400 V, 3 %, three phase, in ground; no cable picked.
-void typeInputs() {
-    typeInto(Cable->projectname, "Pump house");
-    typeInto(Cable->power, "100");
-    typeInto(Cable->dist1, "500");
-    typeInto(Cable->voltage1, "400");
-    typeInto(Cable->DU1, "3");
-    typeInto(Cable->pf1, "0.8");
-    typeInto(Cable->gf1, "1");
-    typeInto(Cable->tf1, "1");
-    guitest::clickItem(Cable->location, 0);
-}
+void typeInputs() { guitest::typeWorkedExample(); }
 
 QStringList boxTexts() {
     QStringList texts;
