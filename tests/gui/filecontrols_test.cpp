@@ -1,6 +1,8 @@
 // The bound file selection controls on a folder of their own: what the lists show,
 // what selecting and opening do, and the shared working directory.
 
+#include "guitest.h"
+
 #include "gui/toolkit/filecontrols.h"
 #include "gui/toolkit/messages.h"
 
@@ -15,6 +17,8 @@
 #include <sys/stat.h>
 
 using namespace cablecalc;
+using guitest::clickRow;
+using guitest::doubleClickRow;
 
 namespace {
 
@@ -27,22 +31,6 @@ QStringList texts(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
-}
-
-void clickRow(QListWidget* list, int row) {
-    QVERIFY(row >= 0);
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-// As a mouse sends it: press, release, double-click, release.
-void doubleClickRow(QListWidget* list, int row) {
-    QVERIFY(row >= 0);
-    list->scrollToItem(list->item(row));
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 // One set of bound controls in a window, as a dialog holds them.

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 
 using namespace cablecalc;
+using guitest::boxTexts;
+using guitest::clickRow;
+using guitest::doubleClickRow;
+using guitest::rowOfText;
 using guitest::typeInto;
 
 namespace {
@@ -34,27 +38,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void clickRow(QListWidget* list, int row) {
-    QVERIFY(row >= 0);
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void doubleClickRow(QListWidget* list, int row) {
-    QVERIFY(row >= 0);
-    list->scrollToItem(list->item(row));
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-int rowOfFile(const QListWidget* list, const QString& name) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == name) return i;
-    return -1;
 }
 
 void showDialog(FileDialogForm* dialog) {
@@ -157,7 +140,7 @@ private slots:
         QCOMPARE(Open->filename->text(), QString("*.CBL"));
         doubleClickRow(Open->DirectoryListBox1, Open->DirectoryListBox1->rowOf(path("projects")));
         QCOMPARE(QDir::currentPath(), path("projects"));
-        clickRow(Open->FileListBox1, rowOfFile(Open->FileListBox1, "pump.CBL"));
+        clickRow(Open->FileListBox1, rowOfText(Open->FileListBox1, "pump.CBL"));
         QCOMPARE(Open->filename->text(), QString("pump.CBL"));
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
 

@@ -10,6 +10,8 @@
 #include "gui/toolkit/radiogroup.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QStringList>
 #include <QRadioButton>
 #include <QTest>
 
@@ -57,6 +59,37 @@ inline void typeWorkedExample() {
     typeInto(cablecalc::Cable->gf1, "1");
     typeInto(cablecalc::Cable->tf1, "1");
     clickItem(cablecalc::Cable->location, 0);
+}
+
+inline void clickRow(QListWidget* list, int row) {
+    QVERIFY(row >= 0);
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// As a mouse sends it: press, release, double-click, release.
+inline void doubleClickRow(QListWidget* list, int row) {
+    QVERIFY(row >= 0);
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The row showing `text`, or -1.
+inline int rowOfText(const QListWidget* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == text) return i;
+    return -1;
+}
+
+// The boxes shown since the last call, as "message: ..." or "error: ...".
+inline QStringList boxTexts() {
+    QStringList texts;
+    for (const cablecalc::ShownBox& b : cablecalc::takeRecordedBoxes())
+        texts << (b.kind == cablecalc::ShownBox::Kind::Error ? "error: " : "message: ") + b.text;
+    return texts;
 }
 
 }  // namespace guitest

@@ -14,18 +14,12 @@
 #include <memory>
 
 using namespace cablecalc;
+using guitest::boxTexts;
 using guitest::typeInto;
 
 namespace {
 
 void typeInputs() { guitest::typeWorkedExample(); }
-
-QStringList boxTexts() {
-    QStringList texts;
-    for (const ShownBox& b : takeRecordedBoxes())
-        texts << (b.kind == ShownBox::Kind::Error ? "error: " : "message: ") + b.text;
-    return texts;
-}
 
 std::string printerReportOfTheWindow() { return composeReport(Cable->snapshot(), ReportLayout::Printer, '.'); }
 

@@ -17,6 +17,10 @@
 #include <cmath>
 
 using namespace cablecalc;
+using guitest::boxTexts;
+using guitest::clickRow;
+using guitest::doubleClickRow;
+using guitest::rowOfText;
 using guitest::typeInto;
 
 namespace {
@@ -40,33 +44,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QStringList boxTexts() {
-    QStringList out;
-    for (const ShownBox& b : takeRecordedBoxes())
-        out << (b.kind == ShownBox::Kind::Error ? "error: " : "message: ") + b.text;
-    return out;
-}
-
-void clickRow(QListWidget* list, int row) {
-    QVERIFY(row >= 0);
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void doubleClickRow(QListWidget* list, int row) {
-    QVERIFY(row >= 0);
-    list->scrollToItem(list->item(row));
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-int rowOf(const QListWidget* list, const QString& text) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == text) return i;
-    return -1;
 }
 
 // From the menu, as the user opens it.
@@ -175,7 +152,7 @@ private slots:
         showDialog();
         doubleClickRow(prntff->DirectoryListBox1, prntff->DirectoryListBox1->rowOf(path("reports")));
         QCOMPARE(QDir::currentPath(), path("reports"));
-        clickRow(prntff->FileListBox1, rowOf(prntff->FileListBox1, "old.prn"));
+        clickRow(prntff->FileListBox1, rowOfText(prntff->FileListBox1, "old.prn"));
         QCOMPARE(prntff->filename->text(), QString("old.prn"));
         clickOk();
         QCOMPARE(boxTexts(), QStringList());
