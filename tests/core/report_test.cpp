@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,19 @@ TEST(Report, ResultFieldsReadWithTheLocaleSeparator) {
     const auto lines = linesOf(composeReport(f, ReportLayout::File, ','));
     EXPECT_EQ(lines[17], "Current(A):  108.256");
     EXPECT_EQ(lines[20], "Voltage Drop Due to this Cross Section: 2.719%");
+}
+
+// The desktop program runs under the user's C locale too; printf would write a comma there.
+TEST(Report, NumbersKeepThePointUnderACommaCLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    MainFields f = calculated();
+    f.current = "1234,5678";
+    f.DU2 = "2,5";
+    const auto lines = linesOf(composeReport(f, ReportLayout::File, ','));
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(lines[17], "Current(A): 1234.568");
+    EXPECT_EQ(lines[20], "Voltage Drop Due to this Cross Section: 2.500%");
 }
 
 struct FailureCase {

@@ -4,7 +4,6 @@
 #include "core/numtext.h"
 
 #include <charconv>
-#include <cstdio>
 #include <initializer_list>
 #include <optional>
 
@@ -63,11 +62,12 @@ std::optional<double> parseResultNumber(std::string_view text, char separator) {
 }  // namespace
 
 std::string fixedPoint(double value, int width, int decimals) {
-    const int length = std::snprintf(nullptr, 0, "%*.*f", width, decimals, value);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%*.*f", width, decimals, value);
-    text.pop_back();
-    return text;
+    // to_chars, unlike printf, writes a point whatever the C locale says.
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    const auto padding = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
+    return std::string(padding, ' ') + std::string(digits, length);
 }
 
 double readResultNumber(std::string_view text, char separator) {
