@@ -16,25 +16,25 @@ namespace {
 
 FileDialogForm::Layout openLayout() {
     using C = FileDialogForm::Control;
-    FileDialogForm::Layout l;
-    l.caption = QStringLiteral("Open Data:");
-    l.screenPlace = {278, 173};
-    l.clientSize = {280, 226};
-    l.mask = QStringLiteral("*.CBL");
-    l.filterText = QStringLiteral("*.CBL|*.CBL");
-    l.confirmText = QStringLiteral("Open");
-    l.label = {16, 8, 61, 13};
-    l.fileName = {16, 24, 193, 21};
-    l.files = {16, 48, 105, 97};
-    l.directories = {128, 48, 145, 97};
-    l.filter = {16, 152, 105, 21};
-    l.drives = {128, 152, 145, 19};
-    l.confirm = {48, 184, 75, 25};
-    l.cancel = {144, 184, 75, 25};
-    l.fileRowHeight = 13;
-    l.directoryRowHeight = 16;
-    l.tabOrder = {C::Directories, C::Files, C::Filter, C::FileName, C::Drives, C::Confirm, C::Cancel};
-    return l;
+    return {
+        .caption = QStringLiteral("Open Data:"),
+        .screenPlace = {278, 173},
+        .clientSize = {280, 226},
+        .mask = QStringLiteral("*.CBL"),
+        .filterText = QStringLiteral("*.CBL|*.CBL"),
+        .confirmText = QStringLiteral("Open"),
+        .label = {16, 8, 61, 13},
+        .fileName = {16, 24, 193, 21},
+        .files = {16, 48, 105, 97},
+        .directories = {128, 48, 145, 97},
+        .filter = {16, 152, 105, 21},
+        .drives = {128, 152, 145, 19},
+        .confirm = {48, 184, 75, 25},
+        .cancel = {144, 184, 75, 25},
+        .fileRowHeight = 13,
+        .directoryRowHeight = 16,
+        .tabOrder = {C::Directories, C::Files, C::Filter, C::FileName, C::Drives, C::Confirm, C::Cancel},
+    };
 }
 
 }  // namespace

@@ -17,25 +17,25 @@ namespace {
 
 FileDialogForm::Layout printToFileLayout() {
     using C = FileDialogForm::Control;
-    FileDialogForm::Layout l;
-    l.caption = QStringLiteral("Print to File");
-    l.screenPlace = {291, 176};
-    l.clientSize = {248, 221};
-    l.mask = QStringLiteral("*.prn");
-    l.filterText = QStringLiteral("*.prn|*.prn");
-    l.confirmText = QStringLiteral("OK");
-    l.label = {8, 8, 61, 13};
-    l.fileName = {8, 24, 233, 21};
-    l.files = {8, 48, 105, 97};
-    l.directories = {120, 48, 121, 97};
-    l.filter = {8, 152, 105, 21};
-    l.drives = {120, 152, 121, 19};
-    l.confirm = {24, 184, 75, 25};
-    l.cancel = {136, 184, 75, 25};
-    l.fileRowHeight = 13;
-    l.directoryRowHeight = 16;
-    l.tabOrder = {C::FileName, C::Filter, C::Directories, C::Drives, C::Confirm, C::Cancel, C::Files};
-    return l;
+    return {
+        .caption = QStringLiteral("Print to File"),
+        .screenPlace = {291, 176},
+        .clientSize = {248, 221},
+        .mask = QStringLiteral("*.prn"),
+        .filterText = QStringLiteral("*.prn|*.prn"),
+        .confirmText = QStringLiteral("OK"),
+        .label = {8, 8, 61, 13},
+        .fileName = {8, 24, 233, 21},
+        .files = {8, 48, 105, 97},
+        .directories = {120, 48, 121, 97},
+        .filter = {8, 152, 105, 21},
+        .drives = {120, 152, 121, 19},
+        .confirm = {24, 184, 75, 25},
+        .cancel = {136, 184, 75, 25},
+        .fileRowHeight = 13,
+        .directoryRowHeight = 16,
+        .tabOrder = {C::FileName, C::Filter, C::Directories, C::Drives, C::Confirm, C::Cancel, C::Files},
+    };
 }
 
 }  // namespace

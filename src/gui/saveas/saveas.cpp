@@ -16,25 +16,25 @@ namespace {
 
 FileDialogForm::Layout saveLayout() {
     using C = FileDialogForm::Control;
-    FileDialogForm::Layout l;
-    l.caption = QStringLiteral("Save Data As:");
-    l.screenPlace = {282, 167};
-    l.clientSize = {272, 243};
-    l.mask = QStringLiteral("*.CBL");
-    l.filterText = QStringLiteral("*.CBL|*.CBL");
-    l.confirmText = QStringLiteral("OK");
-    l.label = {8, 16, 61, 13};
-    l.fileName = {8, 32, 257, 21};
-    l.files = {8, 72, 105, 97};
-    l.directories = {120, 72, 145, 97};
-    l.filter = {8, 176, 105, 21};
-    l.drives = {120, 176, 145, 19};
-    l.confirm = {48, 208, 75, 25};
-    l.cancel = {144, 208, 75, 25};
-    l.fileRowHeight = 13;
-    l.directoryRowHeight = 16;
-    l.tabOrder = {C::Files, C::Directories, C::FileName, C::Filter, C::Drives, C::Confirm, C::Cancel};
-    return l;
+    return {
+        .caption = QStringLiteral("Save Data As:"),
+        .screenPlace = {282, 167},
+        .clientSize = {272, 243},
+        .mask = QStringLiteral("*.CBL"),
+        .filterText = QStringLiteral("*.CBL|*.CBL"),
+        .confirmText = QStringLiteral("OK"),
+        .label = {8, 16, 61, 13},
+        .fileName = {8, 32, 257, 21},
+        .files = {8, 72, 105, 97},
+        .directories = {120, 72, 145, 97},
+        .filter = {8, 176, 105, 21},
+        .drives = {120, 176, 145, 19},
+        .confirm = {48, 208, 75, 25},
+        .cancel = {144, 208, 75, 25},
+        .fileRowHeight = 13,
+        .directoryRowHeight = 16,
+        .tabOrder = {C::Files, C::Directories, C::FileName, C::Filter, C::Drives, C::Confirm, C::Cancel},
+    };
 }
 
 }  // namespace
