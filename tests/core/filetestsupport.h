@@ -3,6 +3,8 @@
 // and a forked child for what must not touch the test process (dropped
 // privileges, lowered resource limits).
 
+#include "core/textfile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -100,6 +102,17 @@ inline bool dropPrivileges() {
     if (::geteuid() != 0) return true;
     constexpr uid_t Nobody = 65534;
     return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+}
+
+// The error text an operation throws, or "" when it throws nothing.
+template <typename F>
+std::string failureOf(F&& operation) {
+    try {
+        operation();
+    } catch (const cablecalc::IoError& e) {
+        return e.what();
+    }
+    return "";
 }
 
 }  // namespace testsupport

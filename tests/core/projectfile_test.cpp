@@ -18,6 +18,7 @@
 using namespace cablecalc;
 using testsupport::readBytes;
 using testsupport::ScratchDir;
+using testsupport::failureOf;
 using testsupport::writeBytes;
 
 namespace {
@@ -46,16 +47,6 @@ std::string lines(std::initializer_list<const char*> texts) {
     std::string out;
     for (const char* t : texts) out += std::string(t) + "\r\n";
     return out;
-}
-
-template <typename F>
-std::string failureOf(F&& operation) {
-    try {
-        operation();
-    } catch (const IoError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 class ProjectFile : public ::testing::Test {

@@ -15,20 +15,10 @@
 
 using namespace cablecalc;
 using testsupport::ScratchDir;
+using testsupport::failureOf;
 using testsupport::writeBytes;
 
 namespace {
-
-// The error text an operation throws, or "" when it throws nothing.
-template <typename F>
-std::string failureOf(F&& operation) {
-    try {
-        operation();
-    } catch (const IoError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 }  // namespace
 
