@@ -25,11 +25,7 @@ using testsupport::writeBytes;
 
 namespace {
 
-MainFields calculated() {
-    MainFields f = testsupport::workedExampleInputs();
-    EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
-    return f;
-}
+MainFields calculated() { return testsupport::workedExampleCalculated(); }
 
 const std::string Report = composeReport(calculated(), ReportLayout::File, '.');
 

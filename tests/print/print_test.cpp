@@ -23,11 +23,7 @@ using testsupport::CupsTestServer;
 
 namespace {
 
-MainFields calculated() {
-    MainFields f = testsupport::workedExampleInputs();
-    EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
-    return f;
-}
+MainFields calculated() { return testsupport::workedExampleCalculated(); }
 
 std::string failureOf(const MainFields& fields) {
     try {

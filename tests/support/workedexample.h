@@ -2,7 +2,10 @@
 // The fields of the worked example: 100 kW, cos 0.8, 500 m, 400 V, 3 %, AC 3 phase,
 // in ground, single-core copper laid flat.
 
+#include "core/calculate.h"
 #include "core/mainfields.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -21,6 +24,13 @@ inline cablecalc::MainFields workedExampleInputs(const std::string& project = "F
     f.Supply = 0;
     f.location = 0;
     f.ListBox1 = 0;
+    return f;
+}
+
+// The same, after a successful Calculate command.
+inline cablecalc::MainFields workedExampleCalculated() {
+    cablecalc::MainFields f = workedExampleInputs();
+    EXPECT_EQ(cablecalc::runCalculate(f, '.').kind, cablecalc::OutcomeKind::Success);
     return f;
 }
 
