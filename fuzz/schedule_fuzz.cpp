@@ -1,5 +1,6 @@
 // The schedule reading path over any bytes, cut into pieces of any size: every record as wide
-// as the header, lines never going back, each row written and read back unchanged, and sized.
+// as the header, lines never going back, each row written and read back unchanged, and sized;
+// and the records and the fault are the same when the bytes come one at a time.
 
 #include "core/calculate.h"
 #include "core/schedule/csvreader.h"
@@ -50,12 +51,31 @@ const std::pair<ScheduleColumn, std::string MainFields::*> TextColumns[] = {
     {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
 };
 
+// Everything the reader gives for `text` arriving `step` bytes at a time in chunks of `chunk`.
+std::string readAll(const std::string& text, std::size_t step, std::size_t chunk) {
+    std::size_t pos = 0;
+    CsvReader reader(serve(text, pos, step), chunk);
+    std::string seen;
+    try {
+        CsvRecord record;
+        while (reader.next(record)) {
+            seen += std::to_string(record.line) + ':';
+            for (const auto cell : record.cells) seen += std::to_string(cell.size()) + ':' + std::string(cell);
+            seen += '\n';
+        }
+    } catch (const MalformedCsv& e) {
+        seen += e.what();
+    }
+    return seen;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::size_t step = data[0] % 16 + 1;  // how the input arrives
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (readAll(text, step, 3 + data[0] % 61) != readAll(text, 1, 3)) std::abort();
     std::size_t pos = 0;
     CsvReader reader(serve(text, pos, step), 3 + data[0] % 61);
     try {

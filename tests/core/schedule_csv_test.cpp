@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace cablecalc;
+using namespace std::string_literals;
 
 namespace {
 
@@ -76,6 +77,8 @@ const GoodCase GoodCases[] = {
     {"byte-order mark", "\xEF\xBB\xBFpower,pf\n1,2\n", {{1, {"power", "pf"}}, {2, {"1", "2"}}}},
     {"mark only at the start", "a\n\xEF\xBB\xBF\n", {{1, {"a"}}, {2, {"\xEF\xBB\xBF"}}}},
     {"spaces belong to cells", " a , b \n", {{1, {" a ", " b "}}}},
+    {"blanks and tabs kept beside control bytes 0 and 1", "a,b\n \t x\0 y\t ,\x01 z \n\" \tq\t \",\x01\0\n"s,
+     {{1, {"a", "b"}}, {2, {" \t x\0 y\t "s, "\x01 z "}}, {3, {" \tq\t ", "\x01\0"s}}}},
     {"blank lines skipped but counted", "a,b\n\n1,2\r\n\r\n3,4\n\n",
      {{1, {"a", "b"}}, {3, {"1", "2"}}, {5, {"3", "4"}}}},
     {"empty cells", "a,b,c\n,,\n\"\",x,\n", {{1, {"a", "b", "c"}}, {2, {"", "", ""}}, {3, {"", "x", ""}}}},
@@ -111,6 +114,9 @@ const BadCase BadCases[] = {
     {"text after a closing quote, on a later line", "a,b\n1,\"x\ny\"z\n", 1,
      "malformed CSV at line 3: misplaced quote"},
     {"space after a closing quote", "a,b\n\"1\" ,2\n", 1, "malformed CSV at line 2: misplaced quote"},
+    {"tab after a closing quote, beside a control byte 0", "a,b\n\"1\0\"\t,2\n"s, 1,
+     "malformed CSV at line 2: misplaced quote"},
+    {"blank before an opening quote", "a,b\n \"1\",2\n", 1, "malformed CSV at line 2: misplaced quote"},
     {"quote never closed", "a,b\n\n1,\"x\ny\n", 1, "malformed CSV at line 3: quoted cell not closed"},
 };
 

@@ -3,6 +3,9 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <utility>
@@ -25,6 +28,50 @@ long lineBreaks(const char* data, std::size_t size) {
 
 // Spaces belong to the cell: nothing is trimmed.
 int noSpace(unsigned char) { return 0; }
+
+// libcsv trims blanks and tabs around plain cells unless it is given a test for blanks, and
+// that test costs a call for every byte. So the input is handed over with blank <-> 0x00 and
+// tab <-> 0x01 swapped: libcsv then meets no blank or tab, its own inline test trims nothing,
+// and the cells are swapped back as they arrive. A chunk holding 0x00 or 0x01 goes over as it
+// is, with the test that finds no blanks.
+constexpr auto BlankSwap = [] {
+    std::array<unsigned char, 256> swap{};
+    for (std::size_t i = 0; i < swap.size(); ++i) swap[i] = static_cast<unsigned char>(i);
+    std::swap(swap[' '], swap[0x00]);
+    std::swap(swap['\t'], swap[0x01]);
+    return swap;
+}();
+
+constexpr auto NoSwap = [] {
+    std::array<unsigned char, 256> same{};
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<unsigned char>(i);
+    return same;
+}();
+
+constexpr std::uint64_t EachByte(unsigned char value) { return 0x0101010101010101u * value; }
+
+// High bit of each byte of `word` that is zero.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+    const std::uint64_t low7 = EachByte(0x7F);
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// Swaps blank <-> 0x00 and tab <-> 0x01 in place, eight bytes at a time; false, with the data
+// unchanged, when it holds a 0x00 or 0x01 and so cannot be swapped back unambiguously.
+bool swapBlanks(char* data, std::size_t size) {
+    if (std::memchr(data, 0x00, size) || std::memchr(data, 0x01, size)) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        const std::uint64_t blanks = zeroBytes(word ^ EachByte(' '));
+        const std::uint64_t tabs = zeroBytes(word ^ EachByte('\t'));
+        word ^= (blanks >> 7) * ' ' | (tabs >> 7) * ('\t' ^ 0x01);
+        std::memcpy(data + i, &word, 8);
+    }
+    for (; i < size; ++i) data[i] = static_cast<char>(BlankSwap[static_cast<unsigned char>(data[i])]);
+    return true;
+}
 
 }  // namespace
 
@@ -58,6 +105,10 @@ struct CsvReader::State {
     std::size_t openBytes = 0;  // cells and separators so far
     long openLine = 1;
 
+    // The bytes libcsv holds and is handed are swapped (see swapBlanks).
+    bool swapped = false;
+    const std::array<unsigned char, 256>* decode = &NoSwap;
+
     std::size_t width = 0;  // cells of the header; 0 before it
     long line = 1;          // line the parser has reached, outside the open cell
     bool afterCR = false;   // the last thing seen was a CR ending a line
@@ -75,9 +126,11 @@ struct CsvReader::State {
         if (used + size > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + size));
         // Copied and searched for line breaks in one pass.
         char* to = bytes.data() + used;
+        const auto& table = *decode;
         for (std::size_t i = 0; i < size; ++i) {
-            to[i] = data[i];
-            if (static_cast<unsigned char>(data[i]) <= '\r') line += endsLine(data, size, i);
+            const unsigned char ch = table[static_cast<unsigned char>(data[i])];
+            to[i] = static_cast<char>(ch);
+            if (ch <= '\r') line += endsLine(data, size, i);
         }
         used += size;
         cellEnds.push_back(used);
@@ -152,6 +205,19 @@ struct CsvReader::State {
         return got;
     }
 
+    // Swaps the chunk when it can be, and the part of a cell libcsv holds whenever that changes.
+    void handOver(std::size_t size) {
+        const bool swap = swapBlanks(chunk.data(), size);
+        if (swap != swapped) {
+            swapped = swap;
+            decode = swap ? &BlankSwap : &NoSwap;
+            csv_set_space_func(&parser, swap ? nullptr : noSpace);
+            auto* held = reinterpret_cast<char*>(parser.entry_buf);
+            for (std::size_t i = 0; i < parser.entry_pos; ++i)
+                held[i] = static_cast<char>(BlankSwap[static_cast<unsigned char>(held[i])]);
+        }
+    }
+
     void fill() {
         compact();
         const std::size_t got = read();
@@ -161,6 +227,7 @@ struct CsvReader::State {
             if (csv_fini(&parser, cellCallback, recordCallback, this) != 0) setFault(openAt, "quoted cell not closed");
             return;
         }
+        handOver(got);
         const std::size_t parsed = csv_parse(&parser, chunk.data(), got, cellCallback, recordCallback, this);
         if (parsed < got) {
             const long at = line + lineBreaks(reinterpret_cast<const char*>(parser.entry_buf), parser.entry_pos);
