@@ -159,7 +159,7 @@ constexpr TextColumn TextColumns[] = {
 struct ChoiceColumn {
     ScheduleColumn column;
     std::optional<int> Options::*option;
-    std::optional<int> (*parse)(const std::string&);
+    std::optional<int> (*parse)(std::string_view);
 };
 constexpr ChoiceColumn ChoiceColumns[] = {
     {ScheduleColumn::Supply, &Options::supply, supplyIndex},
@@ -170,7 +170,7 @@ constexpr ChoiceColumn ChoiceColumns[] = {
 // One row sized as cablesize sizes the same fields given as options.
 class RowSizer {
 public:
-    explicit RowSizer(const ScheduleLayout& layout) : layout_(layout) { bare_.cables.clear(); }
+    explicit RowSizer(const ScheduleLayout& layout) : layout_(layout) {}
 
     // Sizes a row; false when it failed, with the failure's text in `failure`.
     bool size(Cells row) {
@@ -180,9 +180,9 @@ public:
             for (const auto& text : TextColumns)
                 if (const auto cell = layout_.cell(row, text.column)) (fields_.*text.field).assign(*cell);
             const bool readable = takeChoices(row);
-            applyOptions(options_, fields_);  // the choices only: options_ holds no text
+            applyChoices(options_, fields_);
             if (!readable) return false;
-            outcome_ = runCalculate(fields_, Point);
+            runCalculate(fields_, Point, outcome_);
         } catch (const Error& e) {
             failure_ = errorBoxText(e.what());
             return false;
@@ -197,13 +197,14 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    // A fresh window: the start state copied over the last row's fields, reusing their
-    // buffers; the cable list is copied only when a supply changed it.
+    // A fresh window over the last row's fields, reusing their buffers: the edits empty, as
+    // at start, and the selections as at start. Only a change of supply changes the cable list.
     void startFields() {
-        auto cables = std::move(fields_.cables);
-        fields_ = bare_;
-        fields_.cables = std::move(cables);
-        if (fields_.cables != start_.cables) fields_.cables = start_.cables;
+        clearEdits(fields_);
+        if (fields_.Supply != start_.Supply) fields_.cables = start_.cables;
+        fields_.Supply = start_.Supply;
+        fields_.location = start_.location;
+        fields_.ListBox1 = start_.ListBox1;
     }
 
     // The choice cells as options; an empty one is left out. False for one that cannot be read.
@@ -213,22 +214,20 @@ private:
             option.reset();
             const auto cell = layout_.cell(row, choice.column);
             if (!cell || cell->empty()) continue;
-            scratch_.assign(*cell);
-            option = choice.parse(scratch_);
+            option = choice.parse(*cell);
             if (!option && failure_.empty())
-                failure_ = std::string(scheduleColumnName(choice.column)) + ": not an index or a known name: " + scratch_;
+                failure_ = std::string(scheduleColumnName(choice.column)) + ": not an index or a known name: " +
+                           std::string(*cell);
         }
         return failure_.empty();
     }
 
     const ScheduleLayout& layout_;
     Options options_;
-    const MainFields start_;
-    MainFields bare_;  // the start state without its cable list
+    const MainFields start_;  // its edits are empty
     MainFields fields_;
     CalcOutcome outcome_;
     std::string failure_;
-    std::string scratch_;
 };
 
 // Writes one line of cells: room for the longest possible line, then each cell straight in.

@@ -14,7 +14,7 @@ namespace {
 
 // An option whose value is an index or one of its names.
 void addIndexOption(CLI::App& app, const std::string& name, std::optional<int>& target,
-                    std::optional<int> (*parse)(const std::string&), const std::string& help) {
+                    std::optional<int> (*parse)(std::string_view), const std::string& help) {
     app.add_option_function<std::string>(
            name,
            [&target, parse, name](const std::string& text) {

@@ -4,7 +4,7 @@
 
 namespace cablecalc::cli {
 
-std::optional<int> integerText(const std::string& text) {
+std::optional<int> integerText(std::string_view text) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -12,14 +12,14 @@ std::optional<int> integerText(const std::string& text) {
     return value;
 }
 
-std::optional<int> supplyIndex(const std::string& text) {
+std::optional<int> supplyIndex(std::string_view text) {
     if (text == "ac3") return 0;
     if (text == "ac1") return 1;
     if (text == "dc") return 2;
     return integerText(text);
 }
 
-std::optional<int> layingIndex(const std::string& text) {
+std::optional<int> layingIndex(std::string_view text) {
     if (text == "ground") return 0;
     if (text == "air") return 1;
     return integerText(text);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cablecalc::cli {
 
@@ -20,8 +21,8 @@ struct Options {
 enum Status { Success = 0, Rejected = 1, Failed = 2, Usage = 64 };
 
 // Names accepted besides the indexes.
-std::optional<int> supplyIndex(const std::string& text);  // ac3, ac1, dc or an integer
-std::optional<int> layingIndex(const std::string& text);  // ground, air or an integer
-std::optional<int> integerText(const std::string& text);
+std::optional<int> supplyIndex(std::string_view text);  // ac3, ac1, dc or an integer
+std::optional<int> layingIndex(std::string_view text);  // ground, air or an integer
+std::optional<int> integerText(std::string_view text);
 
 }  // namespace cablecalc::cli

@@ -55,6 +55,10 @@ void applyOptions(const Options& o, MainFields& f) {
     setText(f.pf1, o.pf);
     setText(f.gf1, o.gf);
     setText(f.tf1, o.tf);
+    applyChoices(o, f);
+}
+
+void applyChoices(const Options& o, MainFields& f) {
     if (o.supply) selectSupply(f, radioIndex(*o.supply, supplyItems().size()));
     if (o.laying) f.location = radioIndex(*o.laying, locationItems().size());
     if (o.cable) f.ListBox1 = (*o.cable >= 0 && *o.cable < static_cast<int>(f.cables.size())) ? *o.cable : -1;

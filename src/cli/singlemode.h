@@ -13,6 +13,8 @@ namespace cablecalc::cli {
 MainFields fieldsFromOptions(const Options& options);
 // The field options on top of `fields`: texts, then supply, laying, cable.
 void applyOptions(const Options& options, MainFields& fields);
+// The supply, laying and cable options alone.
+void applyChoices(const Options& options, MainFields& fields);
 
 int runSingle(const Options& options, std::ostream& out, std::ostream& err);
 

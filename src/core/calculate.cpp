@@ -4,6 +4,8 @@
 #include "core/numtext.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace cablecalc {
@@ -46,38 +48,49 @@ std::optional<SupplyCalc> chooseCalc(int supply, int cable) {
     return std::nullopt;
 }
 
-CalcOutcome message(std::string text, bool pfSetToOne = false) {
-    CalcOutcome out;
-    out.kind = OutcomeKind::Message;
-    out.text = std::move(text);
+// Sets a rejected outcome; the result texts are left as they are, unused.
+void reject(CalcOutcome& out, OutcomeKind kind, std::string_view text, bool pfSetToOne = false) {
+    out.kind = kind;
+    out.text.assign(text);
     out.pfSetToOne = pfSetToOne;
-    return out;
 }
 
-CalcOutcome error(std::string text, bool pfSetToOne = false) {
-    CalcOutcome out = message(std::move(text), pfSetToOne);
-    out.kind = OutcomeKind::Error;
-    return out;
+void message(CalcOutcome& out, std::string_view text, bool pfSetToOne = false) {
+    reject(out, OutcomeKind::Message, text, pfSetToOne);
+}
+
+void error(CalcOutcome& out, std::string_view text, bool pfSetToOne = false) {
+    reject(out, OutcomeKind::Error, text, pfSetToOne);
+}
+
+void setCount(std::string& text, std::int32_t count) {
+    char digits[16];
+    text.assign(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+}
+
+void setGeneral(std::string& text, double value, char separator) {
+    char digits[GeneralRoom];
+    text.assign(digits, writeGeneral(digits, value, separator));
 }
 
 }  // namespace
 
-CalcOutcome calculate(const MainFields& fields, char separator) {
+void calculate(const MainFields& fields, char separator, CalcOutcome& out) {
     for (const Field f : TextCheckOrder) {
         const std::string& text = fields.*Fields[f].text;
-        if (!IsRealText(std::string_view(text).substr(0, MaxCheckedLength))) return message(Fields[f].textMessage);
+        if (!IsRealText(std::string_view(text).substr(0, MaxCheckedLength))) return message(out, Fields[f].textMessage);
     }
 
     std::array<double, FieldCount> value{};
     for (const Field f : RangeCheckOrder) {
         const std::string& text = fields.*Fields[f].text;
         const auto number = parseDecimal(text, separator);
-        if (!number) return error(notANumberText(text));
-        if (!InRange(*number, Fields[f].high, Fields[f].low)) return message(Fields[f].rangeMessage);
+        if (!number) return error(out, notANumberText(text));
+        if (!InRange(*number, Fields[f].high, Fields[f].low)) return message(out, Fields[f].rangeMessage);
         value[f] = *number;
     }
     const auto distance = parseDecimal(fields.dist1, separator);
-    if (!distance) return error(notANumberText(fields.dist1));
+    if (!distance) return error(out, notANumberText(fields.dist1));
     value[Dist] = *distance;
 
     SupplyInput in;
@@ -90,28 +103,33 @@ CalcOutcome calculate(const MainFields& fields, char separator) {
     in.Voltage = value[Voltage];
     in.InAir = fields.location != 0;
 
-    if (fields.Supply < 0 || fields.Supply > 2) return message(ChooseSupplyMessage);
+    if (fields.Supply < 0 || fields.Supply > 2) return message(out, ChooseSupplyMessage);
     const bool dc = fields.Supply == 2;
     if (dc) in.CosPhi = 1;
     const auto calc = chooseCalc(fields.Supply, fields.ListBox1);
-    if (!calc) return message(ChooseCableMessage, dc);
+    if (!calc) return message(out, ChooseCableMessage, dc);
 
-    CalcOutcome out;
-    out.pfSetToOne = dc;
     try {
         out.numbers = runSupplyCalc(*calc, in);
     } catch (const DivisionByZero&) {
-        return error(DivisionByZeroText, dc);
+        return error(out, DivisionByZeroText, dc);
     } catch (const TooManyCables&) {
-        return message(TooManyCablesMessage, dc);
+        return message(out, TooManyCablesMessage, dc);
     }
     out.kind = OutcomeKind::Success;
-    out.results.tnum1 = std::to_string(out.numbers.CapacityCount);
-    out.results.vnum1 = std::to_string(out.numbers.DropCount);
+    out.text.clear();
+    out.pfSetToOne = dc;
+    setCount(out.results.tnum1, out.numbers.CapacityCount);
+    setCount(out.results.vnum1, out.numbers.DropCount);
     out.results.tcross1 = out.numbers.CapacitySize;
     out.results.vcross1 = out.numbers.DropSize;
-    out.results.current = formatGeneral(out.numbers.Current, separator);
-    out.results.DU2 = formatGeneral(out.numbers.DropPercent, separator);
+    setGeneral(out.results.current, out.numbers.Current, separator);
+    setGeneral(out.results.DU2, out.numbers.DropPercent, separator);
+}
+
+CalcOutcome calculate(const MainFields& fields, char separator) {
+    CalcOutcome out;
+    calculate(fields, separator, out);
     return out;
 }
 
@@ -126,9 +144,14 @@ void applyOutcome(MainFields& fields, const CalcOutcome& outcome) {
     fields.DU2 = outcome.results.DU2;
 }
 
-CalcOutcome runCalculate(MainFields& fields, char separator) {
-    CalcOutcome outcome = calculate(fields, separator);
+void runCalculate(MainFields& fields, char separator, CalcOutcome& outcome) {
+    calculate(fields, separator, outcome);
     applyOutcome(fields, outcome);
+}
+
+CalcOutcome runCalculate(MainFields& fields, char separator) {
+    CalcOutcome outcome;
+    runCalculate(fields, separator, outcome);
     return outcome;
 }
 

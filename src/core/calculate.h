@@ -29,10 +29,13 @@ struct CalcOutcome {
 
 // Checks, converts and calculates; `separator` is the locale's decimal separator.
 CalcOutcome calculate(const MainFields& fields, char separator);
+// The same into `out`, whose texts keep their buffers from one call to the next.
+void calculate(const MainFields& fields, char separator, CalcOutcome& out);
 // Writes an outcome into the fields as the window shows it.
 void applyOutcome(MainFields& fields, const CalcOutcome& outcome);
 // Both, the way the Go! button runs it.
 CalcOutcome runCalculate(MainFields& fields, char separator);
+void runCalculate(MainFields& fields, char separator, CalcOutcome& outcome);
 
 // The text the error box shows: the error's text with a full stop added when it has none.
 std::string errorBoxText(std::string_view errorText);

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace cablecalc {
 
@@ -44,6 +46,25 @@ constexpr auto WidePowersOfTen = [] {
     for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
     return powers;
 }();
+
+// The 15 digits of 10^14 <= q < 10^15, two at a time from a table.
+void writeDigits15(std::uint64_t q, char* digits) {
+    static constexpr auto Pairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    // 7 + 8 digits, each part in narrow arithmetic.
+    auto high = static_cast<std::uint32_t>(q / 100000000);
+    auto low = static_cast<std::uint32_t>(q % 100000000);
+    for (int i = 13; i >= 7; i -= 2, low /= 100) std::memcpy(digits + i, &Pairs[2 * (low % 100)], 2);
+    digits[6] = static_cast<char>('0' + high % 10);
+    high /= 10;
+    for (int i = 4; i >= 0; i -= 2, high /= 100) std::memcpy(digits + i, &Pairs[2 * (high % 100)], 2);
+}
 
 // |value| rounded to 15 significant digits, exactly as printf's "%.14e" rounds (ties to even),
 // by whole-number arithmetic: magnitude * 10^k = num / den. False when that outgrows 128 bits.
@@ -88,11 +109,7 @@ bool roundTo15Exactly(double magnitude, Digits& d) {
             q = Digits15;
             ++exponent;
         }
-        // Two halves of at most 8 digits, each in narrow arithmetic.
-        auto high = static_cast<std::uint32_t>(q / 100000000);
-        auto low = static_cast<std::uint32_t>(q % 100000000);
-        for (int i = 14; i >= 7; --i, low /= 10) d.digits[i] = static_cast<char>('0' + low % 10);
-        for (int i = 6; i >= 0; --i, high /= 10) d.digits[i] = static_cast<char>('0' + high % 10);
+        writeDigits15(q, d.digits);
         d.count = 15;
         while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
         d.exponent = exponent;
@@ -115,30 +132,32 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
-std::string formatGeneral(double value, char separator) {
-    if (value == 0) return "0";
-    if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
+char* writeGeneral(char* out, double value, char separator) {
+    auto put = [&](char ch) { *out++ = ch; };
+    if (value == 0) {
+        put('0');
+        return out;
+    }
+    if (!std::isfinite(value)) {
+        const std::string_view text = std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
+        return std::copy(text.begin(), text.end(), out);
+    }
 
     const Digits d = roundTo15(std::fabs(value));
     const int exponent = d.exponent;
-    char out[48];
-    std::size_t n = 0;
-    auto put = [&](char ch) { out[n++] = ch; };
-    auto putDigits = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) put(d.digits[i]);
-    };
+    auto putDigits = [&](std::size_t from, std::size_t to) { out = std::copy(d.digits + from, d.digits + to, out); };
     if (value < 0) put('-');
     if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
             put('0');
             put(separator);
-            for (int i = 0; i < -exponent - 1; ++i) put('0');
+            out = std::fill_n(out, -exponent - 1, '0');
             putDigits(0, d.count);
         } else {
             const std::size_t intLen = static_cast<std::size_t>(exponent) + 1;
             if (d.count <= intLen) {
                 putDigits(0, d.count);
-                for (std::size_t i = d.count; i < intLen; ++i) put('0');
+                out = std::fill_n(out, intLen - d.count, '0');
             } else {
                 putDigits(0, intLen);
                 put(separator);
@@ -152,9 +171,14 @@ std::string formatGeneral(double value, char separator) {
             putDigits(1, d.count);
         }
         put('E');
-        n = static_cast<std::size_t>(std::to_chars(out + n, out + sizeof out, exponent).ptr - out);
+        out = std::to_chars(out, out + 8, exponent).ptr;
     }
-    return std::string(out, n);
+    return out;
+}
+
+std::string formatGeneral(double value, char separator) {
+    char text[GeneralRoom];
+    return std::string(text, writeGeneral(text, value, separator));
 }
 
 std::optional<double> parseDecimal(std::string_view text, char separator) {
