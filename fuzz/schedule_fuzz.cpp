@@ -26,15 +26,20 @@ CsvReader::Source serve(const std::string& text, std::size_t& pos, std::size_t s
     };
 }
 
-// A row written as CSV reads back as the same cells.
-void checkRoundTrip(std::span<const std::string_view> cells) {
-    if (cells.size() == 1 && cells[0].empty()) return;  // that is a blank line, which is skipped
-    std::string line = "\xEF\xBB\xBF";  // a mark of its own, so a cell's leading mark stays the cell's
+// A row written as CSV, cell by cell or whole, reads back as the same cells.
+void checkRoundTrip(const CsvRecord& record) {
+    const auto cells = record.cells;
+    std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) line += ',';
         appendCsvCell(line, cells[i]);
+        line += ',';
     }
-    line += '\n';
+    std::string whole(csvRecordRoom(record), '\0');
+    whole.resize(static_cast<std::size_t>(writeCsvRecord(whole.data(), record) - whole.data()));
+    if (whole != line) std::abort();
+    if (cells.size() == 1 && cells[0].empty()) return;  // that is a blank line, which is skipped
+    line.back() = '\n';
+    line.insert(0, "\xEF\xBB\xBF");  // a mark of its own, so a cell's leading mark stays the cell's
     std::size_t pos = 0;
     CsvReader reader(serve(line, pos, line.size()));
     CsvRecord back;
@@ -84,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t width = record.cells.size();
         long line = record.line;
         const ScheduleLayout layout(record.cells, record.line);
-        checkRoundTrip(record.cells);
+        checkRoundTrip(record);
         while (reader.next(record)) {
             if (record.cells.size() != width || record.line <= line) std::abort();
             line = record.line;
-            checkRoundTrip(record.cells);
+            checkRoundTrip(record);
             MainFields fields;
             for (const auto& [column, field] : TextColumns)
                 if (const auto cell = layout.cell(record.cells, column)) fields.*field = *cell;

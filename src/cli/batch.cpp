@@ -230,17 +230,15 @@ private:
     std::string failure_;
 };
 
-// Writes one line of cells: room for the longest possible line, then each cell straight in.
-void appendCsvLine(Output& out, Cells first, Cells then) {
-    std::size_t room = 1;
-    for (const auto cells : {first, then})
-        for (const auto cell : cells) room += csvCellRoom(cell.size()) + 1;
-    char* p = out.room(room);
-    for (const auto cells : {first, then}) {
-        for (const auto cell : cells) {
-            p = writeCsvCell(p, cell);
-            *p++ = ',';
-        }
+// Writes one line: the record's cells, then more cells. Room for the longest possible line is
+// taken first, then each cell goes straight in.
+void appendCsvLine(Output& out, const CsvRecord& record, Cells then) {
+    std::size_t room = csvRecordRoom(record) + 1;
+    for (const auto cell : then) room += csvCellRoom(cell.size()) + 1;
+    char* p = writeCsvRecord(out.room(room), record);
+    for (const auto cell : then) {
+        p = writeCsvCell(p, cell);
+        *p++ = ',';
     }
     p[-1] = '\n';  // a record has at least one cell, so the last comma is there to replace
     out.commit(p);
@@ -248,13 +246,13 @@ void appendCsvLine(Output& out, Cells first, Cells then) {
 
 using ResultCells = std::array<std::string_view, std::size(ResultColumns)>;
 
-void appendCsvHeader(Output& out, Cells header) {
+void appendCsvHeader(Output& out, const CsvRecord& header) {
     ResultCells results;
     std::copy(std::begin(ResultColumns), std::end(ResultColumns), results.begin());
     appendCsvLine(out, header, results);
 }
 
-void appendCsvResult(Output& out, Cells row, const RowSizer& sizer, bool sized) {
+void appendCsvResult(Output& out, const CsvRecord& row, const RowSizer& sizer, bool sized) {
     const MainFields& f = sizer.fields();
     const ResultCells results =
         sized ? ResultCells{f.current, f.tnum1, f.tcross1, f.vnum1, f.vcross1, f.DU2, governedBy(sizer.outcome()), ""}
@@ -287,7 +285,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        if (csv) appendCsvHeader(output, record.cells);
+        if (csv) appendCsvHeader(output, record);
 
         RowSizer sizer(layout);
         long rows = 0;
@@ -296,7 +294,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
             const bool sized = sizer.size(record.cells);
             anyFailed = anyFailed || !sized;
             ++rows;
-            if (csv) appendCsvResult(output, record.cells, sizer, sized);
+            if (csv) appendCsvResult(output, record, sizer, sized);
             else appendJsonResult(output, rows, sizer, sized);
             progress.rowDone(rows);
         }

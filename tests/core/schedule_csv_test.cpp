@@ -192,4 +192,29 @@ TEST(CsvWriter, QuotesOnlyWhereNeededAndReadsBack) {
     EXPECT_EQ(r.rows[0].cells, cells);
 }
 
+// Each record of `text` as writeCsvRecord writes it, one per line.
+std::vector<std::string> rewritten(const std::string& text) {
+    std::size_t pos = 0;
+    CsvReader reader([&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, text.size() - pos);
+        std::memcpy(buffer, text.data() + pos, n);
+        pos += n;
+        return n;
+    });
+    std::vector<std::string> lines;
+    CsvRecord record;
+    while (reader.next(record)) {
+        std::string out(csvRecordRoom(record), '\0');
+        out.resize(static_cast<std::size_t>(writeCsvRecord(out.data(), record) - out.data()));
+        lines.push_back(out);
+    }
+    return lines;
+}
+
+TEST(CsvWriter, WritesARecordAsReadWithQuotesOnlyWhereNeeded) {
+    EXPECT_EQ(rewritten("a,\"b\",\"c,d\",,\"e\"\"f\",g h,\"i\nj\"\n\"k\",l,,m,\"\",\",\",n\n"),
+              (std::vector<std::string>{"a,b,\"c,d\",,\"e\"\"f\",g h,\"i\nj\",", "k,l,,m,,\",\",n,"}));
+    EXPECT_EQ(rewritten("\"x,y\"\n\"\"\n"), (std::vector<std::string>{"\"x,y\",", ","}));
+}
+
 }  // namespace

@@ -73,6 +73,14 @@ bool swapBlanks(char* data, std::size_t size) {
     return true;
 }
 
+// Bytes a cell cannot hold as it stands in CSV: comma and quote (1), line breaks (2).
+constexpr auto Special = [] {
+    std::array<unsigned char, 256> special{};
+    special[','] = special['"'] = 1;
+    special['\r'] = special['\n'] = 2;
+    return special;
+}();
+
 }  // namespace
 
 MalformedCsv::MalformedCsv(long line, const std::string& detail)
@@ -85,6 +93,11 @@ struct CsvReader::State {
         long line;
     };
 
+    struct Cell {
+        std::size_t end;  // in bytes
+        bool quote;       // holds a comma, a quote or a line break
+    };
+
     Source source;
     std::vector<char> chunk;
     csv_parser parser{};
@@ -92,13 +105,15 @@ struct CsvReader::State {
     bool atEnd = false;
     std::optional<MalformedCsv> fault;
 
-    // Cells of the buffered records and of the one being read, back to back in bytes[0, used).
+    // Cells of the buffered records and of the one being read in bytes[0, used), each one
+    // followed by a comma, so that a record's cells read joined as in CSV.
     std::vector<char> bytes;
     std::size_t used = 0;
-    std::vector<std::size_t> cellEnds;
+    std::vector<Cell> cells;
     std::vector<Buffered> records;
     std::size_t delivered = 0;
     std::vector<std::string_view> views;
+    std::vector<unsigned char> quotes;
 
     // The record being read.
     std::size_t openFirstCell = 0;
@@ -117,26 +132,34 @@ struct CsvReader::State {
         if (!fault) fault.emplace(at, detail);
     }
 
-    std::size_t openCells() const { return cellEnds.size() - openFirstCell; }
+    std::size_t openCells() const { return cells.size() - openFirstCell; }
 
     void onCell(const char* data, std::size_t size) {
         if (fault) return;
         if (openCells() == 0) openLine = line;
         afterCR = false;
-        if (used + size > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + size));
-        // Copied and searched for line breaks in one pass.
+        if (used + size + 1 > bytes.size()) [[unlikely]]
+            grow(size + 1);
+        // Copied and searched for line breaks and bytes that need quotes in one pass.
         char* to = bytes.data() + used;
         const auto& table = *decode;
+        unsigned char kinds = 0;
         for (std::size_t i = 0; i < size; ++i) {
             const unsigned char ch = table[static_cast<unsigned char>(data[i])];
             to[i] = static_cast<char>(ch);
-            if (ch <= '\r') line += endsLine(data, size, i);
+            kinds |= Special[ch];
         }
+        if (kinds & 2) [[unlikely]]
+            line += lineBreaks(data, size);
         used += size;
-        cellEnds.push_back(used);
+        cells.push_back({used, kinds != 0});
+        bytes[used++] = ',';
         openBytes += size + 1;
-        if (openBytes > MaxRecordBytes) tooLong();
+        if (openBytes > MaxRecordBytes) [[unlikely]]
+            tooLong();
     }
+
+    [[gnu::noinline]] void grow(std::size_t more) { bytes.resize(std::max(2 * bytes.size(), used + more)); }
 
     void onRecordEnd(int terminator) {
         if (fault) return;
@@ -153,20 +176,20 @@ struct CsvReader::State {
     }
 
     void endRecord() {
-        const std::size_t cells = openCells();
+        const std::size_t count = openCells();
         if (width == 0) {
-            width = cells;
-        } else if (cells != width) {
-            setFault(openLine, std::to_string(cells) + (cells == 1 ? " cell" : " cells") + " where the header has " +
+            width = count;
+        } else if (count != width) {
+            setFault(openLine, std::to_string(count) + (count == 1 ? " cell" : " cells") + " where the header has " +
                                    std::to_string(width));
             return;
         }
-        records.push_back({openFirstCell, cells, openLine});
-        openFirstCell = cellEnds.size();
+        records.push_back({openFirstCell, count, openLine});
+        openFirstCell = this->cells.size();
         openBytes = 0;
     }
 
-    void tooLong() { setFault(openCells() ? openLine : line, "row longer than " + std::to_string(MaxRecordBytes) + " bytes"); }
+    [[gnu::noinline]] void tooLong() { setFault(openCells() ? openLine : line, "row longer than " + std::to_string(MaxRecordBytes) + " bytes"); }
 
     static void cellCallback(void* data, std::size_t size, void* self) {
         static_cast<State*>(self)->onCell(static_cast<const char*>(data), size);
@@ -175,12 +198,12 @@ struct CsvReader::State {
 
     // Drops the delivered records, keeping the cells of the open one.
     void compact() {
-        const std::size_t base = openFirstCell ? cellEnds[openFirstCell - 1] : 0;
+        const std::size_t base = openFirstCell ? cells[openFirstCell - 1].end + 1 : 0;
         std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(base), bytes.begin() + static_cast<std::ptrdiff_t>(used),
                   bytes.begin());
         used -= base;
-        cellEnds.erase(cellEnds.begin(), cellEnds.begin() + static_cast<std::ptrdiff_t>(openFirstCell));
-        for (auto& end : cellEnds) end -= base;
+        cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(openFirstCell));
+        for (auto& cell : cells) cell.end -= base;
         openFirstCell = 0;
         records.clear();
         delivered = 0;
@@ -257,12 +280,16 @@ bool CsvReader::next(CsvRecord& record) {
     }
     const State::Buffered& r = s.records[s.delivered++];
     s.views.resize(r.cellCount);
+    s.quotes.resize(r.cellCount);
+    std::size_t begin = r.firstCell ? s.cells[r.firstCell - 1].end + 1 : 0;
     for (std::size_t i = 0; i < r.cellCount; ++i) {
-        const std::size_t cell = r.firstCell + i;
-        const std::size_t begin = cell ? s.cellEnds[cell - 1] : 0;
-        s.views[i] = std::string_view(s.bytes.data() + begin, s.cellEnds[cell] - begin);
+        const State::Cell& cell = s.cells[r.firstCell + i];
+        s.views[i] = std::string_view(s.bytes.data() + begin, cell.end - begin);
+        s.quotes[i] = cell.quote;
+        begin = cell.end + 1;
     }
     record.cells = s.views;
+    record.quote = s.quotes;
     record.line = r.line;
     return true;
 }

@@ -26,8 +26,11 @@ private:
     long line_;
 };
 
+// The cells lie one after another in one buffer, a comma after each: a run of cells that
+// need no quotes reads as CSV from its first cell's start to its last cell's end.
 struct CsvRecord {
     std::span<const std::string_view> cells;  // valid until the next call of next()
+    std::span<const unsigned char> quote;     // per cell: 1 when it holds a comma, a quote or a line break
     long line = 0;                            // line on which the record starts, from 1
 };
 

@@ -1,5 +1,6 @@
 #include "core/schedule/csvwriter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cablecalc {
@@ -27,6 +28,31 @@ char* writeCsvCell(char* out, std::string_view cell) {
         *out++ = ch;
     }
     *out++ = '"';
+    return out;
+}
+
+std::size_t csvRecordRoom(const CsvRecord& record) {
+    std::size_t room = 0;
+    for (const auto cell : record.cells) room += csvCellRoom(cell.size()) + 1;
+    return room;
+}
+
+char* writeCsvRecord(char* out, const CsvRecord& record) {
+    const auto& cells = record.cells;
+    for (std::size_t i = 0; i < cells.size();) {
+        if (record.quote[i]) {
+            out = writeCsvCell(out, cells[i++]);
+            *out++ = ',';
+            continue;
+        }
+        // A run of cells that need no quotes, and the commas after them, copied at once.
+        std::size_t end = i + 1;
+        while (end < cells.size() && !record.quote[end]) ++end;
+        const char* from = cells[i].data();
+        const char* to = cells[end - 1].data() + cells[end - 1].size() + 1;
+        out = std::copy(from, to, out);
+        i = end;
+    }
     return out;
 }
 
