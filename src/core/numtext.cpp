@@ -224,7 +224,11 @@ std::optional<double> parseDecimal(std::string_view text, char separator) {
 }
 
 std::string notANumberText(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+    constexpr std::string_view Tail = "' is not a valid floating point value";
+    std::string message;
+    message.reserve(1 + text.size() + Tail.size());
+    message.append(1, '\'').append(text).append(Tail);
+    return message;
 }
 
 }  // namespace cablecalc
