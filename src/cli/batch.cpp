@@ -177,8 +177,10 @@ public:
         failure_.clear();
         try {
             startFields();
-            for (const auto& text : TextColumns)
-                if (const auto cell = layout_.cell(row, text.column)) (fields_.*text.field).assign(*cell);
+            for (const auto& text : TextColumns) {
+                const auto cell = layout_.cell(row, text.column);
+                (fields_.*text.field).assign(cell ? *cell : std::string_view(start_.*text.field));
+            }
             const bool readable = takeChoices(row);
             applyChoices(options_, fields_);
             if (!readable) return false;
@@ -197,8 +199,9 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    // A fresh window over the last row's fields, reusing their buffers: the edits empty, as
-    // at start, and the selections as at start. Only a change of supply changes the cable list.
+    // A fresh window over the last row's fields, reusing their buffers: the edits empty (the
+    // inputs then take their cells or start texts) and the selections as at start. Only a
+    // change of supply changes the cable list.
     void startFields() {
         clearEdits(fields_);
         if (fields_.Supply != start_.Supply) fields_.cables = start_.cables;
@@ -224,7 +227,7 @@ private:
 
     const ScheduleLayout& layout_;
     Options options_;
-    const MainFields start_;  // its edits are empty
+    const MainFields start_;
     MainFields fields_;
     CalcOutcome outcome_;
     std::string failure_;
