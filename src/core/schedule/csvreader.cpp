@@ -1,5 +1,7 @@
 #include "core/schedule/csvreader.h"
 
+#include "core/schedule/csvbytes.h"
+
 #include <csv.h>
 
 #include <algorithm>
@@ -73,14 +75,6 @@ bool swapBlanks(char* data, std::size_t size) {
     return true;
 }
 
-// Bytes a cell cannot hold as it stands in CSV: comma and quote (1), line breaks (2).
-constexpr auto Special = [] {
-    std::array<unsigned char, 256> special{};
-    special[','] = special['"'] = 1;
-    special['\r'] = special['\n'] = 2;
-    return special;
-}();
-
 }  // namespace
 
 MalformedCsv::MalformedCsv(long line, const std::string& detail)
@@ -147,12 +141,12 @@ struct CsvReader::State {
         for (std::size_t i = 0; i < size; ++i) {
             const unsigned char ch = table[static_cast<unsigned char>(data[i])];
             to[i] = static_cast<char>(ch);
-            kinds |= Special[ch];
+            kinds |= CsvByteKinds[ch];
         }
-        if (kinds & 2) [[unlikely]]
+        if (kinds & CsvLineBreak) [[unlikely]]
             line += lineBreaks(data, size);
         used += size;
-        cells.push_back({used, kinds != 0});
+        cells.push_back({used, kinds != CsvOrdinary});
         bytes[used++] = ',';
         openBytes += size + 1;
         if (openBytes > MaxRecordBytes) [[unlikely]]
@@ -189,7 +183,9 @@ struct CsvReader::State {
         openBytes = 0;
     }
 
-    [[gnu::noinline]] void tooLong() { setFault(openCells() ? openLine : line, "row longer than " + std::to_string(MaxRecordBytes) + " bytes"); }
+    [[gnu::noinline]] void tooLong() {
+        setFault(openCells() ? openLine : line, "row longer than " + std::to_string(MaxRecordBytes) + " bytes");
+    }
 
     static void cellCallback(void* data, std::size_t size, void* self) {
         static_cast<State*>(self)->onCell(static_cast<const char*>(data), size);

@@ -1,25 +1,17 @@
 #include "core/schedule/csvwriter.h"
 
+#include "core/schedule/csvbytes.h"
+
 #include <algorithm>
-#include <array>
 
 namespace cablecalc {
-namespace {
-
-constexpr auto Special = [] {
-    std::array<bool, 256> special{};
-    for (const unsigned char ch : {',', '"', '\r', '\n'}) special[ch] = true;
-    return special;
-}();
-
-}  // namespace
 
 char* writeCsvCell(char* out, std::string_view cell) {
     // Copied as it is, which is nearly always right; written again in quotes when not.
     bool special = false;
     for (std::size_t i = 0; i < cell.size(); ++i) {
         out[i] = cell[i];
-        special |= Special[static_cast<unsigned char>(cell[i])];
+        special |= CsvByteKinds[static_cast<unsigned char>(cell[i])] != CsvOrdinary;
     }
     if (!special) return out + cell.size();
     *out++ = '"';
