@@ -35,7 +35,7 @@ constexpr std::size_t OutputChunk = 64 * 1024;
 constexpr const char* ResultColumns[] = {"current",           "capacity_cables", "capacity_size", "recommended_cables",
                                          "recommended_size", "drop_percent",    "governed_by",   "error"};
 
-const char* governedBy(const CalcOutcome& outcome) {
+std::string_view governedBy(const CalcOutcome& outcome) {
     return outcome.numbers.CapacityAdopted ? "current capacity" : "voltage drop";
 }
 
