@@ -203,7 +203,8 @@ std::optional<double> parseDecimal(std::string_view text, char separator) {
     // rounding of the division is the correct rounding of the decimal.
     if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
         fractionDigits < static_cast<int>(std::size(PowersOfTen)))
-        return static_cast<double>(mantissa) / PowersOfTen[fractionDigits];
+        return fractionDigits ? static_cast<double>(mantissa) / PowersOfTen[fractionDigits]
+                              : static_cast<double>(mantissa);  // dividing by 1 changes nothing
 
     // The text as from_chars reads it: a leading 0 (so a lone separator reads as 0), the
     // separator as a point, no point at the end.
