@@ -167,20 +167,32 @@ constexpr ChoiceColumn ChoiceColumns[] = {
     {ScheduleColumn::Cable, &Options::cable, integerText},
 };
 
+// A column of ours and where its cell is in this schedule's rows.
+template <typename Column>
+struct Bound {
+    const Column* column;
+    std::size_t cell;
+};
+
 // One row sized as cablesize sizes the same fields given as options.
 class RowSizer {
 public:
-    explicit RowSizer(const ScheduleLayout& layout) : layout_(layout) {}
+    explicit RowSizer(const ScheduleLayout& layout) {
+        for (const auto& text : TextColumns) {
+            if (const auto at = layout.index(text.column)) texts_.push_back({&text, *at});
+            else startTexts_.push_back(text.field);
+        }
+        for (const auto& choice : ChoiceColumns)
+            if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
+    }
 
     // Sizes a row; false when it failed, with the failure's text in `failure`.
     bool size(Cells row) {
         failure_.clear();
         try {
             startFields();
-            for (const auto& text : TextColumns) {
-                const auto cell = layout_.cell(row, text.column);
-                (fields_.*text.field).assign(cell ? *cell : std::string_view(start_.*text.field));
-            }
+            for (const auto& [text, cell] : texts_) (fields_.*text->field).assign(row[cell]);
+            for (const auto field : startTexts_) fields_.*field = start_.*field;
             const bool readable = takeChoices(row);
             applyChoices(options_, fields_);
             if (!readable) return false;
@@ -212,20 +224,22 @@ private:
 
     // The choice cells as options; an empty one is left out. False for one that cannot be read.
     bool takeChoices(Cells row) {
-        for (const auto& choice : ChoiceColumns) {
-            auto& option = options_.*choice.option;
-            option.reset();
-            const auto cell = layout_.cell(row, choice.column);
-            if (!cell || cell->empty()) continue;
-            option = choice.parse(*cell);
+        for (const auto& choice : ChoiceColumns) (options_.*choice.option).reset();
+        for (const auto& [choice, cell] : choices_) {
+            const std::string_view text = row[cell];
+            if (text.empty()) continue;
+            auto& option = options_.*choice->option;
+            option = choice->parse(text);
             if (!option && failure_.empty())
-                failure_ = std::string(scheduleColumnName(choice.column)) + ": not an index or a known name: " +
-                           std::string(*cell);
+                failure_ = std::string(scheduleColumnName(choice->column)) + ": not an index or a known name: " +
+                           std::string(text);
         }
         return failure_.empty();
     }
 
-    const ScheduleLayout& layout_;
+    std::vector<Bound<TextColumn>> texts_;                // in the schedule
+    std::vector<std::string MainFields::*> startTexts_;  // not in it: their start texts
+    std::vector<Bound<ChoiceColumn>> choices_;
     Options options_;
     const MainFields start_;
     MainFields fields_;

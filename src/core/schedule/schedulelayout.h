@@ -21,9 +21,12 @@ public:
     // `line` when a column of ours is named twice.
     explicit ScheduleLayout(std::span<const std::string_view> header, long line = 1);
 
+    // Where a column's cell is in each row; nullopt when the schedule has no such column.
+    std::optional<std::size_t> index(ScheduleColumn column) const { return cells_[static_cast<std::size_t>(column)]; }
+
     // The row's cell of a column; nullopt when the schedule has no such column.
     std::optional<std::string_view> cell(std::span<const std::string_view> row, ScheduleColumn column) const {
-        const auto& at = cells_[static_cast<std::size_t>(column)];
+        const auto at = index(column);
         if (!at) return std::nullopt;
         return row[*at];
     }
