@@ -3,6 +3,7 @@
 
 #include "core/engine/supply.h"
 #include "core/mainfields.h"
+#include "core/working/working.h"
 
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct CalcOutcome {
 CalcOutcome calculate(const MainFields& fields, char separator);
 // The same into `out`, whose texts keep their buffers from one call to the next.
 void calculate(const MainFields& fields, char separator, CalcOutcome& out);
+// The same, also recording the working into `working` on success (nullptr: none).
+void calculate(const MainFields& fields, char separator, CalcOutcome& out, Working* working);
 // Writes an outcome into the fields as the window shows it.
 void applyOutcome(MainFields& fields, const CalcOutcome& outcome);
 // Both, the way the Go! button runs it.
