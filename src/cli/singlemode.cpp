@@ -15,12 +15,6 @@ namespace {
 // Texts always use the point, whatever the user's locale.
 constexpr char Point = '.';
 
-// A radio group holds no index beyond its items: below 0 is none, beyond the last is the last.
-int radioIndex(int index, std::size_t items) {
-    if (index < 0) return -1;
-    return std::min(index, static_cast<int>(items) - 1);
-}
-
 void setText(std::string& field, const std::optional<std::string>& text) {
     if (text) field = *text;
 }
@@ -59,9 +53,9 @@ void applyOptions(const Options& o, MainFields& f) {
 }
 
 void applyChoices(const Options& o, MainFields& f) {
-    if (o.supply) selectSupply(f, radioIndex(*o.supply, supplyItems().size()));
-    if (o.laying) f.location = radioIndex(*o.laying, locationItems().size());
-    if (o.cable) f.ListBox1 = (*o.cable >= 0 && *o.cable < static_cast<int>(f.cables.size())) ? *o.cable : -1;
+    if (o.supply) selectSupply(f, admittedSupply(*o.supply));
+    if (o.laying) f.location = admittedLaying(*o.laying);
+    if (o.cable) f.ListBox1 = admittedCable(*o.cable, f);
 }
 
 int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
@@ -83,6 +77,8 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         }
         out.flush();
         return Success;
+    } catch (const ChoiceOutOfRange& e) {
+        return usageError(err, "--" + e.choice() + ": " + e.reason());
     } catch (const Error& e) {
         return fail(err, errorBoxText(e.what()), Failed);
     }

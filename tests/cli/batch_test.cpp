@@ -247,7 +247,11 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
             EXPECT_FALSE(batchRow.contains("error"));
             ++successes;
         } else {
-            EXPECT_EQ("cablesize: " + batchRow["error"].get<std::string>() + "\n", single.err);
+            // A choice out of range is a usage error there and the row's error here, named by its column.
+            const std::string error = batchRow["error"].get<std::string>();
+            EXPECT_EQ(single.status == 64 ? "cablesize: --" + error + "\nRun with --help for more information.\n"
+                                          : "cablesize: " + error + "\n",
+                      single.err);
             EXPECT_FALSE(batchRow.contains("result"));
             anyFailed = true;
         }

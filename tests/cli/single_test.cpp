@@ -150,7 +150,7 @@ TEST(CablesizeSingle, ReportAndAppend) {
     CliRun r = runCablesize(with(WorkedExample, {"--append", dir + "/*.prn"}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "cablesize: Invalid filename.\n");
-    r = runCablesize(with(WorkedExample, {"--append", file, "--cable", "-1"}));
+    r = runCablesize(with(WorkedExample, {"--append", file, "--pf", "2"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(readFile(file), report.out + "\r\n\r\n" + report.out);
     EXPECT_FALSE(std::filesystem::exists(dir + "/*.prn"));

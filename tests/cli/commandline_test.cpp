@@ -1,0 +1,99 @@
+// How cablesize reads its command line: choices outside what the window offers.
+
+#include "clirunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::vector<std::string> WorkedExample = {"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1",
+                                                "--distance", "500", "--voltage", "400", "--drop", "3",
+                                                "--laying", "0", "--cable", "0"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+const char* const Hint = "\nRun with --help for more information.\n";
+
+class CablesizeChoices : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = makeTempDir(); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // A project file of the worked example with the supply, laying and cable lines given.
+    std::string project(const std::string& supply, const std::string& laying, const std::string& cable) {
+        const std::string path = dir_ + "/feeder" + supply + laying + cable + ".CBL";
+        writeFile(path, "Feeder\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n" + supply + "\r\n" + laying + "\r\n" +
+                            cable + "\r\n");
+        return path;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(CablesizeChoices, OutsideTheAdmittedAreUsageErrorsNamingThem) {
+    const std::string supplies = "it takes 0 (ac3), 1 (ac1) or 2 (dc).";
+    const std::string layings = "it takes 0 (ground) or 1 (air).";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--supply", "99"}, "--supply: 99 is out of range; " + supplies},
+        {{"--supply", "3"}, "--supply: 3 is out of range; " + supplies},
+        {{"--supply", "-1"}, "--supply: -1 is out of range; " + supplies},
+        {{"--laying", "7"}, "--laying: 7 is out of range; " + layings},
+        {{"--laying", "-1"}, "--laying: -1 is out of range; " + layings},
+        {{"--cable", "6"}, "--cable: 6 is out of range; under AC 3 Phase it takes 0 to 5."},
+        {{"--cable", "-1"}, "--cable: -1 is out of range; under AC 3 Phase it takes 0 to 5."},
+        {{"--supply", "ac1", "--cable", "2"}, "--cable: 2 is out of range; under AC Single Phase it takes 0 to 1."},
+        {{"--supply", "dc", "--cable", "5"}, "--cable: 5 is out of range; under DC it takes 0 to 1."},
+        // The cable counts in the list of the supply in force, here the project file's.
+        {{"--project", project("1", "0", "0"), "--cable", "4"},
+         "--cable: 4 is out of range; under AC Single Phase it takes 0 to 1."},
+    };
+    const std::string report = dir_ + "/runs.prn";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const CliRun r = runCablesize(with(with(WorkedExample, c.args), {"--append", report}));
+        EXPECT_EQ(r.status, 64);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "cablesize: " + c.err + Hint);
+    }
+    EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+TEST_F(CablesizeChoices, TheLastOfEachListIsAdmitted) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--cable", "5"}, {"--supply", "2", "--cable", "1"}, {"--laying", "1"}}) {
+        SCOPED_TRACE(args[1]);
+        const CliRun r = runCablesize(with(WorkedExample, args));
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+TEST_F(CablesizeChoices, ProjectFilesKeepTheirReading) {
+    // An index below 0 leaves the group without a choice, one beyond the last takes the last;
+    // a cable position outside the list chooses none.
+    const struct {
+        std::string supply, laying, cable;
+        int status;
+        std::string shown;  // the choices as --format json shows them, or the message
+    } cases[] = {
+        {"3", "0", "1", 0, R"("Supply":2,"location":0,"ListBox1":1)"},
+        {"99", "5", "0", 0, R"("Supply":2,"location":1,"ListBox1":0)"},
+        {"-1", "0", "0", 1, "cablesize: Choose a Supply\n"},
+        {"0", "0", "6", 1, "cablesize: Choose a Cable from list\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supply + " " + c.laying + " " + c.cable);
+        const CliRun r = runCablesize({"--project", project(c.supply, c.laying, c.cable), "--format", "json"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.shown), std::string::npos) << r.out << r.err;
+    }
+}
+
+}  // namespace
