@@ -1,5 +1,6 @@
 // cablesize: sizes one cable, or a whole cable schedule, with the desktop program's core.
 
+#include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/singlemode.h"
@@ -74,8 +75,19 @@ int main(int argc, char** argv) {
     for (CLI::Option* option : app.get_options())
         if (option->get_expected_min() > 0) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
+    // A schedule's rows carry their own fields. The help lists no exclusions, which would
+    // repeat on every line: each option shows its value's name alone, as before.
+    CLI::Option* batch = app.get_option("--batch");
+    for (const char* single : {"--project-name", "--power", "--distance", "--voltage", "--drop", "--pf", "--gf", "--tf",
+                               "--supply", "--laying", "--cable", "--project", "--append"}) {
+        CLI::Option* option = app.get_option(single);
+        batch->excludes(option);
+        option->option_text(option->get_type_name());
+    }
+    batch->option_text(batch->get_type_name());
+
     try {
-        app.parse(argc, argv);
+        app.parse(argumentsToParse(app, argc, argv));
     } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -83,10 +95,6 @@ int main(int argc, char** argv) {
     }
 
     if (o.batch) {
-        for (const char* single : {"--project-name", "--power", "--distance", "--voltage", "--drop", "--pf", "--gf",
-                                   "--tf", "--supply", "--laying", "--cable", "--project", "--append"})
-            if (app.count(single) > 0)
-                return usageError(CLI::ValidationError("--batch", std::string("takes no ") + single));
         if (!o.format.empty() && o.format != "csv" && o.format != "jsonl")
             return usageError(CLI::ValidationError("--format", "with --batch, csv or jsonl"));
         return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, std::cout, std::cerr);

@@ -1,4 +1,5 @@
-// How cablesize reads its command line: choices outside what the window offers.
+// How cablesize reads its command line: empty values, options that exclude each other, and
+// choices outside what the window offers.
 
 #include "clirunner.h"
 
@@ -18,6 +19,55 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 const char* const Hint = "\nRun with --help for more information.\n";
+
+TEST(CablesizeCommandLine, EqualsWithNothingAfterIsTheEmptyValue) {
+    // Each option that takes a value, then more options that a swallowing parser would take
+    // as its value.
+    const struct {
+        const char* option;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        {"--project-name", WorkedExample, {"--format", "json"}},
+        {"--power", WorkedExample, {"--format", "json"}},
+        {"--distance", WorkedExample, {"--voltage", "400"}},
+        {"--voltage", WorkedExample, {"--format", "json"}},
+        {"--drop", WorkedExample, {"--format", "json"}},
+        {"--pf", WorkedExample, {"--format", "json"}},
+        {"--gf", WorkedExample, {"--format", "json"}},
+        {"--tf", WorkedExample, {"--format", "json"}},
+        {"--supply", WorkedExample, {"--format", "json"}},
+        {"--laying", WorkedExample, {"--format", "json"}},
+        {"--cable", WorkedExample, {"--format", "json"}},
+        {"--project", WorkedExample, {"--format", "json"}},
+        {"--format", WorkedExample, {"--format", "json"}},
+        {"--append", WorkedExample, {"--format", "report"}},
+        {"--batch", {}, {"--format", "jsonl"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const CliRun equals = runCablesize(with(with(c.before, {std::string(c.option) + "="}), c.after));
+        const CliRun empty = runCablesize(with(with(c.before, {c.option, ""}), c.after));
+        EXPECT_EQ(equals.err, empty.err);
+        EXPECT_EQ(equals.out, empty.out);
+        EXPECT_EQ(equals.status, empty.status);
+    }
+    // The form of "--name=" given as the value of another option is that value.
+    const CliRun r = runCablesize(with(WorkedExample, {"--project-name", "--drop=", "--format", "json"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("projectname":"--drop=")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("DU1":"3")"), std::string::npos) << r.out;
+}
+
+TEST(CablesizeCommandLine, BatchTakesNoSingleCableOption) {
+    for (const char* option : {"--project-name", "--power", "--distance", "--voltage", "--drop", "--pf", "--gf", "--tf",
+                               "--supply", "--laying", "--cable", "--project", "--append"}) {
+        SCOPED_TRACE(option);
+        const CliRun r = runCablesize({"--batch", "-", option, "1"}, "power\n1\n");
+        EXPECT_EQ(r.status, 64);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "cablesize: " + std::string(option) + " excludes --batch" + Hint);
+    }
+}
 
 class CablesizeChoices : public ::testing::Test {
 protected:
