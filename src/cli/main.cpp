@@ -4,9 +4,14 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/singlemode.h"
+#include "cli/standardoutput.h"
+#include "core/calculate.h"
+#include "core/textfile.h"
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+#include <exception>
 #include <iostream>
 
 using namespace cablecalc::cli;
@@ -26,14 +31,8 @@ void addIndexOption(CLI::App& app, const std::string& name, std::optional<int>& 
         ->type_name("N");
 }
 
-int usageError(const CLI::Error& e) {
-    std::cerr << "cablesize: " << e.what() << "\nRun with --help for more information.\n";
-    return Usage;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// Sets up the parser, parses and runs the mode asked for; everything for standard output goes to `out`.
+int run(int argc, char** argv, std::ostream& out) {
     CLI::App app{"Sizes a low-voltage power cable: load current, size by current capacity, size and "
                  "parallel runs for the permitted voltage drop, and the resulting drop.",
                  "cablesize"};
@@ -89,19 +88,43 @@ int main(int argc, char** argv) {
     try {
         app.parse(argumentsToParse(app, argc, argv));
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        return app.exit(e, out);
     } catch (const CLI::ParseError& e) {
-        return usageError(e);
+        return usageError(std::cerr, e.what());
     }
 
     if (o.batch) {
         if (!o.format.empty() && o.format != "csv" && o.format != "jsonl")
-            return usageError(CLI::ValidationError("--format", "with --batch, csv or jsonl"));
-        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, std::cout, std::cerr);
+            return usageError(std::cerr, "--format: with --batch, csv or jsonl");
+        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr);
     }
     if (o.format == "csv" || o.format == "jsonl")
-        return usageError(CLI::ValidationError("--format", o.format + " needs --batch"));
+        return usageError(std::cerr, "--format: " + o.format + " needs --batch");
     if (o.append && !o.format.empty() && o.format != "report")
-        return usageError(CLI::ValidationError("--append", "writes the report; it takes no --format " + o.format));
-    return runSingle(o, std::cout, std::cerr);
+        return usageError(std::cerr, "--append: writes the report; it takes no --format " + o.format);
+    return runSingle(o, out, std::cerr);
+}
+
+int fail(const std::string& text) {
+    std::cerr << "cablesize: " << text << '\n';
+    return Failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, reported like any other
+    StandardOutput out;
+    int status;
+    try {
+        status = run(argc, argv, out);
+    } catch (const std::exception& e) {
+        return fail(cablecalc::errorBoxText(e.what()));
+    } catch (...) {
+        return fail("Unexpected error.");
+    }
+    // A failure already reported is the one the run ends with; only a clean run reports its output's.
+    if (const int failure = out.finish(); failure != 0 && status != Failed)
+        return fail(cablecalc::errorBoxText(cablecalc::ioErrorFromErrno(failure).what()));
+    return status;
 }

@@ -75,7 +75,6 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         } else {
             printText(f, out);
         }
-        out.flush();
         return Success;
     } catch (const ChoiceOutOfRange& e) {
         return usageError(err, "--" + e.choice() + ": " + e.reason());

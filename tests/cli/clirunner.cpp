@@ -22,7 +22,7 @@ void pipeOrThrow(int fds[2]) {
 
 }  // namespace
 
-CliRun runCablesize(const std::vector<std::string>& args, const std::string& input) {
+CliRun runCablesize(const std::vector<std::string>& args, const std::string& input, OutputTo output) {
     std::signal(SIGPIPE, SIG_IGN);  // the child may exit before reading its input
     int in[2], out[2], err[2];
     pipeOrThrow(in);
@@ -32,7 +32,17 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    int gone[2] = {-1, -1};
+    switch (output) {
+    case OutputTo::Captured: posix_spawn_file_actions_adddup2(&actions, out[1], 1); break;
+    case OutputTo::DevFull: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
+    case OutputTo::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+    case OutputTo::ReaderGone:
+        pipeOrThrow(gone);
+        close(gone[0]);
+        posix_spawn_file_actions_adddup2(&actions, gone[1], 1);
+        break;
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
     std::vector<std::string> argvStore{CABLESIZE_PATH};
@@ -41,12 +51,23 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The child starts with SIGPIPE at its default, as from a shell, whatever this process ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaulted;
+    sigemptyset(&defaulted);
+    sigaddset(&defaulted, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaulted);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     pid_t pid = 0;
-    if (posix_spawn(&pid, CABLESIZE_PATH, &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, CABLESIZE_PATH, &actions, &attributes, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start cablesize");
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(in[0]);
     close(out[1]);
+    if (gone[1] >= 0) close(gone[1]);
     close(err[1]);
 
     CliRun run;

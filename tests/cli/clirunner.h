@@ -10,8 +10,17 @@ struct CliRun {
     int status = -1;
 };
 
+// Where the child's standard output goes: captured, or somewhere every write fails.
+enum class OutputTo {
+    Captured,
+    DevFull,     // /dev/full: a full disk
+    Closed,      // no descriptor 1 at all
+    ReaderGone,  // a pipe whose reading end is already closed
+};
+
 // `input` is written to the child's standard input, which is then closed.
-CliRun runCablesize(const std::vector<std::string>& args, const std::string& input = "");
+CliRun runCablesize(const std::vector<std::string>& args, const std::string& input = "",
+                    OutputTo output = OutputTo::Captured);
 
 // A fresh empty folder under /tmp.
 std::string makeTempDir();

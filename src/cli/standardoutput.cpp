@@ -1,0 +1,65 @@
+#include "cli/standardoutput.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace cablecalc::cli {
+
+DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+bool DescriptorBuffer::writeAll(const char* text, std::size_t size) {
+    if (failure_ != 0) {
+        errno = failure_;
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, text, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure_ = n < 0 ? errno : EIO;
+            errno = failure_;
+            return false;
+        }
+        text += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool DescriptorBuffer::drain() {
+    const bool written = writeAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return written;
+}
+
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize DescriptorBuffer::xsputn(const char* text, std::streamsize size) {
+    // What fits joins the buffer; a larger piece goes out at once behind it.
+    if (size <= epptr() - pptr()) {
+        traits_type::copy(pptr(), text, static_cast<std::size_t>(size));
+        pbump(static_cast<int>(size));
+        return size;
+    }
+    if (!drain() || !writeAll(text, static_cast<std::size_t>(size))) return 0;
+    return size;
+}
+
+int DescriptorBuffer::sync() { return drain() ? 0 : -1; }
+
+StandardOutput::StandardOutput() : std::ostream(nullptr), buffer_(STDOUT_FILENO) { rdbuf(&buffer_); }
+
+int StandardOutput::finish() {
+    flush();
+    return buffer_.failure();
+}
+
+}  // namespace cablecalc::cli

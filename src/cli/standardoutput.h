@@ -1,0 +1,42 @@
+#pragma once
+// cablesize's standard output: a stream over descriptor 1 that remembers why a write failed,
+// so a full disk, a closed descriptor or a pipe without reader ends the run as an error.
+
+#include <array>
+#include <ostream>
+#include <streambuf>
+
+namespace cablecalc::cli {
+
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd);
+    // The errno of the first failed write, 0 while every write succeeded. A failed buffer
+    // writes nothing more and leaves that errno in errno at each further attempt.
+    int failure() const { return failure_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize size) override;
+    int sync() override;
+
+private:
+    bool drain();
+    bool writeAll(const char* text, std::size_t size);
+
+    int fd_;
+    int failure_ = 0;
+    std::array<char, 8192> buffer_;
+};
+
+class StandardOutput : public std::ostream {
+public:
+    StandardOutput();
+    // Flushes; the errno of the first failed write, 0 when all went out.
+    int finish();
+
+private:
+    DescriptorBuffer buffer_;
+};
+
+}  // namespace cablecalc::cli
