@@ -6,7 +6,9 @@
 namespace cablecalc::cli {
 namespace {
 
+// Whether `name` is an option ("--power", "-h") that takes a value.
 bool takesValue(const CLI::App& app, std::string_view name) {
+    if (!name.starts_with('-')) return false;
     const CLI::Option* option = app.get_option_no_throw(std::string(name));
     return option != nullptr && option->get_expected_min() > 0;
 }

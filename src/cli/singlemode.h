@@ -17,6 +17,8 @@ void applyOptions(const Options& options, MainFields& fields);
 // the admitted choices (the cable's within the list of the supply in force).
 void applyChoices(const Options& options, MainFields& fields);
 
+// Sizes the cable and writes what the format asks for to `out`; whoever owns `out` flushes
+// it and checks that it went out. A failure goes to `err`; returns the exit status.
 int runSingle(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace cablecalc::cli
