@@ -18,7 +18,7 @@ fi
 
 has() { [[ " ${programs[*]} " == *" $1 "* ]]; }
 
-expected=()
+expected=(usr/share/doc/cablecalc/copyright usr/share/doc/cablecalc/changelog.gz)
 for prog in "${programs[@]}"; do
   expected+=("usr/bin/$prog" "usr/share/man/man1/$prog.1.gz")
 done

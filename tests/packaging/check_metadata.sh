@@ -42,6 +42,13 @@ expect_eq "MIME icon" "$icon" "${type/\//-}"
 [ -f "$dir/$icon.svg" ] || fail "no icon file for the MIME type ($icon.svg)"
 expect_eq "desktop MimeType" "$(entry MimeType)" "$type;"
 
+# The package's changelog ends with this version, released the day the catalogue says.
+changelog=$dir/debian/changelog
+expect_eq "changelog newest version" "$(dpkg-parsechangelog -l "$changelog" -S Version)" "$version"
+released=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+expect_eq "changelog newest date" "$released" "$(meta '/component/releases/release[1]/@date')"
+expect_eq "metainfo project_license" "$(meta /component/project_license)" MIT
+
 # The man pages carry the project's version in their header.
 for page in "$dir"/man/*.1; do
   th=$(sed -n 's/^\.TH .*"cablecalc \([^"]*\)".*/\1/p' "$page")
