@@ -54,12 +54,28 @@ outside=$(grep -v '^\./usr/' <<<"$listing" | grep -vx '\./')
 leaked=$(grep -E '\.(a|h|cmake)$' <<<"$listing")
 [ -z "$leaked" ] || fail "package carries build files: $leaked"
 
-# The packaged programs are stripped, and cablesize reports the project's version.
+# The packaged programs are stripped and hardened, and cablesize reports the project's version.
 dpkg-deb -x "$deb" "$work/root"
 for prog in cablecalc cablesize; do
   file "$work/root/usr/bin/$prog" | grep -q ', stripped' || fail "$prog is not stripped"
+  expect_hardened "$work/root/usr/bin/$prog"
 done
+expect_fortified "$work/root/usr/bin/cablecalc" "$work/root/usr/bin/cablesize"
 ver=$("$work/root/usr/bin/cablesize" --version) || fail "packaged cablesize --version failed"
 [[ "$ver" == *"$version"* ]] || fail "packaged cablesize --version printed '$ver', not $version"
+
+# The licence where Debian looks for it (its form and the changelog lintian checks).
+copyright=$work/root/usr/share/doc/cablecalc/copyright
+grep -qx 'License: Expat' "$copyright" 2>/dev/null || fail "the package's copyright names no MIT (Expat) licence"
+
+# Debian's own checks find nothing to complain about: no error, no warning, and none
+# of the hardening it reports only as information missing (its fortification tag
+# takes a program without a fortifiable call for an unhardened one: checked above).
+lintian_out=$(lintian --display-info "$deb" 2>"$work/lintian.err")
+status=$?
+complaints=$(grep -E '^[EW]: |: hardening-no-(pie|relro|bindnow)' <<<"$lintian_out")
+[ -z "$complaints" ] || fail "lintian:"$'\n'"$complaints"
+[ "$status" -eq 0 ] || [ -n "$complaints" ] ||
+  fail "lintian failed ($status): $(cat "$work/lintian.err")"
 
 finish

@@ -18,7 +18,7 @@ fi
 
 has() { [[ " ${programs[*]} " == *" $1 "* ]]; }
 
-expected=()
+expected=(usr/share/doc/cablecalc/copyright usr/share/doc/cablecalc/changelog.gz)
 for prog in "${programs[@]}"; do
   expected+=("usr/bin/$prog" "usr/share/man/man1/$prog.1.gz")
 done
@@ -57,17 +57,25 @@ if has cablecalc; then
   exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$share/applications/$id.desktop")
   [ -x "$root/usr/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not installed"
 
-  # The MIME database built from the installed type knows both extensions,
-  # upper case weighted above the COBOL sources that share it.
+  # The MIME database built from the installed type: a project file is ours
+  # whatever the case of its extension, not a COBOL source that shares it.
   XDG_DATA_DIRS=$share quiet update-mime-database "$share/mime"
-  globs=$(grep ':cs$' "$share/mime/globs2" 2>/dev/null | sort)
-  expect_eq "MIME globs2" "$globs" \
-    "50:application/x-cablecalc-project:*.cbl:cs"$'\n'"60:application/x-cablecalc-project:*.CBL:cs"
-  # A project file named the way the Save dialog offers is ours, not a COBOL source.
-  printf 'Main feeder\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\n' >"$work/feeder.CBL"
-  type=$(XDG_DATA_DIRS=$share:/usr/share gio info -a standard::content-type "$work/feeder.CBL" |
-    sed -n 's/^ *standard::content-type: //p')
-  expect_eq "content type of feeder.CBL" "$type" application/x-cablecalc-project
+  # A desktop of its own: only the installed tree and the system's types, no user's choices.
+  desk() {
+    env PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$work/home" \
+      XDG_CONFIG_HOME="$work/home" XDG_CONFIG_DIRS="$work/home" "$@"
+  }
+  for name in feeder.CBL feeder.cbl Feeder.Cbl; do
+    printf 'Main feeder\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\n' >"$work/$name"
+    type=$(desk gio info -a standard::content-type "$work/$name" |
+      sed -n 's/^ *standard::content-type: //p')
+    expect_eq "content type of $name" "$type" application/x-cablecalc-project
+  done
+  # A double-click on one opens cablecalc: its entry is the type's default application
+  # once the desktop's cache is brought up to date, as the package's installation does.
+  quiet update-desktop-database "$share/applications"
+  default=$(desk gio mime application/x-cablecalc-project | sed -n '1s/^Default application for .*: //p')
+  expect_eq "default application for project files" "$default" "$id.desktop"
   grep -qx 'application/x-cablecalc-project:application-x-cablecalc-project' \
     "$share/mime/icons" 2>/dev/null || fail "MIME database has no icon for the project type"
   [ -f "$share/icons/hicolor/scalable/mimetypes/$(cut -d: -f2 "$share/mime/icons" 2>/dev/null).svg" ] ||

@@ -17,9 +17,9 @@ for xml in "$mime" "$metainfo" "$dir"/*.svg; do
   quiet xmllint --noout "$xml"
 done
 
-# Desktop entry: the program reads no command line, so Exec takes no file argument.
+# Desktop entry: the program opens the one file it is given.
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-expect_eq "desktop Exec" "$(entry Exec)" cablecalc
+expect_eq "desktop Exec" "$(entry Exec)" "cablecalc %f"
 expect_eq "desktop Icon" "$(entry Icon)" "$id"
 expect_eq "desktop Categories" "$(entry Categories)" "Science;Engineering;Qt;"
 [ -f "$dir/$(entry Icon).svg" ] || fail "no icon file for Icon=$(entry Icon)"
@@ -32,7 +32,7 @@ expect_eq "metainfo newest release" "$(meta '/component/releases/release[1]/@ver
 [ -n "$(meta /component/screenshots/screenshot/image)" ] || fail "metainfo has no screenshot"
 [ -n "$(meta /component/description)" ] || fail "metainfo has no description"
 
-# MIME type: both spellings of the extension, and an icon that ships with it.
+# MIME type: an icon that ships with it, and the desktop entry opens it.
 mimex() { xmllint --xpath "string(//*[local-name()='mime-type']/$1)" "$mime"; }
 type=$(mimex @type)
 [ -n "$type" ] || fail "MIME XML names no type"
@@ -40,8 +40,14 @@ type=$(mimex @type)
 icon=$(mimex "*[local-name()='icon']/@name")
 expect_eq "MIME icon" "$icon" "${type/\//-}"
 [ -f "$dir/$icon.svg" ] || fail "no icon file for the MIME type ($icon.svg)"
-globs=$(xmllint --xpath "//*[local-name()='glob']/@pattern" "$mime" | tr -d ' ' | sort | tr '\n' ' ')
-expect_eq "MIME globs" "$globs" 'pattern="*.CBL" pattern="*.cbl" '
+expect_eq "desktop MimeType" "$(entry MimeType)" "$type;"
+
+# The package's changelog ends with this version, released the day the catalogue says.
+changelog=$dir/debian/changelog
+expect_eq "changelog newest version" "$(dpkg-parsechangelog -l "$changelog" -S Version)" "$version"
+released=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+expect_eq "changelog newest date" "$released" "$(meta '/component/releases/release[1]/@date')"
+expect_eq "metainfo project_license" "$(meta /component/project_license)" MIT
 
 # The man pages carry the project's version in their header.
 for page in "$dir"/man/*.1; do

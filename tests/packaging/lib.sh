@@ -35,3 +35,32 @@ finish() {
   fi
   echo "all checks passed"
 }
+
+# imports BINARY: the functions it takes from shared libraries, one a line.
+imports() {
+  readelf --dyn-syms -W "$1" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }'
+}
+
+# expect_hardened BINARY: position-independent, full RELRO, stack protector.
+expect_hardened() {
+  local bin=$1 name headers
+  name=$(basename "$bin")
+  headers=$(readelf -hdlW "$bin" 2>&1) || { fail "readelf cannot read $bin: $headers"; return; }
+  grep -Eq 'Type: +DYN' <<<"$headers" && grep -Eq 'FLAGS_1.*PIE' <<<"$headers" ||
+    fail "$name is not a position-independent executable"
+  grep -q GNU_RELRO <<<"$headers" || fail "$name has no read-only relocations (RELRO)"
+  grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$headers" || fail "$name does not bind at start (no full RELRO)"
+  # A here-string, not a pipe: grep -q stops reading early, which pipefail counts as failure.
+  grep -qx __stack_chk_fail <<<"$(imports "$bin")" || fail "$name has no stack protector"
+}
+
+# expect_fortified BINARY...: built with _FORTIFY_SOURCE, as far as the binaries show it.
+# A program calls the __*_chk form only where the compiler sees a buffer's size, and
+# may have no such call at all; programs built alike show it together.
+expect_fortified() {
+  local bin
+  for bin in "$@"; do
+    grep -Eqx '__[a-z0-9_]+_chk' <<<"$(imports "$bin")" && return
+  done
+  fail "no fortified libc call (__*_chk) in $(for bin in "$@"; do basename "$bin"; done | xargs)"
+}

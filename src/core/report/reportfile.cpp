@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace cablecalc {
@@ -64,7 +65,7 @@ private:
                 now.st_ino == opened_.st_ino)
                 ::unlink(name_.c_str());
             else
-                (void)::ftruncate(fd_, oldLength_);
+                std::ignore = ::ftruncate(fd_, oldLength_);  // best effort: err is what counts
         }
         ::close(fd_);
         fd_ = -1;
