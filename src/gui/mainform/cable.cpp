@@ -98,6 +98,7 @@ TCable::TCable()
                    {&MainFields::tcross1, tcross1},         {&MainFields::tnum1, tnum1},
                    {&MainFields::vcross1, vcross1},         {&MainFields::vnum1, vnum1}};
     fitToTexts();
+    setMainWindowForBoxes(this);
 }
 
 void TCable::createInputs() {
