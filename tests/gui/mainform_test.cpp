@@ -77,7 +77,7 @@ private slots:
         const auto boxes = takeRecordedBoxes();
         QCOMPARE(boxTexts(boxes), QStringList{message});
         QCOMPARE(boxes.first().kind, ShownBox::Kind::Message);
-        QCOMPARE(boxes.first().caption, QString("Gui_mainform_test"));
+        QCOMPARE(boxes.first().caption, QString("gui_mainform_test"));
         QCOMPARE(resultTexts(), before);
     }
 
