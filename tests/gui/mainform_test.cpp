@@ -183,24 +183,6 @@ private slots:
         QVERIFY(save->isVisible());
     }
 
-    // The locale's separator reaches the core: results use it, and a point no longer converts.
-    void localeDecimalSeparator() {
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        typeWorkedExample();
-        typeInto(Cable->pf1, "1");
-        guitest::clickCable(Cable->ListBox1, 0);
-        QTest::mouseClick(Cable->go, Qt::LeftButton);
-        const QString current = Cable->current->text();
-        typeInto(Cable->pf1, "0.8");
-        QTest::mouseClick(Cable->go, Qt::LeftButton);
-        QLocale::setDefault(before);
-        QVERIFY2(current.contains(',') && !current.contains('.'), qPrintable(current));
-        const auto boxes = takeRecordedBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().kind, ShownBox::Kind::Error);
-    }
-
     void printRunsTheCalculation() {
         typeWorkedExample();
         guitest::clickCable(Cable->ListBox1, 0);

@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -204,12 +203,7 @@ void TCable::setTabOrder() {
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-char TCable::decimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    // The core converts with a single-byte separator.
-    if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
-    return '.';
-}
+char TCable::decimalSeparator() { return '.'; }
 
 MainFields TCable::snapshot() const {
     MainFields f;
