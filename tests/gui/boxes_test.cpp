@@ -19,11 +19,12 @@ using guitest::typeInto;
 
 namespace {
 
-// Presses OK on every box that comes up, noting its text and parent, and leaves no
-// window active afterwards, as when the focus has gone to another application.
+// Presses a button (OK unless told) on every box that comes up, noting its text and
+// parent, and leaves no window active afterwards, as when the focus has gone to another
+// application.
 class BoxCloser : public QObject {
 public:
-    BoxCloser() {
+    explicit BoxCloser(QMessageBox::StandardButton press = QMessageBox::Ok) : press_(press) {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, &BoxCloser::closeBox);
         timer_.start();
@@ -31,6 +32,8 @@ public:
 
     QStringList texts;
     QList<QWidget*> parents;
+    QList<QMessageBox::StandardButtons> buttons;
+    QList<QMessageBox::StandardButton> defaults;
 
 private:
     void closeBox() {
@@ -38,10 +41,13 @@ private:
         if (!box || !box->isVisible()) return;
         texts << box->text();
         parents << box->parentWidget();
-        box->button(QMessageBox::Ok)->click();
+        buttons << box->standardButtons();
+        defaults << box->standardButton(box->defaultButton());
+        box->button(press_)->click();
         QApplication::setActiveWindow(nullptr);
     }
 
+    QMessageBox::StandardButton press_;
     QTimer timer_;
 };
 
@@ -124,6 +130,25 @@ private slots:
         // Each box stood over the window whose command showed it.
         const QWidget* owner = reportName.isEmpty() ? static_cast<QWidget*>(Cable) : prntff;
         for (const QWidget* parent : closer.parents) QCOMPARE(parent, owner);
+    }
+
+    void theQuestionHasYesAndNoWithNoTheDefault_data() {
+        QTest::addColumn<int>("press");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+    }
+    void theQuestionHasYesAndNoWithNoTheDefault() {
+        QFETCH(int, press);
+        QFETCH(bool, answer);
+        setRecordBoxes(false);
+        BoxCloser closer(static_cast<QMessageBox::StandardButton>(press));
+        bool answered = !answer;
+        QCOMPARE(runInEventLoop([&] { answered = askYesNo("a.CBL already exists. Replace it?"); }), StillRunning);
+        QCOMPARE(answered, answer);
+        QCOMPARE(closer.texts, QStringList{"a.CBL already exists. Replace it?"});
+        QCOMPARE(closer.buttons.first(), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(closer.defaults.first(), QMessageBox::No);
     }
 
     // Outside any command, a box belongs to the main window.
