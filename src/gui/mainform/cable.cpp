@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -153,31 +154,38 @@ void TCable::createResults() {
     vnum1->setAccessibleName(QStringLiteral("Cables recommended by voltage drop"));
 }
 
+// Menu titles and items carry mnemonics (Alt+F opens File) and the usual shortcuts; the
+// texts are the design's words, and accessibility tools read them without the "&".
 void TCable::createMenu() {
     MainMenu1 = new QMenuBar(this);
     setMenuBar(MainMenu1);
     struct Item {
         QAction* TCable::*action;
         const char* caption;
+        QKeySequence shortcut;
         void (TCable::*handler)(QObject*);
     };
     const auto addMenu = [this](const QString& caption, std::initializer_list<Item> items) {
         QMenu* menu = MainMenu1->addMenu(caption);
         for (const Item& item : items) {
             QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setShortcut(item.shortcut);
             this->*item.action = action;
             bindHandler(action, &QAction::triggered, this, item.handler);
         }
         return menu;
     };
-    File1 = addMenu(QStringLiteral("File"), {{&TCable::New1, "New", &TCable::New1Click},
-                                             {&TCable::Open1, "Open", &TCable::Open1Click},
-                                             {&TCable::SaveAs1, "Save As", &TCable::SaveAs1Click},
-                                             {&TCable::Print1, "Print", &TCable::Print1Click},
-                                             {&TCable::PrinttoFile1, "Print to File", &TCable::PrinttoFile1Click},
-                                             {&TCable::Exit1, "Exit", &TCable::Exit1Click}});
-    Help1 = addMenu(QStringLiteral("Help"), {{&TCable::About1, "About", &TCable::About1Click},
-                                             {&TCable::Howitworks1, "How it works", &TCable::Howitworks1Click}});
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+    File1 = addMenu(QStringLiteral("&File"),
+                    {{&TCable::New1, "&New", ctrl(Qt::Key_N), &TCable::New1Click},
+                     {&TCable::Open1, "&Open", ctrl(Qt::Key_O), &TCable::Open1Click},
+                     {&TCable::SaveAs1, "&Save As", ctrl(Qt::Key_S), &TCable::SaveAs1Click},
+                     {&TCable::Print1, "&Print", ctrl(Qt::Key_P), &TCable::Print1Click},
+                     {&TCable::PrinttoFile1, "Print &to File", {}, &TCable::PrinttoFile1Click},
+                     {&TCable::Exit1, "E&xit", ctrl(Qt::Key_Q), &TCable::Exit1Click}});
+    Help1 = addMenu(QStringLiteral("&Help"),
+                    {{&TCable::About1, "&About", {}, &TCable::About1Click},
+                     {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click}});
 }
 
 // Object names are the control names, for tests and accessibility tools.
