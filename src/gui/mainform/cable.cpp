@@ -83,7 +83,7 @@ constexpr int LabelGap = 2;
 
 TCable::TCable()
     : Form(QStringLiteral("Cross Section Calculating"), QPoint(199, 123), QSize(458, 313),
-           Buttons::MinimizeAndClose) {
+           Buttons::MinimizeAndClose, Kind::MainWindow) {
     setFont(formFont(BaseFamily, 8));
     createInputs();
     createResults();
@@ -128,6 +128,7 @@ void TCable::createInputs() {
     ListBox1 = place(new ListBox(client()), 304, 128, 137, 49);
     ListBox1->setItems(qsList(initialCableItems()));
     Label12->setBuddy(ListBox1);
+    ListBox1->setAccessibleName(Label12->text());  // a list does not take its name from the buddy label
 
     go = place(makeButton(QStringLiteral("Go!"), client()), 184, 160, 81, 25);
     go->setFont(bold);
@@ -150,6 +151,8 @@ void TCable::createResults() {
     tnum1 = place(new QLineEdit(client()), 304, 240, 30, 21);
     vnum1 = place(new QLineEdit(client()), 304, 272, 30, 21);
     for (auto* edit : {tnum1, vnum1}) edit->setReadOnly(true);
+    // The resulting drop's label reads as the permitted drop's does.
+    DU2->setAccessibleName(QStringLiteral("Resulting Vol. Drop %"));
     tnum1->setAccessibleName(QStringLiteral("Cables due to current capacity"));
     vnum1->setAccessibleName(QStringLiteral("Cables recommended by voltage drop"));
 }
