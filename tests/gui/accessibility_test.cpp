@@ -150,9 +150,14 @@ private slots:
                                     nameOf(dialog->DirectoryListBox1), nameOf(dialog->DriveComboBox1),
                                     nameOf(dialog->control(FileDialogForm::Control::Filter))};
             QCOMPARE(names, QStringList({"File Name:", "Files", "Folders", "Drive", "File type"}));
-            // The combo boxes still tell the entry they show.
+            // The combo boxes still tell the entry they show, as their value
             QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(dialog->control(FileDialogForm::Control::Filter));
             QCOMPARE(filter->text(QAccessible::Value), dialog->FileListBox1->mask());
+            // and, as other toolkits do, as the selected entry of their list.
+            QAccessibleInterface* list = filter->child(0);
+            QCOMPARE(list->role(), QAccessible::List);
+            QCOMPARE(list->childCount(), 1);
+            QVERIFY(list->child(0)->state().selected);
         }
     }
 };

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QItemSelectionModel>
 
 namespace cablecalc {
 namespace {
@@ -22,7 +23,9 @@ public:
     }
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+        if (index != 0) return nullptr;
+        selectShownEntry();
+        return QAccessible::queryAccessibleInterface(box()->view());
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && child->object() == box()->view() ? 0 : -1;
@@ -44,6 +47,15 @@ public:
 
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    // Now that the name is not the entry shown, a screen reader finds the value where other
+    // toolkits put it: as the selected entry of the drop-down list. The combo box selects it
+    // only when the list opens, so it is selected here whenever the list is looked at.
+    void selectShownEntry() const {
+        QComboBox* b = box();
+        const QModelIndex shown = b->model()->index(b->currentIndex(), b->modelColumn(), b->rootModelIndex());
+        b->view()->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    }
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
