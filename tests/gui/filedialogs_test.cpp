@@ -53,11 +53,6 @@ QStringList inputTexts() {
     return out;
 }
 
-QStringList errorTexts() {
-    QStringList out;
-    for (const ShownBox& b : takeRecordedBoxes()) out << (b.kind == ShownBox::Kind::Error ? "error: " : "message: ") + b.text;
-    return out;
-}
 
 const QByteArray PumpFile = crlf({"Pump house", "75", "120", "400", "3", "0.85", "0.8", "1", "1", "0", "1"});
 
@@ -144,7 +139,7 @@ private slots:
         QCOMPARE(Open->filename->text(), QString("pump.CBL"));
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
 
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QVERIFY(!Open->isVisible());
         QCOMPARE(inputTexts(), QStringList({"Pump house", "75", "120", "400", "3", "0.85", "0.8", "1"}));
         QCOMPARE(Cable->Supply->itemIndex(), 1);
@@ -167,14 +162,14 @@ private slots:
         const QString target = path("shared/typed.CBL");
         typeInto(save->filename, target);
         QTest::mouseClick(save->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QVERIFY(!save->isVisible());
         QCOMPARE(readFile(target), crlf({"", "55", "", "", "", "", "", "", "0", "1", "-1"}));
 
         showDialog(Open);
         typeInto(Open->filename, path("projects/pump.CBL"));
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(Cable->projectname->text(), QString("Pump house"));
     }
 
@@ -185,15 +180,51 @@ private slots:
         typeInto(Cable->power, "20");  // the main window stays usable meanwhile
         guitest::clickItem(Cable->location, 0);
         QTest::mouseClick(save->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(readFile(path("live.CBL")), crlf({"", "20", "", "", "", "", "", "", "0", "0", "-1"}));
+    }
 
-        // Saving again under the same name replaces the file without a question.
+    // Over an existing file Save asks first, naming the file as typed; No changes nothing.
+    void savingOverAFileAsksFirst_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No, bare name") << "kept.CBL" << false;
+        QTest::newRow("No, full path") << path("kept.CBL") << false;
+        QTest::newRow("Yes") << "kept.CBL" << true;
+    }
+    void savingOverAFileAsksFirst() {
+        QFETCH(QString, typed);
+        QFETCH(bool, yes);
+        writeFile(path("kept.CBL"), PumpFile);
         typeInto(Cable->power, "30");
         showDialog(save);
+        typeInto(save->filename, typed);
+        setRecordedAnswer(yes);
         QTest::mouseClick(save->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
-        QCOMPARE(readFile(path("live.CBL")), crlf({"", "30", "", "", "", "", "", "", "0", "0", "-1"}));
+        setRecordedAnswer(false);
+        QCOMPARE(boxTexts(), QStringList{"question: " + typed + " already exists. Replace it?"});
+        QCOMPARE(readFile(path("kept.CBL")),
+                 yes ? crlf({"", "30", "", "", "", "", "", "", "0", "1", "-1"}) : PumpFile);
+        QCOMPARE(save->isVisible(), !yes);
+        QCOMPARE(save->filename->text(), typed);
+    }
+
+    // A new name, and a folder of that name, go straight to the writing.
+    void noQuestionWhereNoFileIsReplaced() {
+        QVERIFY(QDir(scratch_.path()).mkpath("folder.CBL"));
+        showDialog(save);
+        typeInto(save->filename, "new.CBL");
+        QTest::mouseClick(save->Button1, Qt::LeftButton);
+        QCOMPARE(boxTexts(), QStringList());
+        QVERIFY(QFile::exists(path("new.CBL")));
+
+        showDialog(save);
+        typeInto(save->filename, "folder.CBL");
+        QTest::mouseClick(save->Button1, Qt::LeftButton);
+        const QStringList boxes = boxTexts();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith("error: "), qPrintable(boxes.first()));
+        QVERIFY(save->isVisible());
     }
 
     void cancelAndTheCloseBoxTouchNothing() {
@@ -211,7 +242,7 @@ private slots:
         QVERIFY(save->close());  // the close box
         QVERIFY(!save->isVisible());
 
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(inputTexts(), QStringList({"Unsaved", "", "", "", "", "", "", ""}));
         QCOMPARE(Cable->snapshot().cables, before.cables);
         QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files), filesBefore);
@@ -224,7 +255,7 @@ private slots:
         save->FileListBox1->setMask("*.CBL");
         QCOMPARE(save->filename->text(), QString("*.CBL"));
         QTest::mouseClick(save->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList{"error: Invalid filename."});
+        QCOMPARE(boxTexts(), QStringList{"error: Invalid filename."});
         QVERIFY(save->isVisible());
         QCOMPARE(save->filename->text(), QString("*.CBL"));
         QVERIFY(!QFile::exists(path("*.CBL")));
@@ -236,14 +267,14 @@ private slots:
         showDialog(Open);
         typeInto(Open->filename, "bad.CBL");
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList{"error: Invalid numeric input."});
+        QCOMPARE(boxTexts(), QStringList{"error: Invalid numeric input."});
         QVERIFY(Open->isVisible());
         QCOMPARE(Open->filename->text(), QString("bad.CBL"));
         QCOMPARE(inputTexts(), QStringList({"Half", "12", "7", "230", "", "", "", ""}));
 
         typeInto(Open->filename, "missing.CBL");
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList{"error: File not found."});
+        QCOMPARE(boxTexts(), QStringList{"error: File not found."});
         QVERIFY(Open->isVisible());
     }
 
@@ -262,7 +293,7 @@ private slots:
         QVERIFY(Open->DirectoryListBox1->directory() != path("shared"));
         typeInto(Open->filename, "common.CBL");
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(Cable->projectname->text(), QString("Common"));
 
         // And the other way round: a folder opened in the Open dialog is where Save writes.
@@ -273,7 +304,7 @@ private slots:
         showDialog(save);
         typeInto(save->filename, "here.CBL");
         QTest::mouseClick(save->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QVERIFY(QFile::exists(path("projects/here.CBL")));
     }
 

@@ -84,11 +84,12 @@ inline int rowOfText(const QListWidget* list, const QString& text) {
     return -1;
 }
 
-// The boxes shown since the last call, as "message: ..." or "error: ...".
+// The boxes shown since the last call, as "message: ...", "error: ..." or "question: ...".
 inline QStringList boxTexts() {
+    using Kind = cablecalc::ShownBox::Kind;
     QStringList texts;
     for (const cablecalc::ShownBox& b : cablecalc::takeRecordedBoxes())
-        texts << (b.kind == cablecalc::ShownBox::Kind::Error ? "error: " : "message: ") + b.text;
+        texts << (b.kind == Kind::Error ? "error: " : b.kind == Kind::Question ? "question: " : "message: ") + b.text;
     return texts;
 }
 

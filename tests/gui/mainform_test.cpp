@@ -3,6 +3,8 @@
 
 #include "guitest.h"
 
+#include "gui/hwork/hwork.h"
+#include "gui/openas/openas.h"
 #include "gui/saveas/saveas.h"
 #include "gui/toolkit/limitededit.h"
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace cablecalc;
@@ -22,6 +25,18 @@ namespace {
 QStringList resultTexts() {
     return {Cable->current->text(), Cable->DU2->text(), Cable->tnum1->text(),
             Cable->tcross1->text(), Cable->vnum1->text(), Cable->vcross1->text()};
+}
+
+// The letter after the "&", upper case; empty when there is none.
+QString mnemonicOf(const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    return at >= 0 && at + 1 < text.size() ? text.mid(at + 1, 1).toUpper() : QString();
+}
+
+void activateMainWindow() {
+    Cable->showForm();
+    QApplication::setActiveWindow(Cable);
+    QVERIFY(QTest::qWaitForWindowActive(Cable));
 }
 
 QStringList boxTexts(const QList<ShownBox>& boxes) {
@@ -77,7 +92,7 @@ private slots:
         const auto boxes = takeRecordedBoxes();
         QCOMPARE(boxTexts(boxes), QStringList{message});
         QCOMPARE(boxes.first().kind, ShownBox::Kind::Message);
-        QCOMPARE(boxes.first().caption, QString("Gui_mainform_test"));
+        QCOMPARE(boxes.first().caption, QString("gui_mainform_test"));
         QCOMPARE(resultTexts(), before);
     }
 
@@ -183,24 +198,6 @@ private slots:
         QVERIFY(save->isVisible());
     }
 
-    // The locale's separator reaches the core: results use it, and a point no longer converts.
-    void localeDecimalSeparator() {
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        typeWorkedExample();
-        typeInto(Cable->pf1, "1");
-        guitest::clickCable(Cable->ListBox1, 0);
-        QTest::mouseClick(Cable->go, Qt::LeftButton);
-        const QString current = Cable->current->text();
-        typeInto(Cable->pf1, "0.8");
-        QTest::mouseClick(Cable->go, Qt::LeftButton);
-        QLocale::setDefault(before);
-        QVERIFY2(current.contains(',') && !current.contains('.'), qPrintable(current));
-        const auto boxes = takeRecordedBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().kind, ShownBox::Kind::Error);
-    }
-
     void printRunsTheCalculation() {
         typeWorkedExample();
         guitest::clickCable(Cable->ListBox1, 0);
@@ -282,18 +279,70 @@ private slots:
         }
     }
 
+    // The design's menus and words; the underlined letters differ within the menu bar and
+    // within each menu.
     void menu() {
-        QStringList shown;
-        for (QAction* menu : Cable->MainMenu1->actions()) {
+        const auto shown = [](QMenu* menu) {
             QStringList items;
-            for (QAction* item : menu->menu()->actions()) {
-                QVERIFY(!item->isSeparator());
-                QVERIFY(item->shortcut().isEmpty());
-                items << item->text();
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator()) return QString("separator in ") + menu->title();
+                items << QString(item->text()).remove('&');
             }
-            shown << menu->text() + ": " + items.join(", ");
+            return QString(menu->title()).remove('&') + ": " + items.join(", ");
+        };
+        QCOMPARE(shown(Cable->File1), QString("File: New, Open, Save As, Print, Print to File, Exit"));
+        QCOMPARE(shown(Cable->Help1), QString("Help: About, How it works"));
+        const QList<QAction*> titles = Cable->MainMenu1->actions();
+        QCOMPARE(titles.first()->menu(), Cable->File1);
+        QCOMPARE(titles.last()->menu(), Cable->Help1);
+
+        const auto distinctMnemonics = [](const QList<QAction*>& actions) {
+            QStringList keys;
+            for (QAction* a : actions) keys << mnemonicOf(a->text());
+            return !keys.contains("") && keys.removeDuplicates() == 0;
+        };
+        QVERIFY(distinctMnemonics(titles));
+        for (QAction* title : titles) QVERIFY2(distinctMnemonics(title->menu()->actions()), qPrintable(title->text()));
+    }
+
+    void altAndTheUnderlinedLetterOpenAMenu() {
+        activateMainWindow();
+        for (QMenu* menu : {Cable->File1, Cable->Help1}) {
+            QTest::keyClick(Cable, mnemonicOf(menu->title()).at(0).toLatin1(), Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // and out of the menu bar
+            QTRY_VERIFY(!QApplication::activePopupWidget());
         }
-        QCOMPARE(shown, QStringList({"File: New, Open, Save As, Print, Print to File, Exit", "Help: About, How it works"}));
+        // Letter by letter, as a keyboard user goes: Alt+H, then H for How it works.
+        QTest::keyClick(Cable, Qt::Key_H, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Cable->Help1);
+        QTest::keyClick(Cable->Help1, Qt::Key_H);
+        QTRY_VERIFY(work->isVisible());
+        work->hide();
+    }
+
+    // Exit's Ctrl+Q is pressed by the last case, which lets it end the program.
+    void standardShortcuts_data() {
+        QTest::addColumn<QAction*>("action");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("New") << Cable->New1 << QKeySequence("Ctrl+N");
+        QTest::newRow("Open") << Cable->Open1 << QKeySequence("Ctrl+O");
+        QTest::newRow("Save As") << Cable->SaveAs1 << QKeySequence("Ctrl+S");
+        QTest::newRow("Print") << Cable->Print1 << QKeySequence("Ctrl+P");
+        QTest::newRow("How it works") << Cable->Howitworks1 << QKeySequence("F1");
+    }
+    void standardShortcuts() {
+        QFETCH(QAction*, action);
+        QFETCH(QKeySequence, keys);
+        activateMainWindow();
+        Cable->power->setFocus();
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(Cable, keys);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(action->shortcut(), keys);  // and the menu shows it
+        for (QWidget* w : {static_cast<QWidget*>(Open), static_cast<QWidget*>(save), static_cast<QWidget*>(work)})
+            w->hide();
     }
 
     void enterAndEscapePressNothing() {
@@ -308,11 +357,14 @@ private slots:
         QVERIFY(Cable->isVisible());
     }
 
-    // Last: it ends the event loop, with a dialog open.
+    // Last: it ends the event loop, with a dialog open, by Exit's shortcut.
     void exitEndsTheProgramWithStatusZero() {
         Cable->About1->trigger();
-        QTimer::singleShot(0, Cable->Exit1, &QAction::trigger);
+        activateMainWindow();
+        QSignalSpy exited(Cable->Exit1, &QAction::triggered);
+        QTimer::singleShot(0, Cable, [] { QTest::keySequence(Cable, QKeySequence("Ctrl+Q")); });
         QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(exited.count(), 1);
     }
 };
 

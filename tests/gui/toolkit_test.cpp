@@ -31,10 +31,11 @@ private slots:
     void applicationTitle_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/bin/cablecalc" << "Cablecalc";
+        QTest::newRow("plain") << "/usr/bin/cablecalc" << "cablecalc";
         QTest::newRow("cut at the first full stop") << "/opt/x/CABLE.CALC.EXE" << "Cable";
-        QTest::newRow("mixed case") << "cAbLeCaLc" << "Cablecalc";
-        QTest::newRow("dot in a directory") << "/home/a.b/cablecalc" << "Cablecalc";
+        QTest::newRow("first letter kept as it is") << "cAbLeCaLc" << "cablecalc";
+        QTest::newRow("upper-case first letter") << "Cablecalc.sh" << "Cablecalc";
+        QTest::newRow("dot in a directory") << "/home/a.b/cablecalc" << "cablecalc";
         QTest::newRow("name starting with a dot") << "/tmp/.hidden" << "";
     }
     void applicationTitle() {
@@ -54,7 +55,7 @@ private slots:
         QCOMPARE(boxes[1].kind, ShownBox::Kind::Error);
         QCOMPARE(boxes[1].text, QString("File not found."));
         QCOMPARE(boxes[2].text, QString("Disk full."));
-        for (const auto& b : boxes) QCOMPARE(b.caption, QString("Gui_toolkit_test"));
+        for (const auto& b : boxes) QCOMPARE(b.caption, QString("gui_toolkit_test"));
         QVERIFY(recordedBoxes().isEmpty());
     }
 

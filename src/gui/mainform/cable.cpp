@@ -18,8 +18,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -83,7 +83,7 @@ constexpr int LabelGap = 2;
 
 TCable::TCable()
     : Form(QStringLiteral("Cross Section Calculating"), QPoint(199, 123), QSize(458, 313),
-           Buttons::MinimizeAndClose) {
+           Buttons::MinimizeAndClose, Kind::MainWindow) {
     setFont(formFont(BaseFamily, 8));
     createInputs();
     createResults();
@@ -98,6 +98,7 @@ TCable::TCable()
                    {&MainFields::tcross1, tcross1},         {&MainFields::tnum1, tnum1},
                    {&MainFields::vcross1, vcross1},         {&MainFields::vnum1, vnum1}};
     fitToTexts();
+    setMainWindowForBoxes(this);
 }
 
 void TCable::createInputs() {
@@ -127,6 +128,7 @@ void TCable::createInputs() {
     ListBox1 = place(new ListBox(client()), 304, 128, 137, 49);
     ListBox1->setItems(qsList(initialCableItems()));
     Label12->setBuddy(ListBox1);
+    ListBox1->setAccessibleName(Label12->text());  // a list does not take its name from the buddy label
 
     go = place(makeButton(QStringLiteral("Go!"), client()), 184, 160, 81, 25);
     go->setFont(bold);
@@ -149,35 +151,44 @@ void TCable::createResults() {
     tnum1 = place(new QLineEdit(client()), 304, 240, 30, 21);
     vnum1 = place(new QLineEdit(client()), 304, 272, 30, 21);
     for (auto* edit : {tnum1, vnum1}) edit->setReadOnly(true);
+    // The resulting drop's label reads as the permitted drop's does.
+    DU2->setAccessibleName(QStringLiteral("Resulting Vol. Drop %"));
     tnum1->setAccessibleName(QStringLiteral("Cables due to current capacity"));
     vnum1->setAccessibleName(QStringLiteral("Cables recommended by voltage drop"));
 }
 
+// Menu titles and items carry mnemonics (Alt+F opens File) and the usual shortcuts; the
+// texts are the design's words, and accessibility tools read them without the "&".
 void TCable::createMenu() {
     MainMenu1 = new QMenuBar(this);
     setMenuBar(MainMenu1);
     struct Item {
         QAction* TCable::*action;
         const char* caption;
+        QKeySequence shortcut;
         void (TCable::*handler)(QObject*);
     };
     const auto addMenu = [this](const QString& caption, std::initializer_list<Item> items) {
         QMenu* menu = MainMenu1->addMenu(caption);
         for (const Item& item : items) {
             QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setShortcut(item.shortcut);
             this->*item.action = action;
             bindHandler(action, &QAction::triggered, this, item.handler);
         }
         return menu;
     };
-    File1 = addMenu(QStringLiteral("File"), {{&TCable::New1, "New", &TCable::New1Click},
-                                             {&TCable::Open1, "Open", &TCable::Open1Click},
-                                             {&TCable::SaveAs1, "Save As", &TCable::SaveAs1Click},
-                                             {&TCable::Print1, "Print", &TCable::Print1Click},
-                                             {&TCable::PrinttoFile1, "Print to File", &TCable::PrinttoFile1Click},
-                                             {&TCable::Exit1, "Exit", &TCable::Exit1Click}});
-    Help1 = addMenu(QStringLiteral("Help"), {{&TCable::About1, "About", &TCable::About1Click},
-                                             {&TCable::Howitworks1, "How it works", &TCable::Howitworks1Click}});
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+    File1 = addMenu(QStringLiteral("&File"),
+                    {{&TCable::New1, "&New", ctrl(Qt::Key_N), &TCable::New1Click},
+                     {&TCable::Open1, "&Open", ctrl(Qt::Key_O), &TCable::Open1Click},
+                     {&TCable::SaveAs1, "&Save As", ctrl(Qt::Key_S), &TCable::SaveAs1Click},
+                     {&TCable::Print1, "&Print", ctrl(Qt::Key_P), &TCable::Print1Click},
+                     {&TCable::PrinttoFile1, "Print &to File", {}, &TCable::PrinttoFile1Click},
+                     {&TCable::Exit1, "E&xit", ctrl(Qt::Key_Q), &TCable::Exit1Click}});
+    Help1 = addMenu(QStringLiteral("&Help"),
+                    {{&TCable::About1, "&About", {}, &TCable::About1Click},
+                     {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click}});
 }
 
 // Object names are the control names, for tests and accessibility tools.
@@ -203,12 +214,7 @@ void TCable::setTabOrder() {
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-char TCable::decimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    // The core converts with a single-byte separator.
-    if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
-    return '.';
-}
+char TCable::decimalSeparator() { return '.'; }
 
 MainFields TCable::snapshot() const {
     MainFields f;

@@ -46,7 +46,9 @@ public:
     void About1Click(QObject* Sender);
     void Howitworks1Click(QObject* Sender);
 
-    // The locale's decimal separator, as the core's conversions take it.
+    // The separator of every number the window reads or writes: the point, whatever the
+    // desktop's language, so that a file saved on one desktop opens on any other and the
+    // fields read what cablesize reads.
     static char decimalSeparator();
 
     QLabel* Label13;

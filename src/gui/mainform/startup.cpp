@@ -7,6 +7,8 @@
 #include "gui/prntf/prntf.h"
 #include "gui/saveas/saveas.h"
 
+#include <QGuiApplication>
+
 namespace cablecalc {
 namespace {
 
@@ -19,6 +21,9 @@ void destroy(T*& form) {
 }  // namespace
 
 void createForms() {
+    // The program ends by File > Exit or the main window's close box, nothing else: no
+    // other window closing, a box included, may end it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     Cable = new TCable;
     save = new Tsave;
     Open = new TOpen;

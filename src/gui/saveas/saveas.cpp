@@ -3,8 +3,10 @@
 #include "core/projectfile.h"
 #include "gui/mainform/cable.h"
 #include "gui/toolkit/guarded.h"
+#include "gui/toolkit/messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,7 +47,13 @@ Tsave::Tsave() : FileDialogForm(saveLayout()), FilterComboBox2(filterBox) {
 }
 
 void Tsave::Button1Click(QObject*) {
-    WriteProjectFile(QFile::encodeName(filename->text()).toStdString(), Cable->snapshot());
+    const QString name = filename->text();
+    // Only a file is replaced; a folder of that name fails in the writing, unasked.
+    const QFileInfo existing(name);
+    if (existing.exists() && !existing.isDir() &&
+        !askYesNo(QStringLiteral("%1 already exists. Replace it?").arg(name)))
+        return;
+    WriteProjectFile(QFile::encodeName(name).toStdString(), Cable->snapshot());
     hide();
 }
 

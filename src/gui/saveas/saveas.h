@@ -10,8 +10,9 @@ class Tsave : public FileDialogForm {
 public:
     Tsave();
 
-    // OK: writes the project file under the edit's text as it stands, then hides;
-    // a failure leaves the dialog open.
+    // OK: writes the project file under the edit's text as it stands, then hides; a
+    // failure leaves the dialog open. Over an existing file it asks first, and No leaves
+    // the file and the dialog as they were.
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);  // Cancel: hides
 

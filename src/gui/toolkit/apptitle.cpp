@@ -8,8 +8,7 @@ namespace cablecalc {
 QString applicationTitleFor(const QString& programPath) {
     const QString name = QFileInfo(programPath).fileName();
     const QString base = name.left(name.indexOf(u'.'));  // indexOf -1 keeps the whole name
-    if (base.isEmpty()) return base;
-    return base.left(1).toUpper() + base.mid(1).toLower();
+    return base.left(1) + base.mid(1).toLower();
 }
 
 QString applicationTitle() {

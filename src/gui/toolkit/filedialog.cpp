@@ -25,6 +25,13 @@ FileDialogForm::FileDialogForm(const Layout& layout)
     Button2 = put(makeButton(QStringLiteral("Cancel"), client()), layout.cancel);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Button1, Button2}) w->setFont(bold);
 
+    // Names for assistive software; the edit takes its label's.
+    Label1->setBuddy(filename);
+    FileListBox1->setAccessibleName(QStringLiteral("Files"));
+    DirectoryListBox1->setAccessibleName(QStringLiteral("Folders"));
+    filterBox->setAccessibleName(QStringLiteral("File type"));
+    DriveComboBox1->setAccessibleName(QStringLiteral("Drive"));
+
     FileListBox1->setRowHeight(layout.fileRowHeight);
     DirectoryListBox1->setRowHeight(layout.directoryRowHeight);
     FileListBox1->setMask(layout.mask);

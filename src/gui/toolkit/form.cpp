@@ -1,5 +1,6 @@
 #include "gui/toolkit/form.h"
 
+#include "gui/toolkit/accessibility.h"
 #include "gui/toolkit/radiogroup.h"
 
 #include <QAbstractButton>
@@ -37,8 +38,9 @@ QSize textRoom(const QWidget* control) {
     return {0, 0};
 }
 
-Form::Form(const QString& caption, QPoint screenPlace, QSize clientSize, Buttons buttons)
-    : client_(new QWidget(this)), designedClient_(clientSize) {
+Form::Form(const QString& caption, QPoint screenPlace, QSize clientSize, Buttons buttons, Kind kind)
+    : client_(new QWidget(this)), kind_(kind), designedClient_(clientSize) {
+    installAccessibility();
     Qt::WindowFlags flags =
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (buttons == Buttons::MinimizeAndClose) flags |= Qt::WindowMinimizeButtonHint;

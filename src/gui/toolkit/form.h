@@ -18,8 +18,13 @@ class Form : public QWidget {
     Q_OBJECT
 public:
     enum class Buttons { Close, MinimizeAndClose };
+    // What assistive software is told the window is: a frame or a dialog.
+    enum class Kind { MainWindow, Dialog };
 
-    Form(const QString& caption, QPoint screenPlace, QSize clientSize, Buttons buttons = Buttons::Close);
+    Form(const QString& caption, QPoint screenPlace, QSize clientSize, Buttons buttons = Buttons::Close,
+         Kind kind = Kind::Dialog);
+
+    Kind kind() const { return kind_; }
 
     // The parent of the form's controls, below the menu bar if there is one.
     QWidget* client() const { return client_; }
@@ -49,6 +54,7 @@ private:
     void applyScale();
 
     QWidget* client_;
+    Kind kind_;
     QSize designedClient_;
     std::vector<Placed> placed_;
     double scaleX_ = 1;

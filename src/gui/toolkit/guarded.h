@@ -30,11 +30,14 @@ bool guarded(Command&& command) noexcept {
     return false;
 }
 
-// Connects `signal` of `sender` to `form->handler(sender)`, run under guarded().
+// Connects `signal` of `sender` to `form->handler(sender)`, run under guarded(); the boxes
+// the handler shows belong to the form.
 template <class Sender, class Signal, class Form>
 QMetaObject::Connection bindHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)(QObject*)) {
-    return QObject::connect(sender, signal, form,
-                            [sender, form, handler] { guarded([&] { (form->*handler)(sender); }); });
+    return QObject::connect(sender, signal, form, [sender, form, handler] {
+        const BoxOwner owner(form);
+        guarded([&] { (form->*handler)(sender); });
+    });
 }
 
 }  // namespace cablecalc

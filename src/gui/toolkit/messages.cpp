@@ -3,15 +3,20 @@
 #include "core/calculate.h"
 #include "gui/toolkit/apptitle.h"
 
-#include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
+
+#include <utility>
 
 namespace cablecalc {
 namespace {
 
 struct BoxService {
     bool record = false;
+    bool recordedAnswer = false;
     QList<ShownBox> recorded;
+    QPointer<QWidget> mainWindow;
+    QPointer<QWidget> commandWindow;
 };
 
 BoxService& service() {
@@ -19,15 +24,28 @@ BoxService& service() {
     return s;
 }
 
-void show(ShownBox::Kind kind, const QString& text) {
+QMessageBox::StandardButton show(ShownBox::Kind kind, const QString& text) {
     const QString caption = applicationTitle();
     if (service().record) {
         service().recorded.append({kind, caption, text});
-        return;
+        return service().recordedAnswer ? QMessageBox::Yes : QMessageBox::No;
     }
-    const auto icon = kind == ShownBox::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    QMessageBox box(boxParent());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (kind) {
+    case ShownBox::Kind::Message: box.setStandardButtons(QMessageBox::Ok); break;
+    case ShownBox::Kind::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case ShownBox::Kind::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
@@ -38,10 +56,29 @@ void showError(const QString& text) {
     show(ShownBox::Kind::Error, QString::fromStdString(errorBoxText(text.toStdString())));
 }
 
+bool askYesNo(const QString& text) { return show(ShownBox::Kind::Question, text) == QMessageBox::Yes; }
+
+void setMainWindowForBoxes(QWidget* window) { service().mainWindow = window; }
+
+BoxOwner::BoxOwner(QWidget* window) : previous_(service().commandWindow) {
+    service().commandWindow = window ? window->window() : nullptr;
+}
+
+BoxOwner::~BoxOwner() { service().commandWindow = previous_; }
+
+QWidget* boxParent() {
+    // A hidden window makes a poor owner: the box would stand alone on the desktop.
+    for (QWidget* w : {service().commandWindow.data(), service().mainWindow.data()})
+        if (w && w->isVisible()) return w;
+    return service().mainWindow;
+}
+
 void setRecordBoxes(bool on) { service().record = on; }
 
 const QList<ShownBox>& recordedBoxes() { return service().recorded; }
 
 QList<ShownBox> takeRecordedBoxes() { return std::exchange(service().recorded, {}); }
+
+void setRecordedAnswer(bool yes) { service().recordedAnswer = yes; }
 
 }  // namespace cablecalc
