@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace cablecalc {
@@ -88,7 +89,7 @@ void writeInPlace(const std::string& target, const std::string& text, off_t oldS
         syncFile(fd.get());
     } catch (const IoError&) {
         if (restorable && ::pwrite(fd.get(), old.data(), old.size(), 0) == static_cast<ssize_t>(old.size()))
-            (void)::ftruncate(fd.get(), oldSize);
+            std::ignore = ::ftruncate(fd.get(), oldSize);  // best effort: the write's error is what counts
         throw;
     }
     fd.close();

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace cablecalc {
@@ -82,7 +83,7 @@ ReportTarget openReportFile(const std::string& name) {
 void rollBack(ReportTarget& target, const std::string& name) {
     if (!target.regular || !target.locked) return;
     if (target.created && stillNamed(target.fd.get(), name)) ::unlink(name.c_str());
-    (void)::ftruncate(target.fd.get(), target.length);
+    std::ignore = ::ftruncate(target.fd.get(), target.length);  // best effort: the write's error is what counts
 }
 
 }  // namespace
