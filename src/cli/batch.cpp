@@ -5,10 +5,10 @@
 #include "cli/singlemode.h"
 #include "core/calculate.h"
 #include "core/error.h"
+#include "core/fileio.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
 #include "core/schedule/schedulelayout.h"
-#include "core/textfile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,34 +39,19 @@ std::string_view governedBy(const CalcOutcome& outcome) {
     return outcome.numbers.CapacityAdopted ? "current capacity" : "voltage drop";
 }
 
-// The schedule's bytes: a file, or standard input for "-".
+// The schedule's bytes: a file, or standard input for "-". A FIFO is waited for, as a
+// pipe from another program would be.
 class Input {
 public:
     explicit Input(const std::string& file) {
-        if (file == "-") return;
-        checkFileName(file);
-        do fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) throwErrno(file);
-        owned_ = true;
+        if (file != "-") owned_ = openFile(file, O_RDONLY);
     }
-    ~Input() {
-        if (owned_) ::close(fd_);
-    }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-
     std::size_t read(char* buffer, std::size_t size) {
-        ssize_t n;
-        do n = ::read(fd_, buffer, size);
-        while (n < 0 && errno == EINTR);
-        if (n < 0) throwErrno();
-        return static_cast<std::size_t>(n);
+        return readSome(owned_ ? owned_.get() : STDIN_FILENO, buffer, size);
     }
 
 private:
-    int fd_ = STDIN_FILENO;
-    bool owned_ = false;
+    FileDescriptor owned_;
 };
 
 // Results gathered and handed to the stream in large pieces.

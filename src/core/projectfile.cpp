@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
-#include <utility>
 
 namespace cablecalc {
 namespace {
@@ -22,53 +21,22 @@ constexpr std::array<std::string MainFields::*, 7> NumberLines{
     &MainFields::pf1,   &MainFields::gf1,   &MainFields::tf1,
 };
 
+// An in-place write puts back an old file up to this size when it fails.
+constexpr off_t MaxRestoredBytes = 1024 * 1024;
+
 int clampToGroup(int index, std::size_t count) {
     if (index < 0) return -1;
     return std::min(index, static_cast<int>(count) - 1);
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
+// Through a link, the file it points at.
 std::string resolved(const std::string& path) {
     char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) throwErrno(path);
+    if (!real) throw ioErrorFromErrno(errno, path);
     std::string out(real);
     std::free(real);
     return out;
 }
-
-// A temporary file beside the target, removed again unless committed.
-class TempFile {
-public:
-    TempFile(const std::string& folder, mode_t mode) {
-        const auto seed = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
-        for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-            path_ = folder + "/.cablecalc-" + std::to_string(::getpid()) + "-" + std::to_string(seed + attempt);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-            if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throwErrno(path_);
-        }
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int fd() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }  // the writer owns it from here
-    const std::string& path() const { return path_; }
-    void commit() { committed_ = true; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
 
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,21 +45,54 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The folder's permissions, not the file system or the disk, stood in the way.
+bool deniedPermission(const IoError& e) { return e.code() == EACCES || e.code() == EPERM; }
+
+// A temporary file beside the target, synced and renamed over it: the target is the old
+// file or the new one, never a mix. Throws IoError; the temporary file goes either way.
 void replaceAtomically(const std::string& target, const std::string& text, const struct stat* old) {
     const std::string folder = folderOf(target);
-    TempFile temp(folder, old ? old->st_mode & 0777 : 0666);
-    if (old) {
-        // Keep the replaced file's owner and mode where we may; failing that, ours.
-        [[maybe_unused]] const bool ownerKept = ::fchown(temp.fd(), old->st_uid, old->st_gid) == 0;
-        ::fchmod(temp.fd(), old->st_mode & 07777);
+    UniqueFile temp = createUniqueFile(folder, old ? old->st_mode & 0777 : 0666);
+    try {
+        if (old) {
+            // Keep the replaced file's owner and mode where we may; failing that, ours.
+            [[maybe_unused]] const bool ownerKept = ::fchown(temp.fd.get(), old->st_uid, old->st_gid) == 0;
+            ::fchmod(temp.fd.get(), old->st_mode & 07777);
+        }
+        TextWriter writer(std::move(temp.fd));
+        writer.write(text);
+        writer.sync();
+        writer.close();
+        if (::rename(temp.path.c_str(), target.c_str()) < 0) throw ioErrorFromErrno(errno, target);
+    } catch (...) {
+        ::unlink(temp.path.c_str());
+        throw;
     }
-    TextWriter writer(temp.release());
-    writer.write(text);
-    writer.sync();
-    writer.close();
-    if (::rename(temp.path().c_str(), target.c_str()) < 0) throwErrno();
-    temp.commit();
     syncFolder(folder);
+}
+
+// Where the folder is closed to us but the file is not: the file itself is rewritten.
+// The old bytes, when we may read them, are put back should the write fail part-way.
+void writeInPlace(const std::string& target, const std::string& text, off_t oldSize) {
+    const bool readable = ::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) == 0;
+    FileDescriptor fd = openFile(target, readable ? O_RDWR : O_WRONLY);
+    std::string old;
+    if (readable && oldSize <= MaxRestoredBytes) {
+        old.resize(static_cast<std::size_t>(oldSize));
+        old.resize(readSome(fd.get(), old.data(), old.size()));
+    }
+    const bool restorable = readable && static_cast<off_t>(old.size()) == oldSize;
+    try {
+        if (::lseek(fd.get(), 0, SEEK_SET) < 0) throw ioErrorFromErrno(errno);
+        writeAll(fd.get(), text);
+        truncateFile(fd.get(), static_cast<off_t>(text.size()));
+        syncFile(fd.get());
+    } catch (const IoError&) {
+        if (restorable && ::pwrite(fd.get(), old.data(), old.size(), 0) == static_cast<ssize_t>(old.size()))
+            std::ignore = ::ftruncate(fd.get(), oldSize);  // best effort: the write's error is what counts
+        throw;
+    }
+    fd.close();
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ void WriteProjectFile(const std::string& path, const MainFields& fields) {
 
     struct stat old {};
     if (::stat(path.c_str(), &old) < 0) {
-        if (errno != ENOENT) throwErrno(path);
+        if (errno != ENOENT) throw ioErrorFromErrno(errno, path);
         replaceAtomically(path, text, nullptr);
         return;
     }
@@ -122,13 +123,19 @@ void WriteProjectFile(const std::string& path, const MainFields& fields) {
         return;
     }
     const std::string target = resolved(path);  // through a link, replace what it points at
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) < 0) throwErrno();
-    replaceAtomically(target, text, &old);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) < 0) throw ioErrorFromErrno(errno, target);
+    try {
+        replaceAtomically(target, text, &old);
+    } catch (const IoError& e) {
+        // A folder we may not write, or a sticky one holding someone else's file.
+        if (!deniedPermission(e)) throw;
+        writeInPlace(target, text, old.st_size);
+    }
 }
 
 void ReadProjectFile(const std::string& path, MainFields& fields, char separator) {
     TextReader in(path);
-    fields.projectname = in.readLine();
+    fields.projectname = in.readLine(MaxProjectNameLength);
     for (const auto member : NumberLines) {
         const auto value = in.readRealLine();
         fields.*member = value ? formatGeneral(*value, separator) : std::string();

@@ -11,6 +11,7 @@ namespace cablecalc {
 namespace {
 
 constexpr int EndOfFileByte = 26;
+constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t WriteChunk = 64 * 1024;
 
 bool isBlank(int ch) { return ch >= 0 && ch <= 32; }
@@ -22,23 +23,6 @@ int hexValue(char ch) {
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
     if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
     return -1;
-}
-
-// Opening without blocking keeps a FIFO from hanging the caller; reads and writes
-// then block as usual.
-int openFile(const std::string& path, int flags) {
-    checkFileName(path);
-    int fd;
-    do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) throwErrno(path);
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
-        const int err = errno;
-        ::close(fd);
-        throw ioErrorFromErrno(err);
-    }
-    return fd;
 }
 
 // The decimal exponent of the leading significant digit of a validated real text
@@ -55,64 +39,6 @@ long magnitude(std::string_view mantissa, long exponent) {
 }
 
 }  // namespace
-
-IoError::IoError(IoErrorKind kind, int code) : Error(ioErrorText(kind, code)), kind_(kind), code_(code) {}
-
-std::string ioErrorText(IoErrorKind kind, int code) {
-    switch (kind) {
-    case IoErrorKind::FileNotFound: return "File not found";
-    case IoErrorKind::InvalidFilename: return "Invalid filename";
-    case IoErrorKind::TooManyOpenFiles: return "Too many open files";
-    case IoErrorKind::AccessDenied: return "File access denied";
-    case IoErrorKind::DiskFull: return "Disk full";
-    case IoErrorKind::InvalidNumericInput: return "Invalid numeric input";
-    case IoErrorKind::Other: break;
-    }
-    return "I/O error " + std::to_string(code);
-}
-
-IoError ioErrorFromErrno(int err) {
-    switch (err) {
-    case ENOENT: return IoError(IoErrorKind::FileNotFound);
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EINVAL:
-    case EILSEQ: return IoError(IoErrorKind::InvalidFilename);
-    case EMFILE:
-    case ENFILE: return IoError(IoErrorKind::TooManyOpenFiles);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return IoError(IoErrorKind::AccessDenied);
-    case ENOSPC:
-    case EDQUOT: return IoError(IoErrorKind::DiskFull);
-    default: return IoError(IoErrorKind::Other, err);
-    }
-}
-
-IoError ioErrorFromErrno(int err, const std::string& path) {
-    if (err == ENOENT) {
-        const std::size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) < 0 || !S_ISDIR(st.st_mode)) return IoError(IoErrorKind::InvalidFilename);
-    }
-    return ioErrorFromErrno(err);
-}
-
-void throwErrno() { throw ioErrorFromErrno(errno); }
-
-void throwErrno(const std::string& path) {
-    const int err = errno;
-    throw ioErrorFromErrno(err, path);
-}
-
-void checkFileName(std::string_view name) {
-    if (name.empty() || name.find_first_of("*?") != std::string_view::npos)
-        throw IoError(IoErrorKind::InvalidFilename);
-}
 
 std::optional<double> parseFileReal(std::string_view text) {
     std::size_t i = 0;
@@ -178,27 +104,21 @@ std::optional<std::int32_t> parseFileInteger(std::string_view text) {
 
 // ---- TextReader
 
-TextReader::TextReader(const std::string& path) : fd_(openFile(path, O_RDONLY)) {
-    struct stat st {};
-    limited_ = ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+// Opening without blocking keeps a FIFO without a writer from hanging the caller.
+TextReader::TextReader(const std::string& path)
+    : fd_(openFile(path, O_RDONLY | O_NONBLOCK)), buffer_(new char[BufferSize]) {
+    const struct stat st = fileStatus(fd_.get());
+    limited_ = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
     streamLeft_ = MaxStreamBytes;
-}
-
-TextReader::~TextReader() {
-    if (fd_ >= 0) ::close(fd_);
 }
 
 bool TextReader::fill() {
     if (limited_ && streamLeft_ == 0) return false;
-    const std::size_t want = limited_ ? std::min(sizeof buffer_, streamLeft_) : sizeof buffer_;
-    ssize_t n;
-    do n = ::read(fd_, buffer_, want);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) throwErrno();
+    const std::size_t want = limited_ ? std::min(BufferSize, streamLeft_) : BufferSize;
+    len_ = readSome(fd_.get(), buffer_.get(), want);
     pos_ = 0;
-    len_ = static_cast<std::size_t>(n);
     if (limited_) streamLeft_ -= len_;
-    return n > 0;
+    return len_ > 0;
 }
 
 int TextReader::peek() {
@@ -219,28 +139,31 @@ void TextReader::advance() { ++pos_; }
 
 bool TextReader::atEnd() { return peek() < 0; }
 
-std::string TextReader::readLine() {
-    std::string line;
-    // Whole runs of the buffer at a time: a long line costs no more than its bytes.
+// Whole runs of the buffer at a time: a long line costs no more than its bytes.
+template <typename Take>
+void TextReader::eachRunOfLine(Take take) {
     while (peek() >= 0) {
-        const char* start = buffer_ + pos_;
-        const char* stop = std::find_if(start, static_cast<const char*>(buffer_ + len_), [](char ch) {
+        const char* start = buffer_.get() + pos_;
+        const char* end = buffer_.get() + len_;
+        const char* stop = std::find_if(start, end, [](char ch) {
             return isLineEnd(static_cast<unsigned char>(ch)) || ch == EndOfFileByte;
         });
-        line.append(start, stop);
+        take(std::string_view(start, static_cast<std::size_t>(stop - start)));
         pos_ += static_cast<std::size_t>(stop - start);
-        if (stop != buffer_ + len_) break;
+        if (stop != end) return;
     }
+}
+
+std::string TextReader::readLine(std::size_t limit) {
+    std::string line;
+    eachRunOfLine([&](std::string_view run) { line.append(run.substr(0, limit - line.size())); });
     skipLine();
     return line;
 }
 
 void TextReader::skipLine() {
-    int ch = peek();
-    while (ch >= 0 && !isLineEnd(ch)) {
-        advance();
-        ch = peek();
-    }
+    eachRunOfLine([](std::string_view) {});
+    const int ch = peek();
     if (ch < 0) return;
     advance();
     if (ch == '\r' && peek() == '\n') advance();
@@ -285,22 +208,14 @@ std::int32_t TextReader::readIntegerLine() {
     return value;
 }
 
-void TextReader::close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (fd >= 0 && ::close(fd) < 0 && errno != EINTR) throwErrno();
-}
+void TextReader::close() { fd_.close(); }
 
 // ---- TextWriter
 
 TextWriter::TextWriter(const std::string& path, Mode mode)
-    : fd_(openFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : O_TRUNC))) {}
+    : fd_(openFile(path, O_WRONLY | O_CREAT | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : O_TRUNC))) {}
 
-TextWriter::TextWriter(int fd) : fd_(fd) {}
-
-TextWriter::~TextWriter() {
-    if (fd_ >= 0) ::close(fd_);
-}
+TextWriter::TextWriter(FileDescriptor fd) : fd_(std::move(fd)) {}
 
 void TextWriter::write(std::string_view text) {
     buffer_ += text;
@@ -314,35 +229,21 @@ void TextWriter::writeLine(std::string_view text) {
 }
 
 void TextWriter::flush() {
-    if (fd_ < 0) return;
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            buffer_.erase(0, done);
-            throwErrno();
-        }
-        if (n == 0) {
-            buffer_.erase(0, done);
-            throw IoError(IoErrorKind::DiskFull);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    buffer_.clear();
+    if (!fd_) return;
+    std::string pending;
+    pending.swap(buffer_);  // what fails is not written again
+    writeAll(fd_.get(), pending);
 }
 
 void TextWriter::sync() {
     flush();
-    if (::fsync(fd_) < 0 && errno != EINVAL && errno != EROFS) throwErrno();
+    syncFile(fd_.get());
 }
 
 void TextWriter::close() {
-    if (fd_ < 0) return;
+    if (!fd_) return;
     flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) < 0 && errno != EINTR) throwErrno();
+    fd_.close();
 }
 
 }  // namespace cablecalc

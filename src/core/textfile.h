@@ -1,52 +1,18 @@
 #pragma once
-// Line-oriented text files: the I/O failure kinds with their texts, a buffered
-// reader that reads lines and numbers, and a buffered writer of CR LF lines.
-// Every failing operation throws IoError at once.
+// Line-oriented text files over the file layer: a buffered reader that reads lines
+// and numbers, and a buffered writer of CR LF lines. Every failing operation throws
+// IoError at once.
 
-#include "core/error.h"
+#include "core/fileio.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace cablecalc {
-
-enum class IoErrorKind {
-    FileNotFound,         // "File not found"
-    InvalidFilename,      // "Invalid filename"
-    TooManyOpenFiles,     // "Too many open files"
-    AccessDenied,         // "File access denied"
-    DiskFull,             // "Disk full"
-    InvalidNumericInput,  // "Invalid numeric input"
-    Other,                // "I/O error %d" with the system's error number
-};
-
-class IoError : public Error {
-public:
-    explicit IoError(IoErrorKind kind, int code = 0);
-    IoErrorKind kind() const { return kind_; }
-    int code() const { return code_; }  // the errno behind an Other failure
-
-private:
-    IoErrorKind kind_;
-    int code_;
-};
-
-// The error text of a kind; `code` fills in the number of an Other failure.
-std::string ioErrorText(IoErrorKind kind, int code = 0);
-// The failure that a system error number stands for.
-IoError ioErrorFromErrno(int err);
-// The same for an operation on `path`: a missing file in a missing folder is an
-// invalid path, "Invalid filename", rather than "File not found".
-IoError ioErrorFromErrno(int err, const std::string& path);
-// Throws the failure of the current errno.
-[[noreturn]] void throwErrno();
-[[noreturn]] void throwErrno(const std::string& path);
-
-// An empty name, or one holding '*' or '?' (a mask, never a file), is "Invalid filename".
-void checkFileName(std::string_view name);
 
 // Parsers for what a number reading takes from a file; nullopt when the text is not
 // such a number. A real: optional sign, digits with an optional fraction, optional
@@ -56,19 +22,17 @@ void checkFileName(std::string_view name);
 std::optional<double> parseFileReal(std::string_view text);
 std::optional<std::int32_t> parseFileInteger(std::string_view text);
 
-// Reads a text file a byte at a time through a buffer. A line ends at CR, CR LF or LF;
-// the byte 26 ends the file wherever it stands. A device or pipe ends after
-// MaxStreamBytes, so an endless one (/dev/zero) cannot hang the reader.
+// Reads a text file through a buffer. A line ends at CR, CR LF or LF; the byte 26 ends
+// the file wherever it stands. A device or pipe ends after MaxStreamBytes, so an endless
+// one (/dev/zero) cannot hang the reader. Memory stays flat whatever the file holds.
 class TextReader {
 public:
     explicit TextReader(const std::string& path);  // opens an existing file
-    ~TextReader();
-    TextReader(const TextReader&) = delete;
-    TextReader& operator=(const TextReader&) = delete;
 
     bool atEnd();
-    // Everything up to the line end, blanks kept; then the line end is skipped.
-    std::string readLine();
+    // The line up to its end, blanks kept, but at most `limit` bytes of it: the rest
+    // is read past without being kept. Then the line end is skipped.
+    std::string readLine(std::size_t limit = MaxLineLength);
     // Skips what is left of the line and its line end.
     void skipLine();
 
@@ -83,6 +47,7 @@ public:
     void close();  // reports a failing close
 
     static constexpr std::size_t MaxStreamBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t MaxLineLength = 64 * 1024;
     static constexpr std::size_t MaxRealLength = 64;
     static constexpr std::size_t MaxIntegerLength = 32;
 
@@ -93,12 +58,16 @@ private:
     int peek();  // next byte, or -1 at the end
     void advance();
     bool fill();
+    // Hands each buffered run of the line to `take` up to the line end or the end
+    // of the file, which is left unread.
+    template <typename Take>
+    void eachRunOfLine(Take take);
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     bool ended_ = false;
     bool limited_ = false;        // a device or pipe
     std::size_t streamLeft_ = 0;  // what it may still give
-    char buffer_[4096];
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
 };
@@ -108,10 +77,7 @@ class TextWriter {
 public:
     enum class Mode { Replace, Append };
     TextWriter(const std::string& path, Mode mode);  // opens, creating the file when missing
-    explicit TextWriter(int fd);                     // takes over an open descriptor
-    ~TextWriter();                                   // closes without reporting
-    TextWriter(const TextWriter&) = delete;
-    TextWriter& operator=(const TextWriter&) = delete;
+    explicit TextWriter(FileDescriptor fd);          // takes over an open descriptor
 
     void write(std::string_view text);
     void writeLine(std::string_view text);  // the text, then CR LF
@@ -120,7 +86,7 @@ public:
     void close();                           // flush and close
 
 private:
-    int fd_ = -1;
+    FileDescriptor fd_;  // closed without a report unless close() ran
     std::string buffer_;
 };
 

@@ -6,6 +6,7 @@
 #include "core/textfile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +97,18 @@ inline std::string inChild(const std::function<std::string()>& body) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "child failed";
+}
+
+// `body` in a child whose files may not grow past `bytes`, the limit's signal at its
+// default (ending the process) as in a fresh process: what the code under test does
+// about the signal is all that keeps the child alive.
+inline std::string inChildWithFileSizeLimit(rlim_t bytes, const std::function<std::string()>& body) {
+    return inChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) < 0) return std::string("setrlimit failed");
+        return body();
+    });
 }
 
 // Becomes the unprivileged user "nobody" when running as root; false if that fails.

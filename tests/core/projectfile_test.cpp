@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -149,9 +149,31 @@ TEST_F(ProjectFile, ShortEmptyAndOddlyEndedFiles) {
     }
 }
 
-TEST_F(ProjectFile, ALongProjectNameIsTakenWhole) {
-    const std::string name(5000, 'n');
-    EXPECT_EQ(readFrom(name + "\r\n75\r\n").projectname, name);
+TEST_F(ProjectFile, ALongNameIsTakenUpToTheFieldsSizeAndTheRestOfALongLineIsReadPast) {
+    const std::size_t Max = MaxProjectNameLength;
+    const struct {
+        const char* what;
+        std::size_t length;
+        std::size_t kept;
+    } cases[] = {
+        {"longer than can be typed", 5000, 5000},
+        {"as long as the field holds", Max, Max},
+        {"one more", Max + 1, Max},
+        {"many read buffers long", 1024 * 1024, Max},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name(c.length, 'n');
+        name.front() = 'A';  // the start is kept, not some later part
+        const MainFields f = readFrom(name + "\r\n75\r\n120\r\n");
+        EXPECT_EQ(f.projectname, name.substr(0, c.kept));
+        EXPECT_EQ(f.power, "75");
+        EXPECT_EQ(f.dist1, "120");
+    }
+    // A number line's tail, however long, is read past as well.
+    const MainFields f = readFrom("N\r\n75 " + std::string(1024 * 1024, 'x') + "\r\n120\r\n");
+    EXPECT_EQ(f.power, "75");
+    EXPECT_EQ(f.dist1, "120");
 }
 
 TEST_F(ProjectFile, SupplyLayingAndCableIndexes) {
@@ -279,6 +301,62 @@ TEST_F(ProjectFile, WriteFailuresTouchNothingAndLeaveNoTemporaryFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder.CBL")));
 }
 
+// A shared file in someone else's folder: the folder refuses the temporary file (or, when
+// sticky, the rename over a file of another owner), the file itself takes the write.
+TEST_F(ProjectFile, WhereOnlyTheFileMayBeWrittenItIsRewrittenInPlace) {
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        bool needsRoot;  // a file of another owner than the writer
+    } cases[] = {
+        {"a folder we may not write", 0555, false},
+        {"a sticky folder, someone else's file", 01777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        const std::string folder = dir.path(c.folderMode == 0555 ? "closed" : "sticky");
+        const std::string path = folder + "/shared.CBL";
+        std::filesystem::create_directory(folder);
+        writeBytes(path, std::string(300, 'o'));  // longer than what replaces it
+        ::chmod(path.c_str(), 0666);
+        ::chmod(folder.c_str(), c.folderMode);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+        const std::string got = testsupport::inChild([&] {
+            if (!testsupport::dropPrivileges()) return std::string("could not drop privileges");
+            WriteProjectFile(path, validInputs());
+            return std::string("written");
+        });
+        EXPECT_EQ(got, "written");
+        EXPECT_EQ(readBytes(path), projectFileText(validInputs()));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        ::chmod(folder.c_str(), 0777);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary file
+    }
+}
+
+TEST_F(ProjectFile, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
+    const std::string folder = dir.path("closed");
+    const std::string path = folder + "/shared.CBL";
+    std::filesystem::create_directory(folder);
+    writeBytes(path, "old\r\n");
+    ::chmod(path.c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+    const std::string got = testsupport::inChildWithFileSizeLimit(16, [&] {
+        if (!testsupport::dropPrivileges()) return std::string("could not drop privileges");
+        WriteProjectFile(path, validInputs());
+        return std::string("written");
+    });
+    EXPECT_EQ(got, "I/O error 27");
+    EXPECT_EQ(readBytes(path), "old\r\n");
+    ::chmod(folder.c_str(), 0777);
+}
+
 TEST_F(ProjectFile, AFullDeviceIsDiskFullAndStaysADevice) {
     EXPECT_EQ(failureOf([] { WriteProjectFile("/dev/full", validInputs()); }), "Disk full");
     struct stat st {};
@@ -306,10 +384,7 @@ TEST_F(ProjectFile, AReadOnlyFileIsAccessDeniedAndKeptAsItWas) {
 TEST_F(ProjectFile, AFailureWhileWritingKeepsTheOldFileWhole) {
     const std::string path = dir.path("p.CBL");
     writeBytes(path, "old\r\n");
-    const std::string got = testsupport::inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{16, 16};  // the new file cannot grow past 16 bytes
-        if (::setrlimit(RLIMIT_FSIZE, &small) < 0) return std::string("setrlimit failed");
+    const std::string got = testsupport::inChildWithFileSizeLimit(16, [&] {  // the new file stops at 16 bytes
         WriteProjectFile(path, validInputs());
         return std::string("written");
     });

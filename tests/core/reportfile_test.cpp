@@ -12,10 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace cablecalc;
@@ -101,7 +99,7 @@ TEST_F(ReportFile, FailuresTouchNothing) {
         {"a question mark", "r?.prn", calculated(), "Invalid filename"},
         {"a mask before a report that cannot be composed", "*.prn", noCable, "Invalid filename"},
         {"a directory", "folder.prn", calculated(), "File access denied"},
-        {"a missing folder", "missing/r.prn", calculated(), "File not found"},
+        {"a missing folder", "missing/r.prn", calculated(), "Invalid filename"},
         {"no cable, new file", "new.prn", noCable, "List index out of bounds (-1)"},
         {"no cable, existing file", "old.prn", noCable, "List index out of bounds (-1)"},
         {"empty results, existing file", "old.prn", noResults, "'' is not a valid floating point value"},
@@ -139,12 +137,8 @@ TEST_F(ReportFile, AWriteFailingPartWayLeavesTheOldLength) {
         const std::string name = dir.path("limited.prn");
         std::filesystem::remove(name);
         if (c.before) writeBytes(name, c.before);
-        const std::string got = testsupport::inChild([&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small{100, 100};
-            if (::setrlimit(RLIMIT_FSIZE, &small) < 0) return std::string("setrlimit failed");
-            return failureOf(name, calculated());
-        });
+        const std::string got =
+            testsupport::inChildWithFileSizeLimit(100, [&] { return failureOf(name, calculated()); });
         EXPECT_EQ(got, "I/O error 27");
         if (c.before)
             EXPECT_EQ(readBytes(name), c.before);

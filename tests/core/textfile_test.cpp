@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -17,29 +16,6 @@ using namespace cablecalc;
 using testsupport::ScratchDir;
 using testsupport::failureOf;
 using testsupport::writeBytes;
-
-namespace {
-
-}  // namespace
-
-TEST(TextFileErrors, SystemErrorsMapToTheirKinds) {
-    const struct {
-        int err;
-        const char* text;
-    } cases[] = {
-        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"}, {ENAMETOOLONG, "Invalid filename"},
-        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
-        {EROFS, "File access denied"},   {EISDIR, "File access denied"}, {ENOSPC, "Disk full"},
-        {EIO, "I/O error 5"},            {EFBIG, "I/O error 27"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.err);
-        const IoError e = ioErrorFromErrno(c.err);
-        EXPECT_STREQ(e.what(), c.text);
-        EXPECT_NE(dynamic_cast<const Error*>(&e), nullptr);
-    }
-    EXPECT_EQ(ioErrorFromErrno(EIO).code(), EIO);
-}
 
 TEST(TextFileErrors, RealFailuresCarryTheirTexts) {
     ScratchDir dir;
@@ -239,10 +215,7 @@ TEST(TextWriter, WritesCrLfLinesReplacingOrAppending) {
 
 TEST(TextWriter, AFailedWriteIsReportedWhenTheBufferGoesOut) {
     ScratchDir dir;
-    const std::string got = testsupport::inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{4, 4};
-        if (::setrlimit(RLIMIT_FSIZE, &small) < 0) return std::string("setrlimit failed");
+    const std::string got = testsupport::inChildWithFileSizeLimit(4, [&] {
         TextWriter w(dir.path("f"), TextWriter::Mode::Replace);
         w.writeLine("0123456789");
         w.sync();
@@ -253,7 +226,7 @@ TEST(TextWriter, AFailedWriteIsReportedWhenTheBufferGoesOut) {
 
 TEST(TextReader, AnEndlessDeviceEndsAfterTheStreamLimit) {
     TextReader r("/dev/zero");
-    EXPECT_EQ(r.readLine().size(), TextReader::MaxStreamBytes);
+    EXPECT_EQ(r.readLine().size(), TextReader::MaxLineLength);
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(r.readRealLine(), 0.0);
 }

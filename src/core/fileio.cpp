@@ -1,0 +1,194 @@
+#include "core/fileio.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
+
+namespace cablecalc {
+namespace {
+
+// One try of a call that a signal may interrupt.
+template <typename Call>
+auto retried(Call call) {
+    decltype(call()) result;
+    do result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
+[[noreturn]] void fail(int err) { throw ioErrorFromErrno(err); }
+
+int openRaw(const std::string& path, int flags, mode_t mode) {
+    checkFileName(path);
+    if ((flags & O_ACCMODE) != O_RDONLY) ignoreFileSizeSignal();
+    const int fd = retried([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode); });
+    if (fd < 0 || !(flags & O_NONBLOCK)) return fd;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+        const int err = errno;
+        ::close(fd);
+        fail(err);
+    }
+    return fd;
+}
+
+}  // namespace
+
+// ---- errors
+
+IoError::IoError(IoErrorKind kind, int code) : Error(ioErrorText(kind, code)), kind_(kind), code_(code) {}
+
+std::string ioErrorText(IoErrorKind kind, int code) {
+    switch (kind) {
+    case IoErrorKind::FileNotFound: return "File not found";
+    case IoErrorKind::InvalidFilename: return "Invalid filename";
+    case IoErrorKind::TooManyOpenFiles: return "Too many open files";
+    case IoErrorKind::AccessDenied: return "File access denied";
+    case IoErrorKind::DiskFull: return "Disk full";
+    case IoErrorKind::InvalidNumericInput: return "Invalid numeric input";
+    case IoErrorKind::Other: break;
+    }
+    return "I/O error " + std::to_string(code);
+}
+
+namespace {
+
+IoErrorKind kindOf(int err) {
+    switch (err) {
+    case ENOENT: return IoErrorKind::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+    case EILSEQ: return IoErrorKind::InvalidFilename;
+    case EMFILE:
+    case ENFILE: return IoErrorKind::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return IoErrorKind::AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return IoErrorKind::DiskFull;
+    default: return IoErrorKind::Other;
+    }
+}
+
+}  // namespace
+
+IoError ioErrorFromErrno(int err) { return IoError(kindOf(err), err); }
+
+IoError ioErrorFromErrno(int err, const std::string& path) {
+    if (err == ENOENT) {
+        struct stat st {};
+        const std::string folder = folderOf(path);
+        if (::stat(folder.c_str(), &st) < 0 || !S_ISDIR(st.st_mode)) return IoError(IoErrorKind::InvalidFilename, err);
+    }
+    return ioErrorFromErrno(err);
+}
+
+void checkFileName(std::string_view name) {
+    if (name.empty() || name.find_first_of("*?") != std::string_view::npos)
+        throw IoError(IoErrorKind::InvalidFilename);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// ---- descriptors
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void FileDescriptor::close() {
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && ::close(fd) < 0 && errno != EINTR) fail(errno);
+}
+
+FileDescriptor openFile(const std::string& path, int flags, mode_t mode) {
+    const int fd = openRaw(path, flags, mode);
+    if (fd < 0) throw ioErrorFromErrno(errno, path);
+    return FileDescriptor(fd);
+}
+
+std::optional<FileDescriptor> openIfExists(const std::string& path, int flags) {
+    const int fd = openRaw(path, flags & ~O_CREAT, 0);
+    if (fd >= 0) return FileDescriptor(fd);
+    if (errno == ENOENT) return std::nullopt;
+    throw ioErrorFromErrno(errno, path);
+}
+
+UniqueFile createUniqueFile(const std::string& folder, mode_t mode) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0;; ++attempt) {
+        const std::string path = folder + "/.cablecalc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = openRaw(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) return {FileDescriptor(fd), path};
+        if (errno != EEXIST || attempt == 100) throw ioErrorFromErrno(errno, path);
+    }
+}
+
+// ---- checked operations
+
+std::size_t readSome(int fd, char* buffer, std::size_t size) {
+    const ssize_t n = retried([&] { return ::read(fd, buffer, size); });
+    if (n < 0) fail(errno);
+    return static_cast<std::size_t>(n);
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = retried([&] { return ::write(fd, bytes.data(), bytes.size()); });
+        if (n < 0) fail(errno);
+        if (n == 0) throw IoError(IoErrorKind::DiskFull);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void syncFile(int fd) {
+    if (::fsync(fd) < 0 && errno != EINVAL && errno != EROFS) fail(errno);
+}
+
+struct stat fileStatus(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) < 0) fail(errno);
+    return st;
+}
+
+void truncateFile(int fd, off_t length) {
+    if (retried([&] { return ::ftruncate(fd, length); }) < 0) fail(errno);
+}
+
+bool lockExclusive(int fd) {
+    if (retried([&] { return ::flock(fd, LOCK_EX); }) == 0) return true;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return false;
+    fail(errno);
+}
+
+bool stillNamed(int fd, const std::string& path) {
+    struct stat named {};
+    const struct stat open = fileStatus(fd);
+    return ::stat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace cablecalc

@@ -1,0 +1,73 @@
+// The file layer: system errors as the user reads them, and one answer for one path
+// whichever file operation meets it.
+
+#include "core/fileio.h"
+#include "core/projectfile.h"
+#include "core/report/reportfile.h"
+#include "core/textfile.h"
+
+#include "filetestsupport.h"
+
+#include "support/workedexample.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+using namespace cablecalc;
+using testsupport::failureOf;
+using testsupport::ScratchDir;
+using testsupport::writeBytes;
+
+TEST(FileErrors, SystemErrorsMapToTheirKinds) {
+    const struct {
+        int err;
+        const char* text;
+    } cases[] = {
+        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"}, {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
+        {EROFS, "File access denied"},   {EISDIR, "File access denied"}, {ENOSPC, "Disk full"},
+        {EIO, "I/O error 5"},            {EFBIG, "I/O error 27"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const IoError e = ioErrorFromErrno(c.err);
+        EXPECT_STREQ(e.what(), c.text);
+        EXPECT_EQ(e.code(), c.err);
+        EXPECT_NE(dynamic_cast<const Error*>(&e), nullptr);
+    }
+}
+
+TEST(FileErrors, OnePathGetsOneAnswerWhateverTheOperation) {
+    ScratchDir dir;
+    writeBytes(dir.path("plain"), "x");
+    const MainFields calculated = testsupport::workedExampleCalculated();
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> operations = {
+        {"read a project", [](const std::string& p) { MainFields f; ReadProjectFile(p, f, '.'); }},
+        {"save a project", [](const std::string& p) { WriteProjectFile(p, MainFields()); }},
+        {"append a report", [&](const std::string& p) { appendReportToFile(p, calculated, '.'); }},
+        {"read lines", [](const std::string& p) { TextReader(p).readLine(); }},
+        {"write lines", [](const std::string& p) { TextWriter(p, TextWriter::Mode::Append).close(); }},
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {"a missing folder", dir.path("nofolder/f"), "Invalid filename"},
+        {"a missing folder in a missing folder", dir.path("no/folder/f"), "Invalid filename"},
+        {"a file taken as a folder", dir.path("plain/f"), "Invalid filename"},
+        {"a folder", dir.root().string(), "File access denied"},
+        {"a mask", dir.path("*.prn"), "Invalid filename"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [operation, run] : operations) {
+            SCOPED_TRACE(operation);
+            EXPECT_EQ(failureOf([&] { run(c.path); }), c.text);
+        }
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"plain"});
+}
