@@ -6,6 +6,7 @@
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
 #include "core/calculate.h"
+#include "core/fileio.h"
 #include "core/textfile.h"
 
 #include <CLI/CLI.hpp>
@@ -114,6 +115,7 @@ int fail(const std::string& text) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, reported like any other
+    cablecalc::ignoreFileSizeSignal();  // a file-size limit on the output is a failed write too
     StandardOutput out;
     int status;
     try {

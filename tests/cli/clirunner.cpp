@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +35,7 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     int gone[2] = {-1, -1};
+    const std::string limitedDir = output == OutputTo::SizeLimit ? makeTempDir() : std::string();
     switch (output) {
     case OutputTo::Captured: posix_spawn_file_actions_adddup2(&actions, out[1], 1); break;
     case OutputTo::DevFull: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
@@ -41,6 +44,9 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
         pipeOrThrow(gone);
         close(gone[0]);
         posix_spawn_file_actions_adddup2(&actions, gone[1], 1);
+        break;
+    case OutputTo::SizeLimit:
+        posix_spawn_file_actions_addopen(&actions, 1, (limitedDir + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
         break;
     }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
@@ -57,12 +63,22 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     sigset_t defaulted;
     sigemptyset(&defaulted);
     sigaddset(&defaulted, SIGPIPE);
+    sigaddset(&defaulted, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaulted);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
+    // The child inherits the limit; this process writes no file until it is lifted again.
+    rlimit fileSize{};
+    getrlimit(RLIMIT_FSIZE, &fileSize);
+    if (output == OutputTo::SizeLimit) {
+        rlimit none = fileSize;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, CABLESIZE_PATH, &actions, &attributes, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start cablesize");
+    const int spawned = posix_spawn(&pid, CABLESIZE_PATH, &actions, &attributes, argv.data(), environ);
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    if (spawned != 0) throw std::runtime_error("cannot start cablesize");
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(in[0]);
@@ -102,6 +118,7 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (!limitedDir.empty()) std::filesystem::remove_all(limitedDir);
     return run;
 }
 

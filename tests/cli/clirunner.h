@@ -16,6 +16,7 @@ enum class OutputTo {
     DevFull,     // /dev/full: a full disk
     Closed,      // no descriptor 1 at all
     ReaderGone,  // a pipe whose reading end is already closed
+    SizeLimit,   // a file, with a file-size limit of 0 on the child
 };
 
 // `input` is written to the child's standard input, which is then closed.

@@ -41,6 +41,7 @@ TEST(CablesizeOutput, AFailedWriteIsAnErrorWithItsReason) {
         {OutputTo::DevFull, "cablesize: Disk full.\n"},
         {OutputTo::Closed, "cablesize: I/O error 9.\n"},      // EBADF
         {OutputTo::ReaderGone, "cablesize: I/O error 32.\n"},  // EPIPE, not a death by SIGPIPE
+        {OutputTo::SizeLimit, "cablesize: I/O error 27.\n"},   // EFBIG, not a death by SIGXFSZ
     };
     for (const auto& output : outputs) {
         for (const auto& target : targets) {
