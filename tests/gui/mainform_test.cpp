@@ -293,7 +293,9 @@ private slots:
             }
             shown << menu->text() + ": " + items.join(", ");
         }
-        QCOMPARE(shown, QStringList({"File: New, Open, Save As, Print, Print to File, Exit", "Help: About, How it works"}));
+        QCOMPARE(shown, QStringList({"File: New, Open, Save As, Print, Print to File, Exit",
+                                     "&Calculation: Show &Working, &Export Sheet as PDF...",
+                                     "Help: About, How it works"}));
     }
 
     void enterAndEscapePressNothing() {

@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QStringList>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace cablecalc {
 
@@ -25,46 +25,7 @@ constexpr int Resolution = 96;
 constexpr double MarginMm = 15;
 constexpr double ChartAspect = 0.72;  // height / width
 
-// Draws lines down the page, starting a new page where the next one does not fit.
-class PageWriter {
-public:
-    PageWriter(QPagedPaintDevice& device, QPainter& painter)
-        : device_(device), painter_(painter), width_(painter.viewport().width()),
-          height_(painter.viewport().height()) {}
-
-    double width() const { return width_; }
-
-    void line(const QString& text, const QFont& font) {
-        painter_.setFont(font);
-        const QFontMetricsF metrics(font, &device_);
-        makeRoom(metrics.lineSpacing());
-        painter_.drawText(QPointF(0, y_ + metrics.ascent()), text);
-        y_ += metrics.lineSpacing();
-    }
-
-    void gap(double height) { y_ += height; }
-
-    // A block of `height` on this page, or on a new one when it does not fit; its top.
-    double block(double height) {
-        makeRoom(height);
-        const double top = y_;
-        y_ += height;
-        return top;
-    }
-
-private:
-    void makeRoom(double height) {
-        if (y_ + height <= height_ || y_ == 0) return;
-        device_.newPage();
-        y_ = 0;
-    }
-
-    QPagedPaintDevice& device_;
-    QPainter& painter_;
-    double width_;
-    double height_;
-    double y_ = 0;
-};
+QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QFont sansFont(double points, bool bold = false) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -73,24 +34,101 @@ QFont sansFont(double points, bool bold = false) {
     return font;
 }
 
-// The fixed-width font at the largest size up to 9 points at which the longest line fits.
-QFont sheetFont(const QStringList& lines, double width, const QPaintDevice& device) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    qsizetype longest = 1;
-    for (const QString& line : lines) longest = std::max(longest, line.size());
-    font.setPointSizeF(9);
-    const double advance = QFontMetricsF(font, &device).horizontalAdvance(QLatin1Char('0'));
-    const double fitting = 9 * width / (advance * static_cast<double>(longest));
-    font.setPointSizeF(std::clamp(fitting, 5.0, 9.0));
-    return font;
+// Writes down the page, starting a new page where the next piece does not fit.
+class PageWriter {
+public:
+    PageWriter(QPagedPaintDevice& device, QPainter& painter)
+        : device_(device), painter_(painter), width_(painter.viewport().width()),
+          height_(painter.viewport().height()) {}
+
+    double width() const { return width_; }
+
+    // A paragraph wrapped at the page's width.
+    void paragraph(const QString& text, const QFont& font, double indent = 0) {
+        painter_.setFont(font);
+        const QRectF room(indent, 0, width_ - indent, height_);
+        const double height = painter_.boundingRect(room, Qt::TextWordWrap, text).height();
+        const double top = block(height);
+        painter_.drawText(room.translated(0, top), Qt::TextWordWrap, text);
+    }
+
+    // A table row: each cell at its column's left edge.
+    void row(const std::vector<std::string>& cells, const std::vector<double>& lefts, const QFont& font) {
+        painter_.setFont(font);
+        const QFontMetricsF metrics(font, &device_);
+        const double top = block(metrics.lineSpacing());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            painter_.drawText(QPointF(lefts[i], top + metrics.ascent()), qs(cells[i]));
+    }
+
+    void gap(double height) { y_ += height; }
+
+    // Room for `height` on this page, or on a new one when it does not fit; its top.
+    double block(double height) {
+        if (y_ + height > height_ && y_ > 0) {
+            device_.newPage();
+            y_ = 0;
+        }
+        const double top = y_;
+        y_ += height;
+        return top;
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter& painter_;
+    double width_;
+    double height_;
+    double y_ = 0;
+};
+
+using Rows = std::vector<SheetRow>;
+
+// The left edge of each column of a table: the widest cell of the column and a gap.
+std::vector<double> columnLefts(Rows::const_iterator begin, Rows::const_iterator end, const QFont& font,
+                                const QFont& headerFont, double indent, const QPaintDevice& device) {
+    std::vector<double> widths;
+    for (auto row = begin; row != end; ++row) {
+        const QFontMetricsF metrics(row->header ? headerFont : font, &device);
+        widths.resize(std::max(widths.size(), row->cells.size()));
+        for (std::size_t i = 0; i < row->cells.size(); ++i)
+            widths[i] = std::max(widths[i], metrics.horizontalAdvance(qs(row->cells[i])));
+    }
+    const double gap = QFontMetricsF(font, &device).horizontalAdvance(QStringLiteral("mmm"));
+    std::vector<double> lefts;
+    double left = indent;
+    for (const double width : widths) {
+        lefts.push_back(left);
+        left += width + gap;
+    }
+    return lefts;
 }
 
-// The legend under the chart, wrapped to its width; its height.
-double legendHeight(QTextDocument& legend, const Working& working, double width) {
+void paintSection(PageWriter& page, const SheetSection& section, const QPaintDevice& device) {
+    const QFont text = sansFont(9.5);
+    const QFont bold = sansFont(9.5, true);
+    const double indent = QFontMetricsF(text, &device).horizontalAdvance(QStringLiteral("mm"));
+    page.gap(8);
+    page.paragraph(qs(section.title), sansFont(11, true));
+    page.gap(2);
+    for (auto row = section.rows.begin(); row != section.rows.end();) {
+        if (row->cells.size() == 1) {
+            page.paragraph(qs(row->cells.front()), text, indent);
+            ++row;
+            continue;
+        }
+        const auto end = std::find_if(row, section.rows.end(), [](const SheetRow& r) { return r.cells.size() == 1; });
+        const std::vector<double> lefts = columnLefts(row, end, text, bold, indent, device);
+        for (; row != end; ++row) page.row(row->cells, lefts, row->header ? bold : text);
+    }
+}
+
+// The legend under the chart, wrapped to its width.
+void setUpLegend(QTextDocument& legend, const Working& working, double width) {
+    legend.setDocumentMargin(0);
     legend.setDefaultFont(sansFont(9));
     legend.setHtml(workingLegendHtml(working));
     legend.setTextWidth(width);
-    return legend.size().height();
 }
 
 void paintChart(QPainter& painter, const Working& working, const QRectF& target) {
@@ -103,6 +141,19 @@ void paintChart(QPainter& painter, const Working& working, const QRectF& target)
     scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
 }
 
+void paintChartWithLegend(PageWriter& page, QPainter& painter, const Working& working) {
+    const double chartHeight = page.width() * ChartAspect;
+    QTextDocument legend;
+    setUpLegend(legend, working, page.width());
+    page.gap(12);
+    const double top = page.block(chartHeight + legend.size().height());
+    paintChart(painter, working, QRectF(0, top, page.width(), chartHeight));
+    painter.save();
+    painter.translate(0, top + chartHeight);
+    legend.drawContents(&painter);
+    painter.restore();
+}
+
 }  // namespace
 
 QString programLine() { return QStringLiteral("cablecalc " CABLECALC_VERSION); }
@@ -112,29 +163,13 @@ void paintSheet(QPagedPaintDevice& device, const SheetContent& content) {
     if (!painter.isActive()) throw Error("The PDF could not be started");
     PageWriter page(device, painter);
 
-    page.line(QStringLiteral("Calculation sheet"), sansFont(16, true));
+    page.paragraph(QStringLiteral("Calculation sheet"), sansFont(16, true));
     page.gap(4);
     const QFont small = sansFont(10);
-    page.line(QStringLiteral("%1    Date: %2").arg(programLine(), content.date.toString(Qt::ISODate)), small);
-    page.line(QStringLiteral("Project: %1").arg(QString::fromStdString(content.projectName)), small);
-    page.gap(12);
-
-    const QStringList lines =
-        QString::fromStdString(composeSheet(content.working, content.projectName)).split(QLatin1Char('\n'));
-    const QFont mono = sheetFont(lines, page.width(), device);
-    for (const QString& line : lines) page.line(line, mono);
-
-    page.gap(12);
-    const double chartHeight = page.width() * ChartAspect;
-    QTextDocument legend;
-    legend.setDocumentMargin(0);
-    const double legendSpace = legendHeight(legend, content.working, page.width());
-    const double top = page.block(chartHeight + legendSpace);
-    paintChart(painter, content.working, QRectF(0, top, page.width(), chartHeight));
-    painter.save();
-    painter.translate(0, top + chartHeight);
-    legend.drawContents(&painter);
-    painter.restore();
+    page.paragraph(QStringLiteral("%1, %2").arg(programLine(), content.date.toString(Qt::ISODate)), small);
+    page.paragraph(QStringLiteral("Project: %1").arg(qs(content.projectName)), small);
+    for (const SheetSection& section : sheetSections(content.working)) paintSection(page, section, device);
+    paintChartWithLegend(page, painter, content.working);
 }
 
 void writeSheetPdf(const QString& path, const SheetContent& content) {
@@ -148,7 +183,7 @@ void writeSheetPdf(const QString& path, const SheetContent& content) {
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
         pdf.setCreator(programLine());
-        pdf.setTitle(QStringLiteral("Calculation sheet: %1").arg(QString::fromStdString(content.projectName)));
+        pdf.setTitle(QStringLiteral("Calculation sheet: %1").arg(qs(content.projectName)));
         paintSheet(pdf, content);
     }
     if (!file.commit()) fail();
