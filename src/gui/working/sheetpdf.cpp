@@ -141,15 +141,24 @@ void paintChart(QPainter& painter, const Working& working, const QRectF& target)
     scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
 }
 
+// The chart under its heading, with its legend below; all three on one page.
 void paintChartWithLegend(PageWriter& page, QPainter& painter, const Working& working) {
+    const QString heading =
+        QStringLiteral("Sizes of %1, %2").arg(qs(working.cableType).trimmed(), qs(working.laying).toLower());
+    const QFont headingFont = sansFont(11, true);
+    painter.setFont(headingFont);
+    const double headingHeight = painter.boundingRect(QRectF(0, 0, page.width(), 1000), 0, heading).height() + 6;
     const double chartHeight = page.width() * ChartAspect;
     QTextDocument legend;
     setUpLegend(legend, working, page.width());
+
     page.gap(12);
-    const double top = page.block(chartHeight + legend.size().height());
-    paintChart(painter, working, QRectF(0, top, page.width(), chartHeight));
+    const double top = page.block(headingHeight + chartHeight + legend.size().height());
+    painter.drawText(QRectF(0, top, page.width(), headingHeight), 0, heading);
+    const double chartTop = top + headingHeight;
+    paintChart(painter, working, QRectF(0, chartTop, page.width(), chartHeight));
     painter.save();
-    painter.translate(0, top + chartHeight);
+    painter.translate(0, chartTop + chartHeight);
     legend.drawContents(&painter);
     painter.restore();
 }

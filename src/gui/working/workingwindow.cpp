@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -46,7 +47,8 @@ WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFiel
 
     sheet = new QPlainTextEdit(this);
     sheet->setReadOnly(true);
-    sheet->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tables are narrow; the longer lines of prose wrap.
+    sheet->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     sheet->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     sheet->setAccessibleName(QStringLiteral("Calculation sheet"));
 
@@ -84,10 +86,12 @@ WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFiel
     layout->addWidget(split, 1);
     layout->addWidget(buttons);
 
-    // The sheet takes the width its lines need; the chart the rest.
-    const int sheetWidth = sheet->fontMetrics().horizontalAdvance(QString(72, QLatin1Char('0')));
+    // The sheet as wide as its tables, the chart as wide again; no larger than the screen.
+    const int sheetWidth = sheet->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0')));
     split->setSizes({sheetWidth, sheetWidth});
-    resize(sheetWidth * 2 + 48, sheetWidth + 120);
+    QSize size(sheetWidth * 2 + 48, sheetWidth + 120);
+    if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
 
     connect(&last_, &LastCalculation::recorded, this, &WorkingWindow::showCalculation);
     showCalculation();
