@@ -78,6 +78,7 @@ WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFiel
     closeButton = buttons->addButton(QDialogButtonBox::Close);
     exportButton->setAccessibleName(QStringLiteral("Export Sheet as PDF"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
+    buttons->setAccessibleName(QStringLiteral("Sheet actions"));
     connect(exportButton, &QPushButton::clicked, this, &WorkingWindow::exportRequested);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 
