@@ -184,6 +184,25 @@ void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
     }
 }
 
+// A line of text, wrapped at blanks to stay within the width; continuations indented
+// under the text (past a leading "- ").
+void writeLine(std::string& out, const std::string& text) {
+    constexpr std::size_t Width = 96;
+    const std::string indent = text.rfind("- ", 0) == 0 ? "    " : "  ";
+    std::string line = "  ";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.size();
+        if (line.size() + (end - start) > Width) {
+            const std::size_t blank = text.rfind(' ', start + (Width - line.size()));
+            if (blank != std::string::npos && blank > start) end = blank;
+        }
+        out += line + text.substr(start, end - start) + '\n';
+        line = indent;
+        start = end < text.size() ? end + 1 : end;
+    }
+}
+
 }  // namespace
 
 std::vector<SheetSection> sheetSections(const Working& w) {
@@ -200,7 +219,7 @@ std::string composeSheet(const Working& working, const std::string& projectName)
         out += '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
         for (auto row = section.rows.begin(); row != section.rows.end();) {
             if (row->cells.size() == 1) {
-                out += "  " + row->cells.front() + '\n';
+                writeLine(out, row->cells.front());
                 ++row;
                 continue;
             }
