@@ -35,7 +35,7 @@ h1{font-size:1.6em;margin:0 0 4px}h2{font-size:1.15em;margin:22px 0 6px;border-b
 p{margin:4px 0}.project{font-size:1.1em;color:#444}
 table{border-collapse:collapse;margin:6px 0}td,th{padding:2px 14px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid #999;font-weight:600}
-.formula{font-family:monospace,monospace;font-size:0.95em}
+.formula{font-family:monospace,monospace;font-size:0.95em;white-space:pre-wrap}
 svg{display:block;width:100%;height:auto;margin-top:8px}
 )";
 
@@ -54,18 +54,12 @@ void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
     out += "</table>\n";
 }
 
-// A line holding a formula ("I = ...", "  = ...") is set in a fixed-width font.
-bool isFormula(const std::string& line) {
-    const auto eq = line.find(" = ");
-    return eq != std::string::npos && eq < 12 && line.find(':') == std::string::npos;
-}
-
 void writeSection(std::string& out, const SheetSection& section) {
     out += "<h2>" + escaped(section.title) + "</h2>\n";
     for (auto row = section.rows.begin(); row != section.rows.end();) {
         if (row->cells.size() == 1) {
             const std::string& line = row->cells.front();
-            out += std::string(isFormula(line) ? "<p class=\"formula\">" : "<p>") + escaped(line) + "</p>\n";
+            out += std::string(row->formula ? "<p class=\"formula\">" : "<p>") + escaped(line) + "</p>\n";
             ++row;
             continue;
         }
