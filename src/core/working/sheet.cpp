@@ -131,6 +131,11 @@ SheetSection reconciliation(const Working& w) {
                    "): it stands, with its drop computed afresh.");
             break;
         case Reconciliation::CapacitySameRunsLarger:
+            if (w.capacitySize == w.dropSize) {
+                s.line("Both are " + runsOf(w.capacityRuns, w.capacitySize) +
+                       ": the current-capacity choice stands, with its drop computed afresh.");
+                break;
+            }
             s.line("Both have " + runs(w.capacityRuns) + " and the current-capacity choice is at least as large (" +
                    w.capacitySize + " against " + w.dropSize + "): it stands, with its drop computed afresh.");
             break;
