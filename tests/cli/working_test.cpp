@@ -160,7 +160,7 @@ TEST(CablesizeWorking, HtmlIsOneWellFormedPageWithTheChart) {
 
     // The chart: both panels, the reference lines with their values, the chosen sizes.
     for (const char* shown : {"<svg", "Voltage drop (V)", "Rating (A)", ">permitted drop<", ">12 V<",
-                              ">current per run Id / n<", ">180.427251732102 A<", "Recommended: 3 x 1x185mm2",
+                              ">current per run Id / n<", ">180.4 A<", "Recommended: 3 x 1x185mm2",
                               "Current-capacity choice: 1 x 1x35mm2", ">Size</text>"})
         EXPECT_NE(r.out.find(shown), std::string::npos) << shown;
     // And the sheet: its numbers as in the text sheet.

@@ -224,7 +224,8 @@ std::vector<SheetSection> sheetSections(const Working& w) {
 }
 
 std::string composeSheet(const Working& working, const std::string& projectName) {
-    std::string out = "Calculation sheet\nProject: " + projectName + '\n';
+    std::string out = "Calculation sheet\n";
+    if (!projectName.empty()) out += "Project: " + projectName + '\n';
     for (const SheetSection& section : sheetSections(working)) {
         out += '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
         for (auto row = section.rows.begin(); row != section.rows.end();) {

@@ -27,6 +27,12 @@ std::string escaped(const std::string& text) {
 }
 
 std::string num(double value) { return formatGeneral(value); }
+// The chart's labels: four significant digits are enough to read a bar (the sheet has them all).
+std::string brief(double value) {
+    if (value == 0 || !std::isfinite(value)) return num(value);
+    const double unit = std::pow(10, std::floor(std::log10(std::fabs(value))) - 3);
+    return num(std::round(value / unit) * unit);
+}
 // Coordinates: a tenth of a pixel is plenty.
 std::string px(double value) { return formatGeneral(std::round(value * 10) / 10); }
 
@@ -81,6 +87,8 @@ constexpr const char* Short = "#f1b3ae";     // above the limit, or not enough
 constexpr const char* Capacity = "#1f66b0";  // the current-capacity choice
 constexpr const char* Recommended = "#2c9a3e";
 constexpr const char* Limit = "#c62828";
+// A size that is both choices: drawn as recommended, outlined in the capacity colour.
+constexpr const char* BothChoices = " stroke=\"#1f66b0\" stroke-width=\"3\"";
 
 // A round step for about five ticks up to `top`.
 double tickStep(double top) {
@@ -155,14 +163,13 @@ void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, 
         const double v = panel.value(row);
         const std::string fill = row.recommended ? Recommended : row.capacityChoice ? Capacity
                                                               : panel.short_(row) ? Short : Plain;
-        const std::string outline =
-            row.recommended && row.capacityChoice ? " stroke=\"" + std::string(Capacity) + "\" stroke-width=\"3\"" : "";
+        const std::string outline = row.recommended && row.capacityChoice ? BothChoices : "";
         svg.rect(x, yOf(v), barWidth, base - yOf(v), fill, outline);
         if (v > axis.top) {  // cut off: a white break near the top
             svg.rect(x - 1, yOf(axis.top) + 6, barWidth + 2, 4, "#ffffff");
         }
         if (row.recommended || row.capacityChoice)
-            svg.text(x + barWidth / 2, yOf(v) - 5, num(v), " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
+            svg.text(x + barWidth / 2, yOf(v) - 5, brief(v), " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
         const double labelX = x + barWidth / 2, labelY = base + 14;
         svg.text(labelX, labelY, row.size,
                  " font-size=\"12\" text-anchor=\"end\" transform=\"rotate(-40 " + px(labelX) + " " + px(labelY) + ")\"" +
@@ -181,16 +188,21 @@ void drawLegend(Svg& svg, const Working& w) {
     struct Item {
         const char* fill;
         std::string label;
+        std::string outline;
     };
+    const bool sameSize = w.capacitySize == w.recommendedSize;
     const Item items[] = {
-        {Capacity, "Current-capacity choice: " + std::to_string(w.capacityRuns) + " x " + w.capacitySize},
-        {Recommended, "Recommended: " + std::to_string(w.recommendedRuns) + " x " + w.recommendedSize},
-        {Plain, "Meets the limit / carries the current"},
-        {Short, "Above the limit / not enough"},
+        {Capacity, "Current-capacity choice: " + std::to_string(w.capacityRuns) + " x " + w.capacitySize, ""},
+        {Recommended,
+         "Recommended: " + std::to_string(w.recommendedRuns) + " x " + w.recommendedSize +
+             (sameSize ? " (the same size: outlined)" : ""),
+         sameSize ? BothChoices : ""},
+        {Plain, "Meets the limit / carries the current", ""},
+        {Short, "Above the limit / not enough", ""},
     };
     for (std::size_t k = 0; k < std::size(items); ++k) {
         const double x = Left + static_cast<double>(k % 2) * 380, y = 14 + static_cast<double>(k / 2) * 24;
-        svg.rect(x, y, 16, 16, items[k].fill);
+        svg.rect(x, y, 16, 16, items[k].fill, items[k].outline);
         svg.text(x + 24, y + 13, items[k].label, " font-size=\"13\"");
     }
 }
@@ -209,11 +221,11 @@ std::string chartSvg(const Working& w) {
     const std::string runs = std::to_string(w.recommendedRuns);
     const Panel drop{"Voltage drop of each size at the recommended " + runs +
                          (w.recommendedRuns == 1 ? " run" : " runs"),
-                     "Voltage drop (V)", "permitted drop", num(w.allowedDrop) + " V", w.allowedDrop,
+                     "Voltage drop (V)", "permitted drop", brief(w.allowedDrop) + " V", w.allowedDrop,
                      [](const ChartRow& r) { return r.dropAtRecommendedRuns; },
                      [&](const ChartRow& r) { return r.dropAtRecommendedRuns > w.allowedDrop; }};
     const Panel rating{"Rating of each size against the current per run, Id / " + std::to_string(w.capacityRuns),
-                       "Rating (A)", "current per run Id / n", num(w.capacityPerRun) + " A", w.capacityPerRun,
+                       "Rating (A)", "current per run Id / n", brief(w.capacityPerRun) + " A", w.capacityPerRun,
                        [](const ChartRow& r) { return r.rating; },
                        [](const ChartRow& r) { return !(r.currentPerRun < r.rating); }};
 
@@ -236,7 +248,8 @@ std::string composeSheetHtml(const Working& working, const std::string& projectN
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Calculation sheet";
     if (!projectName.empty()) out += ": " + escaped(projectName);
     out += std::string("</title>\n<style>\n") + Style + "</style>\n</head>\n<body>\n";
-    out += "<h1>Calculation sheet</h1>\n<p class=\"project\">Project: " + escaped(projectName) + "</p>\n";
+    out += "<h1>Calculation sheet</h1>\n";
+    if (!projectName.empty()) out += "<p class=\"project\">Project: " + escaped(projectName) + "</p>\n";
     for (const SheetSection& section : sheetSections(working)) writeSection(out, section);
     out += "<h2>Chart</h2>\n" + chartSvg(working);
     out += "</body>\n</html>\n";
