@@ -22,6 +22,10 @@ public:
         section_.rows.push_back({{std::move(text)}, false});
         return *this;
     }
+    Section& formula(std::string text) {
+        section_.rows.push_back({{std::move(text)}, false, true});
+        return *this;
+    }
     Section& header(std::vector<std::string> cells) {
         section_.rows.push_back({std::move(cells), true});
         return *this;
@@ -54,22 +58,22 @@ SheetSection inputs(const Working& w) {
 SheetSection loadCurrent(const Working& w) {
     Section s("Load current");
     if (w.threePhase) {
-        s.line("I = P x 1000 / (U x cos phi x 1.732), with the three-phase factor 1.732");
-        s.line("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + " x 1.732) = " +
+        s.formula("I = P x 1000 / (U x cos phi x 1.732), three-phase");
+        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + " x 1.732) = " +
                amps(w.current));
     } else {
-        s.line("I = P x 1000 / (U x cos phi), a two-wire supply");
-        s.line("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + ") = " +
+        s.formula("I = P x 1000 / (U x cos phi), a two-wire supply");
+        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + ") = " +
                amps(w.current));
     }
-    s.line("Id = I / (TF x GF) = " + num(w.current) + " / (" + num(w.tf) + " x " + num(w.gf) + ") = " +
+    s.formula("Id = I / (TF x GF) = " + num(w.current) + " / (" + num(w.tf) + " x " + num(w.gf) + ") = " +
            amps(w.deratedCurrent));
     return s.done();
 }
 
 SheetSection permittedDrop(const Working& w) {
     Section s("Permitted drop");
-    s.line("dUmax = u x U / 100 = " + num(w.dropPercent) + " x " + num(w.voltage) + " / 100 = " +
+    s.formula("dUmax = u x U / 100 = " + num(w.dropPercent) + " x " + num(w.voltage) + " / 100 = " +
            volts(w.allowedDrop));
     return s.done();
 }
@@ -96,8 +100,9 @@ SheetSection capacityChoice(const Working& w) {
 
 SheetSection dropChoice(const Working& w) {
     Section s("Choice by voltage drop");
-    s.line("dU = k x (I / n) x (L / 1000) x (R x cos phi + X x sin phi), k = " + num(w.dropFactor) +
-           ", sin phi = " + num(w.sinPhi));
+    s.formula("dU = k x (I / n) x (L / 1000) x (R x cos phi + X x sin phi)");
+    s.formula("  with k = " + num(w.dropFactor) + (w.threePhase ? " (three-phase)" : " (two-wire)") +
+           " and sin phi = " + num(w.sinPhi));
     if (w.largestAtFewerRuns)
         s.line("With " + runs(w.dropRuns - 1) + " the largest size, " + w.largestAtFewerRuns->size + ", drops " +
                volts(w.largestAtFewerRuns->drop) + " > " + volts(w.allowedDrop) + ": n = " +
@@ -126,6 +131,11 @@ SheetSection reconciliation(const Working& w) {
                    "): it stands, with its drop computed afresh.");
             break;
         case Reconciliation::CapacitySameRunsLarger:
+            if (w.capacitySize == w.dropSize) {
+                s.line("Both are " + runsOf(w.capacityRuns, w.capacitySize) +
+                       ": the current-capacity choice stands, with its drop computed afresh.");
+                break;
+            }
             s.line("Both have " + runs(w.capacityRuns) + " and the current-capacity choice is at least as large (" +
                    w.capacitySize + " against " + w.dropSize + "): it stands, with its drop computed afresh.");
             break;
@@ -143,7 +153,7 @@ SheetSection reconciliation(const Working& w) {
 SheetSection recommendation(const Working& w) {
     Section s("Recommendation");
     s.line(runsOf(w.recommendedRuns, w.recommendedSize) + ", drop dU = " + volts(w.recommendedDrop));
-    s.line("Vol. Drop % = 100 x dU / U = 100 x " + num(w.recommendedDrop) + " / " + num(w.voltage) + " = " +
+    s.formula("Vol. Drop % = 100 x dU / U = 100 x " + num(w.recommendedDrop) + " / " + num(w.voltage) + " = " +
            num(w.recommendedDropPercent) + " %");
     return s.done();
 }
@@ -184,6 +194,25 @@ void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
     }
 }
 
+// A line of text, wrapped at blanks to stay within the width; continuations indented
+// under the text (past a leading "- ").
+void writeLine(std::string& out, const std::string& text) {
+    constexpr std::size_t Width = 78;
+    const std::string indent = text.rfind("- ", 0) == 0 ? "    " : "  ";
+    std::string line = "  ";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.size();
+        if (line.size() + (end - start) > Width) {
+            const std::size_t blank = text.rfind(' ', start + (Width - line.size()));
+            if (blank != std::string::npos && blank > start) end = blank;
+        }
+        out += line + text.substr(start, end - start) + '\n';
+        line = indent;
+        start = end < text.size() ? end + 1 : end;
+    }
+}
+
 }  // namespace
 
 std::vector<SheetSection> sheetSections(const Working& w) {
@@ -195,12 +224,13 @@ std::vector<SheetSection> sheetSections(const Working& w) {
 }
 
 std::string composeSheet(const Working& working, const std::string& projectName) {
-    std::string out = "Calculation sheet\nProject: " + projectName + '\n';
+    std::string out = "Calculation sheet\n";
+    if (!projectName.empty()) out += "Project: " + projectName + '\n';
     for (const SheetSection& section : sheetSections(working)) {
         out += '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
         for (auto row = section.rows.begin(); row != section.rows.end();) {
             if (row->cells.size() == 1) {
-                out += "  " + row->cells.front() + '\n';
+                writeLine(out, row->cells.front());
                 ++row;
                 continue;
             }

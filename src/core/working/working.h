@@ -94,6 +94,7 @@ std::vector<std::string> workingNotes(const Working& working);
 struct SheetRow {
     std::vector<std::string> cells;
     bool header = false;
+    bool formula = false;  // a line that is a formula with its numbers
 };
 struct SheetSection {
     std::string title;
