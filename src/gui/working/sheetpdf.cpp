@@ -107,13 +107,16 @@ std::vector<double> columnLefts(Rows::const_iterator begin, Rows::const_iterator
 void paintSection(PageWriter& page, const SheetSection& section, const QPaintDevice& device) {
     const QFont text = sansFont(9.5);
     const QFont bold = sansFont(9.5, true);
+    // Formulas keep their columns: a continued one lines up under its first line.
+    QFont formula = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    formula.setPointSizeF(9.5);
     const double indent = QFontMetricsF(text, &device).horizontalAdvance(QStringLiteral("mm"));
     page.gap(8);
     page.paragraph(qs(section.title), sansFont(11, true));
     page.gap(2);
     for (auto row = section.rows.begin(); row != section.rows.end();) {
         if (row->cells.size() == 1) {
-            page.paragraph(qs(row->cells.front()), text, indent);
+            page.paragraph(qs(row->cells.front()), row->formula ? formula : text, indent);
             ++row;
             continue;
         }
@@ -176,7 +179,7 @@ void paintSheet(QPagedPaintDevice& device, const SheetContent& content) {
     page.gap(4);
     const QFont small = sansFont(10);
     page.paragraph(QStringLiteral("%1, %2").arg(programLine(), content.date.toString(Qt::ISODate)), small);
-    page.paragraph(QStringLiteral("Project: %1").arg(qs(content.projectName)), small);
+    if (!content.projectName.empty()) page.paragraph(QStringLiteral("Project: %1").arg(qs(content.projectName)), small);
     for (const SheetSection& section : sheetSections(content.working)) paintSection(page, section, device);
     paintChartWithLegend(page, painter, content.working);
 }
