@@ -252,6 +252,17 @@ private slots:
         QCOMPARE(namesIn(folder.path()), QStringList());
     }
 
+    // As for every file of the program, a mask is no file name.
+    void maskIsNoFileName() {
+        QTemporaryDir folder;
+        calculateWorkedExample();
+        Asker asker;
+        asker.answer = folder.filePath("*.pdf");
+        Cable->ExportSheet1->trigger();
+        QCOMPARE(boxTexts(), QStringList{"error: Invalid filename."});
+        QCOMPARE(namesIn(folder.path()), QStringList());
+    }
+
     // A failed export shows the error box, leaves an older file as it was and nothing else.
     void failedExportLeavesNoFile_data() {
         QTest::addColumn<bool>("lockedFolder");
