@@ -43,7 +43,7 @@ WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFiel
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setTextFormat(Qt::PlainText);
-    status->setAccessibleName(QStringLiteral("State of the working"));
+    // The two labels are read out by their texts: the state, and the legend's entries.
 
     sheet = new QPlainTextEdit(this);
     sheet->setReadOnly(true);
@@ -60,7 +60,6 @@ WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFiel
     legend = new QLabel(this);
     legend->setWordWrap(true);
     legend->setTextFormat(Qt::RichText);
-    legend->setAccessibleName(QStringLiteral("Legend of the chart"));
 
     auto* chartPane = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartPane);
