@@ -74,7 +74,7 @@ const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
 }
 
 // The working from what the selection recorded: positions become sizes and ratings.
-void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in,
+[[gnu::noinline]] void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in,
                    const CableTable& table, const SelectionTrace& trace, const SupplyResult& out,
                    double allowedDrop, double recommendedDrop) {
     w.calc = calc;
@@ -138,9 +138,10 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
                            p == trace.recommendedPosition});
 }
 
-}  // namespace
 
-SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
+
+// The calculation; `trace` is null exactly when nothing is to be recorded.
+SupplyResult calculateSupply(SupplyCalc calc, const SupplyInput& in, SelectionTrace* trace, Working* working) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 
     const double denominator = spec.threePhase ? in.Voltage * in.CosPhi * 1.732 * in.TF * in.GF
@@ -153,10 +154,9 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     const CableTable& table = loadedTable(calc, in.InAir);
 
     Selection sel;
-    SelectionTrace trace;
     try {
         SelectCrossSection(table, current, in.CosPhi, in.TF * in.GF, spec.threePhase ? 1.732 : 2,
-                           in.Distance, allowedDrop, sel, working ? &trace : nullptr);
+                           in.Distance, allowedDrop, sel, trace);
     } catch (const TooManyRuns&) {
         throw TooManyCables{};
     }
@@ -171,8 +171,16 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
-    if (working) recordWorking(*working, calc, spec, in, table, trace, out, allowedDrop, sel.VoltageDrop);
+    if (trace) recordWorking(*working, calc, spec, in, table, *trace, out, allowedDrop, sel.VoltageDrop);
     return out;
+}
+
+}  // namespace
+
+SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
+    if (!working) return calculateSupply(calc, in, nullptr, nullptr);
+    SelectionTrace trace;
+    return calculateSupply(calc, in, &trace, working);
 }
 
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in); }
