@@ -74,7 +74,7 @@ const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
 }
 
 // The working from what the selection recorded: positions become sizes and ratings.
-[[gnu::noinline]] void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in,
+void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in,
                    const CableTable& table, const SelectionTrace& trace, const SupplyResult& out,
                    double allowedDrop, double recommendedDrop) {
     w.calc = calc;
