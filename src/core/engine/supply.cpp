@@ -6,6 +6,7 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace cablecalc {
 namespace {
@@ -140,8 +141,9 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
 
 
 
-// The calculation; `trace` is null exactly when nothing is to be recorded.
-SupplyResult calculateSupply(SupplyCalc calc, const SupplyInput& in, SelectionTrace* trace, Working* working) {
+}  // namespace
+
+SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 
     const double denominator = spec.threePhase ? in.Voltage * in.CosPhi * 1.732 * in.TF * in.GF
@@ -153,10 +155,14 @@ SupplyResult calculateSupply(SupplyCalc calc, const SupplyInput& in, SelectionTr
 
     const CableTable& table = loadedTable(calc, in.InAir);
 
+    // One frame from the selection to the caller's catch, traced or not: a refused
+    // count unwinds no further than it always did.
     Selection sel;
+    std::optional<SelectionTrace> trace;
+    if (working) trace.emplace();
     try {
         SelectCrossSection(table, current, in.CosPhi, in.TF * in.GF, spec.threePhase ? 1.732 : 2,
-                           in.Distance, allowedDrop, sel, trace);
+                           in.Distance, allowedDrop, sel, trace ? &*trace : nullptr);
     } catch (const TooManyRuns&) {
         throw TooManyCables{};
     }
@@ -173,14 +179,6 @@ SupplyResult calculateSupply(SupplyCalc calc, const SupplyInput& in, SelectionTr
     out.CapacityAdopted = sel.CapacityAdopted;
     if (trace) recordWorking(*working, calc, spec, in, table, *trace, out, allowedDrop, sel.VoltageDrop);
     return out;
-}
-
-}  // namespace
-
-SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
-    if (!working) return calculateSupply(calc, in, nullptr, nullptr);
-    SelectionTrace trace;
-    return calculateSupply(calc, in, &trace, working);
 }
 
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in); }
