@@ -37,11 +37,11 @@ std::int64_t smallestRuns(Fits fits) {
     return high;
 }
 
-}  // namespace
-
-void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating,
-                        double DropFactor, double Distance, double AllowedDrop, Selection& out,
-                        SelectionTrace* trace) {
+// The selection, with the trace's recording compiled in only where one is asked for, so
+// that an untraced call does exactly the work it always did.
+template <bool Traced>
+void select(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating, double DropFactor,
+            double Distance, double AllowedDrop, Selection& out, SelectionTrace* trace) {
     const int count = Table.Count;
     const double s = std::sqrt(1 - CosPhi * CosPhi);
     auto perRunLoad = [&](std::int64_t k) { return LoadCurrent / static_cast<double>(k); };
@@ -68,11 +68,11 @@ void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosP
     const double i = perRunLoad(dropRuns);
     int v = count;
     double vDrop = largestDrop(dropRuns);
-    if (trace) trace->walk.assign(1, {count, vDrop, true});
+    if constexpr (Traced) trace->walk.assign(1, {count, vDrop, true});
     for (int p = count - 1; p >= 1; --p) {
         const double u = drop(p, i);
         const bool meets = !(u > AllowedDrop);
-        if (trace) trace->walk.push_back({p, u, meets});
+        if constexpr (Traced) trace->walk.push_back({p, u, meets});
         if (!meets) break;
         v = p;
         vDrop = u;
@@ -82,12 +82,7 @@ void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosP
     out.CapacityCount = static_cast<std::int32_t>(capacityRuns);
 
     // Step 4: the recommendation is never smaller than the current-capacity choice.
-    Reconciliation why;
-    if (dropRuns < capacityRuns) why = Reconciliation::CapacityMoreRuns;
-    else if (dropRuns == capacityRuns && c >= v) why = Reconciliation::CapacitySameRunsLarger;
-    else if (dropRuns > capacityRuns) why = Reconciliation::DropMoreRuns;
-    else why = Reconciliation::DropSameRunsLarger;
-    out.CapacityAdopted = why == Reconciliation::CapacityMoreRuns || why == Reconciliation::CapacitySameRunsLarger;
+    out.CapacityAdopted = dropRuns < capacityRuns || (dropRuns == capacityRuns && c >= v);
     if (out.CapacityAdopted) {
         out.DropSize = out.CapacitySize;
         out.DropCount = out.CapacityCount;
@@ -98,25 +93,42 @@ void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosP
         out.VoltageDrop = vDrop;
     }
 
-    if (!trace) return;
-    trace->sinPhi = s;
-    trace->derated = derated;
-    trace->highestRating = highestRating;
-    trace->capacityPerRun = perRun;
-    trace->capacityPerRunAtFewerRuns.reset();
-    if (capacityRuns > 1) trace->capacityPerRunAtFewerRuns = capacityPerRun(capacityRuns - 1);
-    trace->capacityPosition = c;
-    trace->dropRuns = static_cast<std::int32_t>(dropRuns);
-    trace->dropPerRun = i;
-    trace->largestAtFewerRuns.reset();
-    if (dropRuns > 1) trace->largestAtFewerRuns = PositionDrop{count, largestDrop(dropRuns - 1), largestMeets(dropRuns - 1)};
-    trace->dropPosition = v;
-    trace->dropPositionDrop = vDrop;
-    trace->reconciliation = why;
-    trace->recommendedPosition = out.CapacityAdopted ? c : v;
-    const double recommendedPerRun = perRunLoad(out.DropCount);
-    trace->dropsAtRecommendedRuns.assign(static_cast<std::size_t>(count) + 1, 0.0);
-    for (int p = 1; p <= count; ++p) trace->dropsAtRecommendedRuns[static_cast<std::size_t>(p)] = drop(p, recommendedPerRun);
+    if constexpr (Traced) {
+        trace->sinPhi = s;
+        trace->derated = derated;
+        trace->highestRating = highestRating;
+        trace->capacityPerRun = perRun;
+        trace->capacityPerRunAtFewerRuns.reset();
+        if (capacityRuns > 1) trace->capacityPerRunAtFewerRuns = capacityPerRun(capacityRuns - 1);
+        trace->capacityPosition = c;
+        trace->dropRuns = static_cast<std::int32_t>(dropRuns);
+        trace->dropPerRun = i;
+        trace->largestAtFewerRuns.reset();
+        if (dropRuns > 1)
+            trace->largestAtFewerRuns = PositionDrop{count, largestDrop(dropRuns - 1), largestMeets(dropRuns - 1)};
+        trace->dropPosition = v;
+        trace->dropPositionDrop = vDrop;
+        if (dropRuns < capacityRuns) trace->reconciliation = Reconciliation::CapacityMoreRuns;
+        else if (out.CapacityAdopted) trace->reconciliation = Reconciliation::CapacitySameRunsLarger;
+        else if (dropRuns > capacityRuns) trace->reconciliation = Reconciliation::DropMoreRuns;
+        else trace->reconciliation = Reconciliation::DropSameRunsLarger;
+        trace->recommendedPosition = out.CapacityAdopted ? c : v;
+        const double recommendedPerRun = perRunLoad(out.DropCount);
+        trace->dropsAtRecommendedRuns.assign(static_cast<std::size_t>(count) + 1, 0.0);
+        for (int p = 1; p <= count; ++p)
+            trace->dropsAtRecommendedRuns[static_cast<std::size_t>(p)] = drop(p, recommendedPerRun);
+    }
+}
+
+}  // namespace
+
+void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating,
+                        double DropFactor, double Distance, double AllowedDrop, Selection& out,
+                        SelectionTrace* trace) {
+    if (trace)
+        select<true>(Table, LoadCurrent, CosPhi, Derating, DropFactor, Distance, AllowedDrop, out, trace);
+    else
+        select<false>(Table, LoadCurrent, CosPhi, Derating, DropFactor, Distance, AllowedDrop, out, nullptr);
 }
 
 }  // namespace cablecalc

@@ -6,6 +6,7 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace cablecalc {
 namespace {
@@ -138,6 +139,8 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
                            p == trace.recommendedPosition});
 }
 
+
+
 }  // namespace
 
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
@@ -152,11 +155,14 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
 
     const CableTable& table = loadedTable(calc, in.InAir);
 
+    // One frame from the selection to the caller's catch, traced or not: a refused
+    // count unwinds no further than it always did.
     Selection sel;
-    SelectionTrace trace;
+    std::optional<SelectionTrace> trace;
+    if (working) trace.emplace();
     try {
         SelectCrossSection(table, current, in.CosPhi, in.TF * in.GF, spec.threePhase ? 1.732 : 2,
-                           in.Distance, allowedDrop, sel, working ? &trace : nullptr);
+                           in.Distance, allowedDrop, sel, trace ? &*trace : nullptr);
     } catch (const TooManyRuns&) {
         throw TooManyCables{};
     }
@@ -171,7 +177,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
-    if (working) recordWorking(*working, calc, spec, in, table, trace, out, allowedDrop, sel.VoltageDrop);
+    if (trace) recordWorking(*working, calc, spec, in, table, *trace, out, allowedDrop, sel.VoltageDrop);
     return out;
 }
 

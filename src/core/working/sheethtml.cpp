@@ -147,7 +147,8 @@ void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, 
     auto yOf = [&](double v) { return base - std::min(v, axis.top) / axis.top * PlotHeight; };
 
     svg.text(Left, top + 22, panel.title, " font-size=\"15\" font-weight=\"600\"");
-    for (double t = 0; t <= axis.top + axis.step / 2; t += axis.step) {
+    for (int k = 0; k * axis.step <= axis.top + axis.step / 2; ++k) {
+        const double t = k * axis.step;
         svg.line(Left, yOf(t), Left + plotWidth, yOf(t), "#e3e3e3");
         svg.text(Left - 8, yOf(t) + 4, num(t), " font-size=\"12\" text-anchor=\"end\"");
     }
@@ -251,7 +252,7 @@ std::string composeSheetHtml(const Working& working, const std::string& projectN
     out += "<h1>Calculation sheet</h1>\n";
     if (!projectName.empty()) out += "<p class=\"project\">Project: " + escaped(projectName) + "</p>\n";
     for (const SheetSection& section : sheetSections(working)) writeSection(out, section);
-    out += "<h2>Chart</h2>\n" + chartSvg(working);
+    if (!working.chart.empty()) out += "<h2>Chart</h2>\n" + chartSvg(working);
     out += "</body>\n</html>\n";
     return out;
 }
