@@ -1,4 +1,5 @@
-// One whole Calculate command, from the field texts to the six result texts.
+// One whole Calculate command, from the field texts to the six result texts; the
+// *WithWorking variants also record the working, as Show Working and cablesize --format sheet do.
 
 #include "core/calculate.h"
 
@@ -31,6 +32,15 @@ void run(benchmark::State& state, const MainFields& start) {
     }
 }
 
+void runWithWorking(benchmark::State& state, const MainFields& start) {
+    CalcOutcome outcome;
+    Working working;
+    for (auto _ : state) {
+        calculate(start, '.', outcome, &working);
+        benchmark::DoNotOptimize(working);
+    }
+}
+
 // The worked example: 100 kW, cos 0.8, 500 m, 400 V, 3 %, copper laid flat.
 void Ordinary(benchmark::State& state) {
     MainFields f = fields("100", "0.8", "500", "400", "3", 0);
@@ -38,9 +48,18 @@ void Ordinary(benchmark::State& state) {
     run(state, f);
 }
 
+void OrdinaryWithWorking(benchmark::State& state) {
+    MainFields f = fields("100", "0.8", "500", "400", "3", 0);
+    f.gf1 = f.tf1 = "1";
+    runWithWorking(state, f);
+}
+
 // Largest power, smallest power factor, permitted drop and derating over a long route:
 // 216,434,977 runs for the drop, still a 32-bit count.
 void LargestCount(benchmark::State& state) { run(state, fields("99999", "0.01", "99999", "600", "0.1", 4)); }
+void LargestCountWithWorking(benchmark::State& state) {
+    runWithWorking(state, fields("99999", "0.01", "99999", "600", "0.1", 4));
+}
 
 // The worst the window admits (largest distance, smallest voltage): the counts outgrow
 // 32 bits and the command is refused.
@@ -54,7 +73,9 @@ void WorstFromCommandLine(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Ordinary);
+BENCHMARK(OrdinaryWithWorking);
 BENCHMARK(LargestCount);
+BENCHMARK(LargestCountWithWorking);
 BENCHMARK(WorstInWindow);
 BENCHMARK(WorstFromCommandLine);
 BENCHMARK_MAIN();

@@ -11,5 +11,7 @@ namespace cablecalc::cli {
 nlohmann::ordered_json fieldsJson(const MainFields& fields);
 // The "result" object of a successful calculation.
 nlohmann::ordered_json resultJson(const CalcOutcome& outcome);
+// The "working" object: how that result was reached, at full precision.
+nlohmann::ordered_json workingJson(const Working& working);
 
 }  // namespace cablecalc::cli

@@ -58,9 +58,10 @@ int run(int argc, char** argv, std::ostream& out) {
 
     app.add_option("--project", o.project, "Read a project file first; the options apply on top of it")
         ->type_name("FILE");
-    app.add_option("--format", o.format, "text (default), json or report; with --batch: csv (default) or jsonl")
+    app.add_option("--format", o.format,
+                   "text (default), json, report, sheet or html; with --batch: csv (default) or jsonl")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "json", "report", "csv", "jsonl"}));
+        ->check(CLI::IsMember({"text", "json", "report", "sheet", "html", "csv", "jsonl"}));
     app.add_option("--append", o.append, "Append the report to FILE as Print to File does")->type_name("FILE");
     app.add_option("--batch", o.batch, "Size every row of a CSV cable schedule (- for standard input)")
         ->type_name("FILE");

@@ -61,7 +61,11 @@ void applyChoices(const Options& o, MainFields& f) {
 int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
     try {
         MainFields f = fieldsFromOptions(o);
-        const CalcOutcome outcome = runCalculate(f, Point);
+        const bool showsWorking = o.format == "sheet" || o.format == "html" || o.format == "json";
+        Working working;
+        CalcOutcome outcome;
+        calculate(f, Point, outcome, showsWorking ? &working : nullptr);
+        applyOutcome(f, outcome);
         if (outcome.kind == OutcomeKind::Message) return fail(err, outcome.text, Rejected);
         if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
 
@@ -70,8 +74,13 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         } else if (o.format == "report") {
             out << composeReport(f, ReportLayout::File, Point);
         } else if (o.format == "json") {
-            const nlohmann::ordered_json doc{{"fields", fieldsJson(f)}, {"result", resultJson(outcome)}};
+            const nlohmann::ordered_json doc{
+                {"fields", fieldsJson(f)}, {"result", resultJson(outcome)}, {"working", workingJson(working)}};
             out << doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        } else if (o.format == "sheet") {
+            out << composeSheet(working, f.projectname);
+        } else if (o.format == "html") {
+            out << composeSheetHtml(working, f.projectname);
         } else {
             printText(f, out);
         }

@@ -73,9 +73,30 @@ void setGeneral(std::string& text, double value, char separator) {
     text.assign(digits, writeGeneral(digits, value, separator));
 }
 
+// A list item as the sheet names it: without the trailing blank some items carry.
+std::string itemText(const std::vector<std::string>& items, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return {};
+    const std::string& text = items[static_cast<std::size_t>(index)];
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// What only the window knows: its item texts and the power factor DC set aside.
+void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc, Working& w) {
+    w.supply = itemText(supplyItems(), fields.Supply);
+    w.laying = itemText(locationItems(), fields.location == 0 ? 0 : 1);
+    w.cableType = itemText(fields.cables, fields.ListBox1);
+    w.dcPowerFactorOne = dc;
+    w.enteredCosPhi = enteredCosPhi;
+    w.notes = workingNotes(w);
+}
+
 }  // namespace
 
 void calculate(const MainFields& fields, char separator, CalcOutcome& out) {
+    calculate(fields, separator, out, nullptr);
+}
+
+void calculate(const MainFields& fields, char separator, CalcOutcome& out, Working* working) {
     for (const Field f : TextCheckOrder) {
         const std::string& text = fields.*Fields[f].text;
         if (!IsRealText(std::string_view(text).substr(0, MaxCheckedLength))) return message(out, Fields[f].textMessage);
@@ -110,7 +131,7 @@ void calculate(const MainFields& fields, char separator, CalcOutcome& out) {
     if (!calc) return message(out, ChooseCableMessage, dc);
 
     try {
-        out.numbers = runSupplyCalc(*calc, in);
+        out.numbers = runSupplyCalc(*calc, in, working);
     } catch (const DivisionByZero&) {
         return error(out, DivisionByZeroText, dc);
     } catch (const TooManyCables&) {
@@ -125,6 +146,7 @@ void calculate(const MainFields& fields, char separator, CalcOutcome& out) {
     out.results.vcross1 = out.numbers.DropSize;
     setGeneral(out.results.current, out.numbers.Current, separator);
     setGeneral(out.results.DU2, out.numbers.DropPercent, separator);
+    if (working) recordWindowChoices(fields, value[Pf], dc, *working);
 }
 
 CalcOutcome calculate(const MainFields& fields, char separator) {

@@ -33,7 +33,12 @@ TEST(CablesizeSingle, WorkedExampleAsText) {
 TEST(CablesizeSingle, WorkedExampleAsJson) {
     const CliRun r = runCablesize(with(WorkedExample, {"--format", "json", "--project-name", "Pump \"A\""}));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
+    // "fields" and "result" first, as they always were; then "working" (its own tests).
+    const std::string working = ",\"working\":{";
+    const auto end = r.out.find(working);
+    ASSERT_NE(end, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "}}\n");
+    EXPECT_EQ(r.out.substr(0, end) + "}\n",
               "{\"fields\":{\"projectname\":\"Pump \\\"A\\\"\",\"power\":\"100\",\"dist1\":\"500\",\"voltage1\":\"400\","
               "\"DU1\":\"3\",\"pf1\":\"0.8\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":0,\"location\":0,\"ListBox1\":0,"
               "\"current\":\"180.427251732102\",\"DU2\":\"2.65625\",\"tnum1\":\"4\",\"tcross1\":\"1x35mm2\","

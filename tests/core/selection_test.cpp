@@ -159,6 +159,16 @@ TEST(SelectCrossSection, ExactSearchMatchesTheStepByStepLoop) {
         ASSERT_EQ(got.DropSize, want.DropSize) << n;
         ASSERT_EQ(got.DropCount, want.DropCount) << n;
         ASSERT_EQ(got.VoltageDrop, want.VoltageDrop) << n;
+
+        // Recording a trace changes nothing of the result.
+        Selection traced;
+        SelectionTrace trace;
+        SelectCrossSection(t, args[0], args[1], args[2], args[3], args[4], args[5], traced, &trace);
+        ASSERT_EQ(traced.DropSize, got.DropSize) << n;
+        ASSERT_EQ(traced.DropCount, got.DropCount) << n;
+        ASSERT_EQ(traced.VoltageDrop, got.VoltageDrop) << n;
+        ASSERT_EQ(trace.dropsAtRecommendedRuns[static_cast<std::size_t>(trace.recommendedPosition)], got.VoltageDrop)
+            << n;
     }
 }
 

@@ -37,56 +37,98 @@ std::int64_t smallestRuns(Fits fits) {
     return high;
 }
 
-}  // namespace
-
-void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating,
-                        double DropFactor, double Distance, double AllowedDrop, Selection& out) {
+// The selection, with the trace's recording compiled in only where one is asked for, so
+// that an untraced call does exactly the work it always did.
+template <bool Traced>
+void select(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating, double DropFactor,
+            double Distance, double AllowedDrop, Selection& out, SelectionTrace* trace) {
     const int count = Table.Count;
     const double s = std::sqrt(1 - CosPhi * CosPhi);
+    auto perRunLoad = [&](std::int64_t k) { return LoadCurrent / static_cast<double>(k); };
+    auto drop = [&](int p, double i) { return dropAt(Table, p, i, CosPhi, s, DropFactor, Distance); };
 
     // Step 1: current capacity. The upward search finds a size exactly when the
     // per-run current is below the highest rating of the table.
     double highestRating = Table.Ampacity[1];
     for (int p = 2; p <= count; ++p) highestRating = std::max(highestRating, Table.Ampacity[p]);
     const double derated = LoadCurrent / Derating;
-    const std::int64_t capacityRuns =
-        smallestRuns([&](std::int64_t k) { return derated / static_cast<double>(k) < highestRating; });
-    const double perRun = derated / static_cast<double>(capacityRuns);
+    auto capacityPerRun = [&](std::int64_t k) { return derated / static_cast<double>(k); };
+    auto someSizeCarries = [&](std::int64_t k) { return capacityPerRun(k) < highestRating; };
+    const std::int64_t capacityRuns = smallestRuns(someSizeCarries);
+    const double perRun = capacityPerRun(capacityRuns);
     int c = 1;
     while (!(perRun < Table.Ampacity[c])) ++c;
 
     // Step 2: runs of the largest size for the permitted drop.
-    auto perRunLoad = [&](std::int64_t k) { return LoadCurrent / static_cast<double>(k); };
-    const std::int64_t dropRuns = smallestRuns([&](std::int64_t k) {
-        return !(dropAt(Table, count, perRunLoad(k), CosPhi, s, DropFactor, Distance) > AllowedDrop);
-    });
+    auto largestDrop = [&](std::int64_t k) { return drop(count, perRunLoad(k)); };
+    auto largestMeets = [&](std::int64_t k) { return !(largestDrop(k) > AllowedDrop); };
+    const std::int64_t dropRuns = smallestRuns(largestMeets);
 
     // Step 3: walk down while the smaller size still meets the limit.
     const double i = perRunLoad(dropRuns);
     int v = count;
-    double drop = dropAt(Table, count, i, CosPhi, s, DropFactor, Distance);
+    double vDrop = largestDrop(dropRuns);
+    if constexpr (Traced) trace->walk.assign(1, {count, vDrop, true});
     for (int p = count - 1; p >= 1; --p) {
-        const double u = dropAt(Table, p, i, CosPhi, s, DropFactor, Distance);
-        if (u > AllowedDrop) break;
+        const double u = drop(p, i);
+        const bool meets = !(u > AllowedDrop);
+        if constexpr (Traced) trace->walk.push_back({p, u, meets});
+        if (!meets) break;
         v = p;
-        drop = u;
+        vDrop = u;
     }
 
     out.CapacitySize = Table.SizeName[c];
     out.CapacityCount = static_cast<std::int32_t>(capacityRuns);
 
     // Step 4: the recommendation is never smaller than the current-capacity choice.
-    if (dropRuns < capacityRuns || (dropRuns == capacityRuns && c >= v)) {
+    out.CapacityAdopted = dropRuns < capacityRuns || (dropRuns == capacityRuns && c >= v);
+    if (out.CapacityAdopted) {
         out.DropSize = out.CapacitySize;
         out.DropCount = out.CapacityCount;
-        out.VoltageDrop = dropAt(Table, c, perRunLoad(capacityRuns), CosPhi, s, DropFactor, Distance);
-        out.CapacityAdopted = true;
+        out.VoltageDrop = drop(c, perRunLoad(capacityRuns));
     } else {
         out.DropSize = Table.SizeName[v];
         out.DropCount = static_cast<std::int32_t>(dropRuns);
-        out.VoltageDrop = drop;
-        out.CapacityAdopted = false;
+        out.VoltageDrop = vDrop;
     }
+
+    if constexpr (Traced) {
+        trace->sinPhi = s;
+        trace->derated = derated;
+        trace->highestRating = highestRating;
+        trace->capacityPerRun = perRun;
+        trace->capacityPerRunAtFewerRuns.reset();
+        if (capacityRuns > 1) trace->capacityPerRunAtFewerRuns = capacityPerRun(capacityRuns - 1);
+        trace->capacityPosition = c;
+        trace->dropRuns = static_cast<std::int32_t>(dropRuns);
+        trace->dropPerRun = i;
+        trace->largestAtFewerRuns.reset();
+        if (dropRuns > 1)
+            trace->largestAtFewerRuns = PositionDrop{count, largestDrop(dropRuns - 1), largestMeets(dropRuns - 1)};
+        trace->dropPosition = v;
+        trace->dropPositionDrop = vDrop;
+        if (dropRuns < capacityRuns) trace->reconciliation = Reconciliation::CapacityMoreRuns;
+        else if (out.CapacityAdopted) trace->reconciliation = Reconciliation::CapacitySameRunsLarger;
+        else if (dropRuns > capacityRuns) trace->reconciliation = Reconciliation::DropMoreRuns;
+        else trace->reconciliation = Reconciliation::DropSameRunsLarger;
+        trace->recommendedPosition = out.CapacityAdopted ? c : v;
+        const double recommendedPerRun = perRunLoad(out.DropCount);
+        trace->dropsAtRecommendedRuns.assign(static_cast<std::size_t>(count) + 1, 0.0);
+        for (int p = 1; p <= count; ++p)
+            trace->dropsAtRecommendedRuns[static_cast<std::size_t>(p)] = drop(p, recommendedPerRun);
+    }
+}
+
+}  // namespace
+
+void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating,
+                        double DropFactor, double Distance, double AllowedDrop, Selection& out,
+                        SelectionTrace* trace) {
+    if (trace)
+        select<true>(Table, LoadCurrent, CosPhi, Derating, DropFactor, Distance, AllowedDrop, out, trace);
+    else
+        select<false>(Table, LoadCurrent, CosPhi, Derating, DropFactor, Distance, AllowedDrop, out, nullptr);
 }
 
 }  // namespace cablecalc

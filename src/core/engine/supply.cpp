@@ -1,10 +1,12 @@
 #include "core/engine/supply.h"
 
 #include "core/engine/selection.h"
+#include "core/working/working.h"
 
 #include <array>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace cablecalc {
 namespace {
@@ -28,6 +30,25 @@ constexpr CalcSpec Calcs[] = {
     {LoadCuFlat, false, CableRule::TwoWire},
     {LoadAlFlat, false, CableRule::TwoWire},
 };
+
+const char* ruleText(CableRule rule) {
+    switch (rule) {
+        case CableRule::SingleCoreThreePhase: return "3n + ceil(n/2)";
+        case CableRule::MultiCore: return "n";
+        case CableRule::TwoWire: return "2n";
+    }
+    return "";
+}
+
+const char* ruleReason(CableRule rule) {
+    switch (rule) {
+        case CableRule::SingleCoreThreePhase:
+            return "three single-core cables per run, and one neutral cable for every two runs";
+        case CableRule::MultiCore: return "one 3.5-core cable per run";
+        case CableRule::TwoWire: return "two single-core cables per run";
+    }
+    return "";
+}
 
 // Parallel runs n to cables shown.
 std::int32_t cablesFor(CableRule rule, std::int32_t runs) {
@@ -53,9 +74,76 @@ const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
     return tables[static_cast<std::size_t>(calc)][inAir ? 1 : 0];
 }
 
+// The working from what the selection recorded: positions become sizes and ratings.
+void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in,
+                   const CableTable& table, const SelectionTrace& trace, const SupplyResult& out,
+                   double allowedDrop, double recommendedDrop) {
+    w.calc = calc;
+    w.power = in.Power;
+    w.cosPhi = in.CosPhi;
+    w.gf = in.GF;
+    w.tf = in.TF;
+    w.distance = in.Distance;
+    w.voltage = in.Voltage;
+    w.dropPercent = in.DropPercent;
+
+    w.threePhase = spec.threePhase;
+    w.phaseFactor = spec.threePhase ? 1.732 : 1;
+    w.dropFactor = spec.threePhase ? 1.732 : 2;
+    w.sinPhi = trace.sinPhi;
+    w.current = out.Current;
+    w.derating = in.TF * in.GF;
+    w.deratedCurrent = trace.derated;
+    w.allowedDrop = allowedDrop;
+
+    const int c = trace.capacityPosition;
+    w.capacityRuns = out.CapacityRuns;
+    w.capacityPerRun = trace.capacityPerRun;
+    w.capacitySize = table.SizeName[c];
+    w.capacityRating = table.Ampacity[c];
+    w.smallerSize.reset();
+    w.smallerRating = 0;
+    if (c > 1) {
+        w.smallerSize = table.SizeName[c - 1];
+        w.smallerRating = table.Ampacity[c - 1];
+    }
+    w.highestRating = trace.highestRating;
+    w.capacityPerRunAtFewerRuns = trace.capacityPerRunAtFewerRuns;
+
+    auto sizeDrop = [&](const PositionDrop& d) { return SizeDrop{table.SizeName[d.position], d.drop, d.withinLimit}; };
+    w.dropRuns = trace.dropRuns;
+    w.dropPerRun = trace.dropPerRun;
+    w.largestAtFewerRuns.reset();
+    if (trace.largestAtFewerRuns) w.largestAtFewerRuns = sizeDrop(*trace.largestAtFewerRuns);
+    w.walk.clear();
+    for (const PositionDrop& d : trace.walk) w.walk.push_back(sizeDrop(d));
+    w.dropSize = table.SizeName[trace.dropPosition];
+    w.dropSizeDrop = trace.dropPositionDrop;
+
+    w.reconciliation = trace.reconciliation;
+    w.capacityAdopted = out.CapacityAdopted;
+    w.recommendedSize = out.DropSize;
+    w.recommendedRuns = out.DropRuns;
+    w.recommendedDrop = recommendedDrop;
+    w.recommendedDropPercent = out.DropPercent;
+
+    w.cableRule = ruleText(spec.rule);
+    w.cableRuleReason = ruleReason(spec.rule);
+    w.capacityCables = out.CapacityCount;
+    w.recommendedCables = out.DropCount;
+
+    w.chart.clear();
+    for (int p = 1; p <= table.Count; ++p)
+        w.chart.push_back({table.SizeName[p], table.Ampacity[p], trace.capacityPerRun,
+                           trace.dropsAtRecommendedRuns[static_cast<std::size_t>(p)], p == c,
+                           p == trace.recommendedPosition});
+}
+
+
+
 }  // namespace
 
-SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in) {
+SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 
     const double denominator = spec.threePhase ? in.Voltage * in.CosPhi * 1.732 * in.TF * in.GF
@@ -67,10 +155,14 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in) {
 
     const CableTable& table = loadedTable(calc, in.InAir);
 
+    // One frame from the selection to the caller's catch, traced or not: a refused
+    // count unwinds no further than it always did.
     Selection sel;
+    std::optional<SelectionTrace> trace;
+    if (working) trace.emplace();
     try {
         SelectCrossSection(table, current, in.CosPhi, in.TF * in.GF, spec.threePhase ? 1.732 : 2,
-                           in.Distance, allowedDrop, sel);
+                           in.Distance, allowedDrop, sel, trace ? &*trace : nullptr);
     } catch (const TooManyRuns&) {
         throw TooManyCables{};
     }
@@ -85,6 +177,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in) {
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
+    if (trace) recordWorking(*working, calc, spec, in, table, *trace, out, allowedDrop, sel.VoltageDrop);
     return out;
 }
 

@@ -14,6 +14,8 @@ struct DivisionByZero {};
 // A number of cables that does not fit a 32-bit signed integer.
 struct TooManyCables {};
 
+struct Working;
+
 enum class SupplyCalc {
     ThreePhaseCuFlat,
     ThreePhaseAlFlat,
@@ -50,7 +52,9 @@ struct SupplyResult {
 
 // Runs one supply calculation. Throws DivisionByZero before anything is computed
 // when the current's denominator is zero, TooManyCables when a count overflows.
-SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in);
+// With a `working`, also records there how the result was reached (all but the
+// window's texts and the notes, which the Calculate command adds).
+SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working = nullptr);
 
 // The named forms, one per supply calculation.
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in);

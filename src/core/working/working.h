@@ -2,6 +2,7 @@
 // The working of one calculation: what the engine compared as it decided, recorded by
 // the engine itself so the explanation can never disagree with the result.
 
+#include "core/engine/selection.h"
 #include "core/engine/supply.h"
 
 #include <cstdint>
@@ -16,14 +17,6 @@ struct SizeDrop {
     std::string size;
     double drop = 0;           // V
     bool withinLimit = false;  // drop <= permitted drop
-};
-
-// Why the recommendation is what it is.
-enum class Reconciliation {
-    CapacityMoreRuns,       // the current-capacity choice has more runs: it stands
-    CapacitySameRunsLarger, // as many runs and a size at least as large: it stands
-    DropMoreRuns,           // the voltage-drop choice has more runs: it stands
-    DropSameRunsLarger,     // as many runs and a larger size: the drop's choice stands
 };
 
 // One size of the chosen cable type, for the chart.
@@ -42,6 +35,7 @@ struct Working {
     std::string supply, laying, cableType;  // the window's item texts
     double power = 0, cosPhi = 0, gf = 0, tf = 0, distance = 0, voltage = 0, dropPercent = 0;
     bool dcPowerFactorOne = false;
+    double enteredCosPhi = 0;  // the P.F. field's value, which DC does not use
 
     // Load current.
     bool threePhase = true;
@@ -60,12 +54,16 @@ struct Working {
     double capacityRating = 0;
     std::optional<std::string> smallerSize;  // the next smaller size, not enough
     double smallerRating = 0;
+    double highestRating = 0;                           // the most any size carries, A
+    std::optional<double> capacityPerRunAtFewerRuns;    // Id / (n - 1), n > 1: not below highestRating
 
     // Choice by voltage drop.
     std::int32_t dropRuns = 0;
+    double dropPerRun = 0;                       // I / n, A
     std::optional<SizeDrop> largestAtFewerRuns;  // the largest size at n - 1 runs, n > 1
     std::vector<SizeDrop> walk;                  // from the largest size down, to the first that fails
     std::string dropSize;
+    double dropSizeDrop = 0;                     // V, of dropSize at dropRuns
 
     // Reconciliation and the recommendation.
     Reconciliation reconciliation = Reconciliation::DropMoreRuns;
@@ -76,7 +74,8 @@ struct Working {
     double recommendedDropPercent = 0;  // %
 
     // Runs to cables for this cable type.
-    std::string cableRule;  // e.g. "3n + ceil(n/2)"
+    std::string cableRule;        // e.g. "3n + ceil(n/2)"
+    std::string cableRuleReason;  // e.g. "three single-core cables per run, ..."
     std::int32_t capacityCables = 0, recommendedCables = 0;
 
     // Plain-word notes that never change a result.
@@ -85,6 +84,23 @@ struct Working {
     // Every size of the chosen cable type.
     std::vector<ChartRow> chart;
 };
+
+// The notes a finished working calls for, in a fixed order: the current capacity governing
+// a drop above the permitted one, DC's power factor, the derating.
+std::vector<std::string> workingNotes(const Working& working);
+
+// The sheet as a document: sections of rows; a row of one cell is a line of text, and
+// consecutive rows of several cells form a table whose first row may be a header.
+struct SheetRow {
+    std::vector<std::string> cells;
+    bool header = false;
+    bool formula = false;  // a line that is a formula with its numbers
+};
+struct SheetSection {
+    std::string title;
+    std::vector<SheetRow> rows;
+};
+std::vector<SheetSection> sheetSections(const Working& working);
 
 // The sheet as plain text (lines end with LF), and as one self-contained HTML page with
 // the chart as inline SVG. Defined in sheet.cpp and sheethtml.cpp.

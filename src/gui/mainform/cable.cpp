@@ -14,6 +14,9 @@
 #include "gui/toolkit/listbox.h"
 #include "gui/toolkit/messages.h"
 #include "gui/toolkit/radiogroup.h"
+#include "gui/working/exportsheet.h"
+#include "gui/working/lastcalculation.h"
+#include "gui/working/workingwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,6 +100,7 @@ TCable::TCable()
                    {&MainFields::current, current},         {&MainFields::DU2, DU2},
                    {&MainFields::tcross1, tcross1},         {&MainFields::tnum1, tnum1},
                    {&MainFields::vcross1, vcross1},         {&MainFields::vnum1, vnum1}};
+    createWorkingWindow();
     fitToTexts();
     setMainWindowForBoxes(this);
 }
@@ -186,6 +190,9 @@ void TCable::createMenu() {
                      {&TCable::Print1, "&Print", ctrl(Qt::Key_P), &TCable::Print1Click},
                      {&TCable::PrinttoFile1, "Print &to File", {}, &TCable::PrinttoFile1Click},
                      {&TCable::Exit1, "E&xit", ctrl(Qt::Key_Q), &TCable::Exit1Click}});
+    Calculation1 = addMenu(QStringLiteral("&Calculation"),
+                           {{&TCable::ShowWorking1, "Show &Working", {}, &TCable::ShowWorking1Click},
+                            {&TCable::ExportSheet1, "&Export Sheet as PDF...", {}, &TCable::ExportSheet1Click}});
     Help1 = addMenu(QStringLiteral("&Help"),
                     {{&TCable::About1, "&About", {}, &TCable::About1Click},
                      {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click}});
@@ -200,10 +207,25 @@ void TCable::nameControls() {
           NAMED(gf1), NAMED(label5), NAMED(tf1), NAMED(location), NAMED(Supply), NAMED(Label12), NAMED(ListBox1),
           NAMED(go), NAMED(resaults), NAMED(Label2), NAMED(current), NAMED(Label11), NAMED(DU2), NAMED(Label7),
           NAMED(tcross1), NAMED(Label8), NAMED(vcross1), NAMED(tnum1), NAMED(vnum1), NAMED(MainMenu1), NAMED(File1),
-          NAMED(New1), NAMED(Open1), NAMED(SaveAs1), NAMED(Print1), NAMED(PrinttoFile1), NAMED(Exit1), NAMED(Help1),
+          NAMED(New1), NAMED(Open1), NAMED(SaveAs1), NAMED(Print1), NAMED(PrinttoFile1), NAMED(Exit1), NAMED(Calculation1),
+          NAMED(ShowWorking1), NAMED(ExportSheet1), NAMED(Help1),
           NAMED(About1), NAMED(Howitworks1)})
         control->setObjectName(QString::fromLatin1(name));
 #undef NAMED
+}
+
+// The working window follows every change of the fields, to say when they left its working.
+void TCable::createWorkingWindow() {
+    lastCalculation = new LastCalculation(this);
+    workingWindow = new WorkingWindow(*lastCalculation, [this] { return snapshot(); }, this);
+    workingWindow->setObjectName(QStringLiteral("workingWindow"));
+    const auto recheck = [this] { workingWindow->fieldsMayHaveChanged(); };
+    for (const auto& field : textFields_) connect(field.second, &QLineEdit::textChanged, workingWindow, recheck);
+    for (RadioGroup* group : {location, Supply}) connect(group, &RadioGroup::changed, workingWindow, recheck);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, workingWindow, recheck);
+    connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, workingWindow, recheck);
+    connect(ListBox1->model(), &QAbstractItemModel::rowsRemoved, workingWindow, recheck);
+    bindHandler(workingWindow, &WorkingWindow::exportRequested, this, &TCable::ExportSheet1Click);
 }
 
 void TCable::setTabOrder() {
@@ -246,8 +268,12 @@ void TCable::writeBack(const MainFields& f) {
 
 void TCable::goClick(QObject*) {
     MainFields fields = snapshot();
-    const CalcOutcome outcome = runCalculate(fields, decimalSeparator());
+    CalcOutcome outcome;
+    Working working;
+    calculate(fields, decimalSeparator(), outcome, &working);
+    applyOutcome(fields, outcome);
     writeBack(fields);
+    if (outcome.kind == OutcomeKind::Success) lastCalculation->record(std::move(working), fields);
     if (outcome.kind == OutcomeKind::Message) showMessage(qs(outcome.text));
     if (outcome.kind == OutcomeKind::Error) throw Error(outcome.text);
 }
@@ -275,6 +301,10 @@ void TCable::PrinttoFile1Click(QObject*) { prntff->showForm(); }
 void TCable::About1Click(QObject*) { Aboutt->showForm(); }
 
 void TCable::Howitworks1Click(QObject*) { work->showForm(); }
+
+void TCable::ShowWorking1Click(QObject*) { workingWindow->showWindow(); }
+
+void TCable::ExportSheet1Click(QObject*) { exportSheet(this, *lastCalculation, snapshot()); }
 
 void TCable::Exit1Click(QObject*) { QCoreApplication::exit(0); }
 

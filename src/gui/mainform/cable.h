@@ -18,9 +18,11 @@ class QPushButton;
 
 namespace cablecalc {
 
+class LastCalculation;
 class LimitedEdit;
 class ListBox;
 class RadioGroup;
+class WorkingWindow;
 
 class TCable : public Form {
     Q_OBJECT
@@ -45,6 +47,8 @@ public:
     void Exit1Click(QObject* Sender);
     void About1Click(QObject* Sender);
     void Howitworks1Click(QObject* Sender);
+    void ShowWorking1Click(QObject* Sender);
+    void ExportSheet1Click(QObject* Sender);
 
     // The separator of every number the window reads or writes: the point, whatever the
     // desktop's language, so that a file saved on one desktop opens on any other and the
@@ -93,9 +97,16 @@ public:
     QAction* Print1;
     QAction* PrinttoFile1;
     QAction* Exit1;
+    QMenu* Calculation1;
+    QAction* ShowWorking1;
+    QAction* ExportSheet1;
     QMenu* Help1;
     QAction* About1;
     QAction* Howitworks1;
+
+    // The last successful Go! and the window that shows its working.
+    LastCalculation* lastCalculation;
+    WorkingWindow* workingWindow;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +117,7 @@ private:
     void createMenu();
     void setTabOrder();
     void nameControls();
+    void createWorkingWindow();
 
     // Each text of MainFields and the edit that shows it.
     std::vector<std::pair<std::string MainFields::*, QLineEdit*>> textFields_;

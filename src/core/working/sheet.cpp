@@ -1,0 +1,245 @@
+// The calculation sheet: the working as sections of lines and tables, and as plain text.
+
+#include "core/numtext.h"
+#include "core/working/working.h"
+
+#include <algorithm>
+
+namespace cablecalc {
+namespace {
+
+std::string num(double value) { return formatGeneral(value); }
+std::string amps(double value) { return num(value) + " A"; }
+std::string volts(double value) { return num(value) + " V"; }
+
+std::string runs(std::int32_t n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
+std::string runsOf(std::int32_t n, const std::string& size) { return runs(n) + " of " + size; }
+
+class Section {
+public:
+    explicit Section(std::string title) { section_.title = std::move(title); }
+    Section& line(std::string text) {
+        section_.rows.push_back({{std::move(text)}, false});
+        return *this;
+    }
+    Section& formula(std::string text) {
+        section_.rows.push_back({{std::move(text)}, false, true});
+        return *this;
+    }
+    Section& header(std::vector<std::string> cells) {
+        section_.rows.push_back({std::move(cells), true});
+        return *this;
+    }
+    Section& row(std::vector<std::string> cells) {
+        section_.rows.push_back({std::move(cells), false});
+        return *this;
+    }
+    SheetSection done() { return std::move(section_); }
+
+private:
+    SheetSection section_;
+};
+
+SheetSection inputs(const Working& w) {
+    Section s("Inputs");
+    s.row({"Supply", w.supply})
+        .row({"Laying", w.laying})
+        .row({"Cable type", w.cableType})
+        .row({"Power P", num(w.power) + " kW"})
+        .row({"Power factor cos phi", num(w.cosPhi) + (w.dcPowerFactorOne ? " (DC)" : "")})
+        .row({"Route length L", num(w.distance) + " m"})
+        .row({"System voltage U", volts(w.voltage)})
+        .row({"Permitted drop u", num(w.dropPercent) + " %"})
+        .row({"Grouping factor GF", num(w.gf)})
+        .row({"Thermal factor TF", num(w.tf)});
+    return s.done();
+}
+
+SheetSection loadCurrent(const Working& w) {
+    Section s("Load current");
+    if (w.threePhase) {
+        s.formula("I = P x 1000 / (U x cos phi x 1.732), three-phase");
+        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + " x 1.732) = " +
+               amps(w.current));
+    } else {
+        s.formula("I = P x 1000 / (U x cos phi), a two-wire supply");
+        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + ") = " +
+               amps(w.current));
+    }
+    s.formula("Id = I / (TF x GF) = " + num(w.current) + " / (" + num(w.tf) + " x " + num(w.gf) + ") = " +
+           amps(w.deratedCurrent));
+    return s.done();
+}
+
+SheetSection permittedDrop(const Working& w) {
+    Section s("Permitted drop");
+    s.formula("dUmax = u x U / 100 = " + num(w.dropPercent) + " x " + num(w.voltage) + " / 100 = " +
+           volts(w.allowedDrop));
+    return s.done();
+}
+
+SheetSection capacityChoice(const Working& w) {
+    Section s("Choice by current capacity");
+    s.line("A size carries the current per run when its rating is greater than it.");
+    if (w.capacityPerRunAtFewerRuns)
+        s.line("With " + runs(w.capacityRuns - 1) + ", Id / " + std::to_string(w.capacityRuns - 1) + " = " +
+               amps(*w.capacityPerRunAtFewerRuns) + " is not below the highest rating, " + amps(w.highestRating) +
+               ": n = " + std::to_string(w.capacityRuns) + ".");
+    else
+        s.line("One run suffices: Id is below the highest rating, " + amps(w.highestRating) + ": n = 1.");
+    s.line("Current per run Id / n = " + num(w.deratedCurrent) + " / " + std::to_string(w.capacityRuns) + " = " +
+           amps(w.capacityPerRun));
+    s.header({"Size", "Rating against Id / n", ""});
+    if (w.smallerSize)
+        s.row({*w.smallerSize, amps(w.smallerRating) + " <= " + amps(w.capacityPerRun), "not enough"});
+    s.row({w.capacitySize, amps(w.capacityRating) + " > " + amps(w.capacityPerRun), "chosen"});
+    if (!w.smallerSize) s.line(w.capacitySize + " is the smallest size.");
+    s.line("Choice: " + runsOf(w.capacityRuns, w.capacitySize) + ".");
+    return s.done();
+}
+
+SheetSection dropChoice(const Working& w) {
+    Section s("Choice by voltage drop");
+    s.formula("dU = k x (I / n) x (L / 1000) x (R x cos phi + X x sin phi)");
+    s.formula("  with k = " + num(w.dropFactor) + (w.threePhase ? " (three-phase)" : " (two-wire)") +
+           " and sin phi = " + num(w.sinPhi));
+    if (w.largestAtFewerRuns)
+        s.line("With " + runs(w.dropRuns - 1) + " the largest size, " + w.largestAtFewerRuns->size + ", drops " +
+               volts(w.largestAtFewerRuns->drop) + " > " + volts(w.allowedDrop) + ": n = " +
+               std::to_string(w.dropRuns) + ".");
+    else if (!w.walk.empty())
+        s.line("One run of the largest size, " + w.walk.front().size + ", meets the limit: n = 1.");
+    s.line("From the largest size down at n = " + std::to_string(w.dropRuns) + ", I / n = " +
+           amps(w.dropPerRun) + ":");
+    s.header({"Size", "Drop against dUmax", ""});
+    for (const SizeDrop& d : w.walk)
+        s.row({d.size, volts(d.drop) + (d.withinLimit ? " <= " : " > ") + volts(w.allowedDrop),
+               d.withinLimit ? "meets" : "fails: the walk stops"});
+    if (!w.walk.empty() && w.walk.back().withinLimit) s.line("Every size meets the limit.");
+    s.line("Choice: " + runsOf(w.dropRuns, w.dropSize) + ", " + volts(w.dropSizeDrop) + ".");
+    return s.done();
+}
+
+SheetSection reconciliation(const Working& w) {
+    Section s("Reconciliation");
+    s.line("Current capacity: " + runsOf(w.capacityRuns, w.capacitySize) + "; voltage drop: " +
+           runsOf(w.dropRuns, w.dropSize) + ".");
+    const std::string capRuns = std::to_string(w.capacityRuns), dropRuns = std::to_string(w.dropRuns);
+    switch (w.reconciliation) {
+        case Reconciliation::CapacityMoreRuns:
+            s.line("The current-capacity choice has more runs (" + capRuns + " > " + dropRuns +
+                   "): it stands, with its drop computed afresh.");
+            break;
+        case Reconciliation::CapacitySameRunsLarger:
+            if (w.capacitySize == w.dropSize) {
+                s.line("Both are " + runsOf(w.capacityRuns, w.capacitySize) +
+                       ": the current-capacity choice stands, with its drop computed afresh.");
+                break;
+            }
+            s.line("Both have " + runs(w.capacityRuns) + " and the current-capacity choice is at least as large (" +
+                   w.capacitySize + " against " + w.dropSize + "): it stands, with its drop computed afresh.");
+            break;
+        case Reconciliation::DropMoreRuns:
+            s.line("The voltage-drop choice has more runs (" + dropRuns + " > " + capRuns + "): it stands.");
+            break;
+        case Reconciliation::DropSameRunsLarger:
+            s.line("Both have " + runs(w.dropRuns) + " and the voltage-drop choice is the larger size (" + w.dropSize +
+                   " against " + w.capacitySize + "): it stands.");
+            break;
+    }
+    return s.done();
+}
+
+SheetSection recommendation(const Working& w) {
+    Section s("Recommendation");
+    s.line(runsOf(w.recommendedRuns, w.recommendedSize) + ", drop dU = " + volts(w.recommendedDrop));
+    s.formula("Vol. Drop % = 100 x dU / U = 100 x " + num(w.recommendedDrop) + " / " + num(w.voltage) + " = " +
+           num(w.recommendedDropPercent) + " %");
+    return s.done();
+}
+
+SheetSection cables(const Working& w) {
+    Section s("Cables");
+    s.line("n runs make " + w.cableRule + " cables: " + w.cableRuleReason + ".");
+    s.row({"Current capacity", "n = " + std::to_string(w.capacityRuns),
+           std::to_string(w.capacityCables) + " x " + w.capacitySize});
+    s.row({"Recommended", "n = " + std::to_string(w.recommendedRuns),
+           std::to_string(w.recommendedCables) + " x " + w.recommendedSize});
+    return s.done();
+}
+
+SheetSection notes(const Working& w) {
+    Section s("Notes");
+    for (const std::string& note : w.notes) s.line("- " + note);
+    return s.done();
+}
+
+// Consecutive rows of several cells, aligned in columns.
+void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
+                std::vector<SheetRow>::const_iterator last) {
+    std::vector<std::size_t> widths;
+    for (auto row = first; row != last; ++row)
+        for (std::size_t c = 0; c < row->cells.size(); ++c) {
+            if (widths.size() <= c) widths.resize(c + 1, 0);
+            widths[c] = std::max(widths[c], row->cells[c].size());
+        }
+    for (auto row = first; row != last; ++row) {
+        std::string line = "  ";
+        for (std::size_t c = 0; c < row->cells.size(); ++c) {
+            line += row->cells[c];
+            if (c + 1 < row->cells.size()) line.append(widths[c] - row->cells[c].size() + 2, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + '\n';
+    }
+}
+
+// A line of text, wrapped at blanks to stay within the width; continuations indented
+// under the text (past a leading "- ").
+void writeLine(std::string& out, const std::string& text) {
+    constexpr std::size_t Width = 78;
+    const std::string indent = text.rfind("- ", 0) == 0 ? "    " : "  ";
+    std::string line = "  ";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.size();
+        if (line.size() + (end - start) > Width) {
+            const std::size_t blank = text.rfind(' ', start + (Width - line.size()));
+            if (blank != std::string::npos && blank > start) end = blank;
+        }
+        out += line + text.substr(start, end - start) + '\n';
+        line = indent;
+        start = end < text.size() ? end + 1 : end;
+    }
+}
+
+}  // namespace
+
+std::vector<SheetSection> sheetSections(const Working& w) {
+    std::vector<SheetSection> sections{inputs(w),         loadCurrent(w),    permittedDrop(w),
+                                       capacityChoice(w), dropChoice(w),     reconciliation(w),
+                                       recommendation(w), cables(w)};
+    if (!w.notes.empty()) sections.push_back(notes(w));
+    return sections;
+}
+
+std::string composeSheet(const Working& working, const std::string& projectName) {
+    std::string out = "Calculation sheet\n";
+    if (!projectName.empty()) out += "Project: " + projectName + '\n';
+    for (const SheetSection& section : sheetSections(working)) {
+        out += '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
+        for (auto row = section.rows.begin(); row != section.rows.end();) {
+            if (row->cells.size() == 1) {
+                writeLine(out, row->cells.front());
+                ++row;
+                continue;
+            }
+            auto end = std::find_if(row, section.rows.end(), [](const SheetRow& r) { return r.cells.size() == 1; });
+            writeTable(out, row, end);
+            row = end;
+        }
+    }
+    return out;
+}
+
+}  // namespace cablecalc

@@ -1,0 +1,204 @@
+#include "gui/working/sheetpdf.h"
+
+#include "core/error.h"
+#include "core/textfile.h"
+#include "gui/working/workingchart.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
+
+namespace cablecalc {
+
+namespace {
+
+// Device units per inch: the chart lays its texts out at this resolution too, so it is
+// drawn into the PDF at the size it measured them.
+constexpr int Resolution = 96;
+constexpr double MarginMm = 15;
+constexpr double ChartAspect = 0.72;  // height / width
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QFont sansFont(double points, bool bold = false) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Writes down the page, starting a new page where the next piece does not fit.
+class PageWriter {
+public:
+    PageWriter(QPagedPaintDevice& device, QPainter& painter)
+        : device_(device), painter_(painter), width_(painter.viewport().width()),
+          height_(painter.viewport().height()) {}
+
+    double width() const { return width_; }
+
+    // A paragraph wrapped at the page's width.
+    void paragraph(const QString& text, const QFont& font, double indent = 0) {
+        painter_.setFont(font);
+        const QRectF room(indent, 0, width_ - indent, height_);
+        const double height = painter_.boundingRect(room, Qt::TextWordWrap, text).height();
+        const double top = block(height);
+        painter_.drawText(room.translated(0, top), Qt::TextWordWrap, text);
+    }
+
+    // A table row: each cell at its column's left edge.
+    void row(const std::vector<std::string>& cells, const std::vector<double>& lefts, const QFont& font) {
+        painter_.setFont(font);
+        const QFontMetricsF metrics(font, &device_);
+        const double top = block(metrics.lineSpacing());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            painter_.drawText(QPointF(lefts[i], top + metrics.ascent()), qs(cells[i]));
+    }
+
+    void gap(double height) { y_ += height; }
+
+    // Room for `height` on this page, or on a new one when it does not fit; its top.
+    double block(double height) {
+        if (y_ + height > height_ && y_ > 0) {
+            device_.newPage();
+            y_ = 0;
+        }
+        const double top = y_;
+        y_ += height;
+        return top;
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter& painter_;
+    double width_;
+    double height_;
+    double y_ = 0;
+};
+
+using Rows = std::vector<SheetRow>;
+
+// The left edge of each column of a table: the widest cell of the column and a gap.
+std::vector<double> columnLefts(Rows::const_iterator begin, Rows::const_iterator end, const QFont& font,
+                                const QFont& headerFont, double indent, const QPaintDevice& device) {
+    std::vector<double> widths;
+    for (auto row = begin; row != end; ++row) {
+        const QFontMetricsF metrics(row->header ? headerFont : font, &device);
+        widths.resize(std::max(widths.size(), row->cells.size()));
+        for (std::size_t i = 0; i < row->cells.size(); ++i)
+            widths[i] = std::max(widths[i], metrics.horizontalAdvance(qs(row->cells[i])));
+    }
+    const double gap = QFontMetricsF(font, &device).horizontalAdvance(QStringLiteral("mmm"));
+    std::vector<double> lefts;
+    double left = indent;
+    for (const double width : widths) {
+        lefts.push_back(left);
+        left += width + gap;
+    }
+    return lefts;
+}
+
+void paintSection(PageWriter& page, const SheetSection& section, const QPaintDevice& device) {
+    const QFont text = sansFont(9.5);
+    const QFont bold = sansFont(9.5, true);
+    // Formulas keep their columns: a continued one lines up under its first line.
+    QFont formula = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    formula.setPointSizeF(9.5);
+    const double indent = QFontMetricsF(text, &device).horizontalAdvance(QStringLiteral("mm"));
+    page.gap(8);
+    page.paragraph(qs(section.title), sansFont(11, true));
+    page.gap(2);
+    for (auto row = section.rows.begin(); row != section.rows.end();) {
+        if (row->cells.size() == 1) {
+            page.paragraph(qs(row->cells.front()), row->formula ? formula : text, indent);
+            ++row;
+            continue;
+        }
+        const auto end = std::find_if(row, section.rows.end(), [](const SheetRow& r) { return r.cells.size() == 1; });
+        const std::vector<double> lefts = columnLefts(row, end, text, bold, indent, device);
+        for (; row != end; ++row) page.row(row->cells, lefts, row->header ? bold : text);
+    }
+}
+
+// The legend under the chart, wrapped to its width.
+void setUpLegend(QTextDocument& legend, const Working& working, double width) {
+    legend.setDocumentMargin(0);
+    legend.setDefaultFont(sansFont(9));
+    legend.setHtml(workingLegendHtml(working));
+    legend.setTextWidth(width);
+}
+
+void paintChart(QPainter& painter, const Working& working, const QRectF& target) {
+    QGraphicsScene scene;
+    QChart* chart = createWorkingChart(working);
+    scene.addItem(chart);  // the scene owns it
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
+    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
+}
+
+// The chart under its heading, with its legend below; all three on one page.
+void paintChartWithLegend(PageWriter& page, QPainter& painter, const Working& working) {
+    const QString heading =
+        QStringLiteral("Sizes of %1, %2").arg(qs(working.cableType).trimmed(), qs(working.laying).toLower());
+    const QFont headingFont = sansFont(11, true);
+    painter.setFont(headingFont);
+    const double headingHeight = painter.boundingRect(QRectF(0, 0, page.width(), 1000), 0, heading).height() + 6;
+    const double chartHeight = page.width() * ChartAspect;
+    QTextDocument legend;
+    setUpLegend(legend, working, page.width());
+
+    page.gap(12);
+    const double top = page.block(headingHeight + chartHeight + legend.size().height());
+    painter.drawText(QRectF(0, top, page.width(), headingHeight), 0, heading);
+    const double chartTop = top + headingHeight;
+    paintChart(painter, working, QRectF(0, chartTop, page.width(), chartHeight));
+    painter.save();
+    painter.translate(0, chartTop + chartHeight);
+    legend.drawContents(&painter);
+    painter.restore();
+}
+
+}  // namespace
+
+QString programLine() { return QStringLiteral("cablecalc " CABLECALC_VERSION); }
+
+void paintSheet(QPagedPaintDevice& device, const SheetContent& content) {
+    QPainter painter(&device);
+    if (!painter.isActive()) throw Error("The PDF could not be started");
+    PageWriter page(device, painter);
+
+    page.paragraph(QStringLiteral("Calculation sheet"), sansFont(16, true));
+    page.gap(4);
+    const QFont small = sansFont(10);
+    page.paragraph(QStringLiteral("%1, %2").arg(programLine(), content.date.toString(Qt::ISODate)), small);
+    if (!content.projectName.empty()) page.paragraph(QStringLiteral("Project: %1").arg(qs(content.projectName)), small);
+    for (const SheetSection& section : sheetSections(content.working)) paintSection(page, section, device);
+    paintChartWithLegend(page, painter, content.working);
+}
+
+void writeSheetPdf(const QString& path, const SheetContent& content) {
+    checkFileName(path.toStdString());
+    QSaveFile file(path);
+    const auto fail = [&] { throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString()); };
+    if (!file.open(QIODevice::WriteOnly)) fail();
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(Resolution);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
+        pdf.setCreator(programLine());
+        pdf.setTitle(QStringLiteral("Calculation sheet: %1").arg(qs(content.projectName)));
+        paintSheet(pdf, content);
+    }
+    if (!file.commit()) fail();
+}
+
+}  // namespace cablecalc
