@@ -52,7 +52,9 @@ std::optional<std::string> projectFileArgument(int argc, char** argv) {
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) return std::nullopt;
     if (files.size() > 1) {
-        std::fputs("Only one project file can be opened at a time.\n", stderr);
+        // In the form the parser gives its own errors.
+        std::fprintf(stderr, "%s: Only one project file can be opened at a time.\n",
+                     qPrintable(QCoreApplication::applicationName()));
         std::exit(EXIT_FAILURE);
     }
     // The raw bytes: a name that is not valid UTF-8 does not survive decoding.
