@@ -13,7 +13,9 @@ import sys
 import tempfile
 import time
 
-LINE = re.compile(r"launch to first frame ([\d.]+) ms, main to first frame ([\d.]+) ms, peak memory (\d+) kB")
+LINE = re.compile(r"launch to first frame ([\d.]+) ms, main to first frame ([\d.]+) ms, "
+                  r"CPU time ([\d.]+) ms, peak memory (\d+) kB")
+COLUMNS = ("launch to first frame", "main to first frame", "CPU time")
 
 
 def make_folders(root, files):
@@ -57,23 +59,23 @@ def main():
     def stat(name, column, f):
         return f(row[column] for row in results[name])
 
-    print(f"{runs} interleaved runs of each; times in ms, memory in kB")
-    print(f"{'':28} {'launch to first frame':>23} {'main to first frame':>21} {'peak memory':>13}")
-    print(f"{'':28} {'min':>11} {'median':>11} {'min':>10} {'median':>10} {'median':>13}")
+    print(f"{runs} interleaved runs of each; times in ms (min / median), peak memory in kB (median)")
+    print(f"{'':28}" + "".join(f"{c:>24}" for c in COLUMNS) + f"{'memory':>9}")
     for name in names:
-        print(f"{name:28} {stat(name, 0, min):11.1f} {stat(name, 0, statistics.median):11.1f}"
-              f" {stat(name, 1, min):10.1f} {stat(name, 1, statistics.median):10.1f}"
-              f" {stat(name, 2, statistics.median):13.0f}")
+        cells = "".join(f"{stat(name, c, min):>13.1f} /{stat(name, c, statistics.median):>8.1f}"
+                        for c in range(len(COLUMNS)))
+        print(f"{name:28}{cells}{stat(name, 3, statistics.median):>9.0f}")
 
-    def ratio(label, over, under, goal):
+    def ratio(label, over, under, goal, column=0):
         for f, fname in ((min, "min"), (statistics.median, "median")):
-            value = stat(over, 0, f) / stat(under, 0, f)
-            verdict = "within" if value <= goal else "OVER"
-            print(f"{label} ({fname}): {value:.3f}  {verdict} the goal of {goal}")
+            value = stat(over, column, f) / stat(under, column, f)
+            verdict = "" if goal is None else ("  within" if value <= goal else "  OVER") + f" the goal of {goal}"
+            print(f"{label} ({fname}): {value:.3f}{verdict}")
 
     print()
     ratio("first frame, 10,000 files / empty folder", names[2], names[1], 1.1)
     ratio("whole start, cablecalc / bare Qt window  ", names[1], names[0], 1.3)
+    ratio("CPU time,    cablecalc / bare Qt window  ", names[1], names[0], None, column=2)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@
 // Timing of a program's start to its first frame, shared by the program's start-up bench
 // and the bare Qt window it is compared with, so both are measured the same way.
 //
-// Printed on one line: "launch to first frame X ms, main to first frame Y ms, peak
-// memory Z kB". The launch is the time in BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the
+// Printed on one line: "launch to first frame X ms, main to first frame Y ms, CPU time
+// C ms, peak memory Z kB"; the CPU time (user and system, this process) does not grow
+// with the machine's load as the others do. The launch is the time in BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the
 // runner just before it starts the program), or else the kernel's start time of this
 // process (to a clock tick).
 
@@ -25,6 +26,12 @@ inline double monotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+inline double cpuMs() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
 }
 
 inline double launchMs() {
@@ -66,8 +73,8 @@ public:
 private:
     void report() const {
         const double now = monotonicMs();
-        std::printf("launch to first frame %.1f ms, main to first frame %.1f ms, peak memory %s\n",
-                    now - launchMs(), now - mainEntered_, statusField("VmHWM:").constData());
+        std::printf("launch to first frame %.1f ms, main to first frame %.1f ms, CPU time %.1f ms, peak memory %s\n",
+                    now - launchMs(), now - mainEntered_, cpuMs(), statusField("VmHWM:").constData());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }

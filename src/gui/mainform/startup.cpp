@@ -26,7 +26,7 @@ void destroy(T*& form) {
 }
 
 // Rendered from the scalable icon at build time, so no image plugin is needed to show it.
-constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128};
 
 }  // namespace
 
