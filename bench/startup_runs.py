@@ -75,6 +75,8 @@ def main():
     print()
     ratio("first frame, 10,000 files / empty folder", names[2], names[1], 1.1)
     ratio("whole start, cablecalc / bare Qt window  ", names[1], names[0], 1.3)
+    # The same two in CPU time, which the machine's load does not stretch.
+    ratio("CPU time,    10,000 files / empty folder ", names[2], names[1], None, column=2)
     ratio("CPU time,    cablecalc / bare Qt window  ", names[1], names[0], None, column=2)
 
 
