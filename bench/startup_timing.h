@@ -16,9 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <unistd.h>
-#include <utility>
 
 namespace startuptiming {
 
