@@ -284,7 +284,7 @@ private slots:
         Open->DirectoryListBox1->setDirectory(scratch_.path());
         doubleClickRow(Open->DirectoryListBox1, Open->DirectoryListBox1->rowOf(path("projects")));
         doubleClickRow(Open->FileListBox1, rowOfText(Open->FileListBox1, "pump.CBL"));
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
         QVERIFY(!Open->isVisible());
         QCOMPARE(inputTexts(), QStringList({"Pump house", "75", "120", "400", "3", "0.85", "0.8", "1"}));
     }
@@ -334,7 +334,7 @@ private slots:
         showDialog(save);
         typeInto(save->filename, path("shared/fresh.CBL"));
         QTest::mouseClick(save->Button1, Qt::LeftButton);
-        QCOMPARE(errorTexts(), QStringList());
+        QCOMPARE(boxTexts(), QStringList());
 
         showDialog(Open);
         QVERIFY(rowOfText(Open->FileListBox1, "fresh.CBL") >= 0);
