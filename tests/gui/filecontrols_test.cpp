@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +43,7 @@ struct Controls {
     DriveComboBox* drives = new DriveComboBox(&window);
     FilterComboBox* filter = new FilterComboBox(&window);
 
-    Controls() {
+    explicit Controls(bool shown = true) {
         files->setMask("*.CBL");
         files->setFileEdit(edit);
         dirs->setFileList(files);
@@ -52,7 +53,7 @@ struct Controls {
         files->setGeometry(0, 30, 150, 200);
         dirs->setGeometry(160, 30, 200, 400);
         window.resize(400, 450);
-        window.show();
+        if (shown) window.show();
     }
 };
 
@@ -189,6 +190,67 @@ private slots:
         QCOMPARE(c.dirs->directory(), QString("/"));
         QCOMPARE(QDir::currentPath(), QString("/"));
         QCOMPARE(c.edit->text(), QString("*.CBL"));
+    }
+
+    // A hidden control reads nothing; each showing reads the disk as it is then.
+    void theDiskIsReadWhenShownAndAfreshOnEveryShowing() {
+        QVERIFY(QDir(root_.path()).mkpath("live/old"));
+        Controls c(false);
+        c.dirs->setDirectory(path("live"));
+        touch(path("live/kept.CBL"));
+        touch(path("live/gone.CBL"));
+        QCOMPARE(c.files->count(), 0);
+        QCOMPARE(c.dirs->count(), 0);
+        QCOMPARE(c.drives->count(), 0);
+        QCOMPARE(c.edit->text(), QString("*.CBL"));
+
+        c.window.show();
+        QCOMPARE(texts(c.files), QStringList({"gone.CBL", "kept.CBL"}));
+        QCOMPARE(texts(c.dirs).mid(c.dirs->rowOf(path("live"))), QStringList({"live", "old"}));
+        QCOMPARE(c.drives->drive(), QStorageInfo(root_.path()).rootPath());
+
+        // Hidden, the folder changes; the next showing lists it and keeps the user's choice.
+        clickRow(c.files, 1);
+        QCOMPARE(c.edit->text(), QString("kept.CBL"));
+        c.window.hide();
+        touch(path("live/new.CBL"));
+        QVERIFY(QDir(root_.path()).mkpath("live/fresh"));
+        c.window.show();
+        QCOMPARE(texts(c.files), QStringList({"gone.CBL", "kept.CBL", "new.CBL"}));
+        QCOMPARE(c.files->fileName(), QString("kept.CBL"));
+        QCOMPARE(c.edit->text(), QString("kept.CBL"));
+        QVERIFY(c.dirs->rowOf(path("live/fresh")) >= 0);
+        QCOMPARE(c.dirs->directory(), path("live"));
+
+        // The chosen file went meanwhile: no selection, and the edit still holds its name.
+        c.window.hide();
+        QVERIFY(QFile::remove(path("live/kept.CBL")));
+        c.window.show();
+        QCOMPARE(texts(c.files), QStringList({"gone.CBL", "new.CBL"}));
+        QCOMPARE(c.files->fileName(), QString());
+        QCOMPARE(c.edit->text(), QString("kept.CBL"));
+        QCOMPARE(QDir::currentPath(), root_.path());  // showing opens nothing
+    }
+
+    void aDoubleClickOrEnterOnAFileChoosesIt_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("double-click on a file") << "double-click" << 1;
+        QTest::newRow("Enter on the selected file") << "select, Enter" << 1;
+        QTest::newRow("Enter with none selected") << "Enter" << 0;
+        QTest::newRow("a single click") << "select" << 0;
+    }
+    void aDoubleClickOrEnterOnAFileChoosesIt() {
+        QFETCH(QString, gesture);
+        QFETCH(int, chosen);
+        Controls c;
+        QSignalSpy spy(c.files, &FileListBox::fileChosen);
+        c.files->setFocus();
+        if (gesture == "double-click") doubleClickRow(c.files, 1);
+        if (gesture.startsWith("select")) clickRow(c.files, 1);
+        if (gesture.endsWith("Enter")) QTest::keyClick(c.files, Qt::Key_Return);
+        QCOMPARE(spy.count(), chosen);
+        if (chosen) QCOMPARE(c.edit->text(), QString("b.CBL"));  // the edit names it first
     }
 
 private:

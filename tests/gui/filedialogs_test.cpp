@@ -4,6 +4,7 @@
 #include "guitest.h"
 
 #include "gui/openas/openas.h"
+#include "gui/prntf/prntf.h"
 #include "gui/saveas/saveas.h"
 #include "gui/toolkit/limitededit.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace cablecalc;
@@ -306,6 +308,70 @@ private slots:
         QTest::mouseClick(save->Button1, Qt::LeftButton);
         QCOMPARE(boxTexts(), QStringList());
         QVERIFY(QFile::exists(path("projects/here.CBL")));
+    }
+
+    void aDoubleClickedFileOpensAtOnce() {
+        showDialog(Open);
+        Open->DirectoryListBox1->setDirectory(scratch_.path());
+        doubleClickRow(Open->DirectoryListBox1, Open->DirectoryListBox1->rowOf(path("projects")));
+        doubleClickRow(Open->FileListBox1, rowOfText(Open->FileListBox1, "pump.CBL"));
+        QCOMPARE(boxTexts(), QStringList());
+        QVERIFY(!Open->isVisible());
+        QCOMPARE(inputTexts(), QStringList({"Pump house", "75", "120", "400", "3", "0.85", "0.8", "1"}));
+    }
+
+    // Each dialog confirms a file chosen in its list exactly as its button does.
+    void choosingAFileInTheListPressesTheConfirmButton_data() {
+        QTest::addColumn<FileDialogForm*>("dialog");
+        QTest::addColumn<bool>("byEnter");
+        for (FileDialogForm* d : std::initializer_list<FileDialogForm*>{save, Open, prntff}) {
+            QTest::addRow("%s, double-click", qPrintable(d->windowTitle())) << d << false;
+            QTest::addRow("%s, Enter", qPrintable(d->windowTitle())) << d << true;
+        }
+    }
+    void choosingAFileInTheListPressesTheConfirmButton() {
+        QFETCH(FileDialogForm*, dialog);
+        QFETCH(bool, byEnter);
+        writeFile(path("projects/chosen.prn"), "");
+        showDialog(dialog);
+        dialog->DirectoryListBox1->setDirectory(path("projects"));
+        dialog->FileListBox1->setMask("*.*");
+        const int row = rowOfText(dialog->FileListBox1, "chosen.prn");
+        QSignalSpy confirmed(dialog->Button1, &QPushButton::clicked);
+        // Enter with no file selected presses nothing.
+        dialog->FileListBox1->setFocus();
+        QTest::keyClick(dialog->FileListBox1, Qt::Key_Return);
+        QCOMPARE(confirmed.count(), 0);
+        if (byEnter) {
+            clickRow(dialog->FileListBox1, row);
+            QTest::keyClick(dialog->FileListBox1, Qt::Key_Return);
+        } else {
+            doubleClickRow(dialog->FileListBox1, row);
+        }
+        QCOMPARE(confirmed.count(), 1);
+        QCOMPARE(dialog->filename->text(), QString("chosen.prn"));
+        dialog->hide();
+        takeRecordedBoxes();
+    }
+
+    // Each showing lists the folder afresh: a file saved in one dialog is in the other's list.
+    void aFileSavedInOneDialogIsListedInTheOthers() {
+        showDialog(Open);
+        Open->DirectoryListBox1->setDirectory(path("shared"));
+        clickRow(Open->FileListBox1, rowOfText(Open->FileListBox1, "typed.CBL"));
+        QTest::mouseClick(Open->Button2, Qt::LeftButton);
+        QCOMPARE(rowOfText(Open->FileListBox1, "fresh.CBL"), -1);
+
+        showDialog(save);
+        typeInto(save->filename, path("shared/fresh.CBL"));
+        QTest::mouseClick(save->Button1, Qt::LeftButton);
+        QCOMPARE(boxTexts(), QStringList());
+
+        showDialog(Open);
+        QVERIFY(rowOfText(Open->FileListBox1, "fresh.CBL") >= 0);
+        QCOMPARE(Open->FileListBox1->fileName(), QString("typed.CBL"));  // the choice is kept
+        QCOMPARE(Open->filename->text(), QString("typed.CBL"));
+        QTest::mouseClick(Open->Button2, Qt::LeftButton);
     }
 
 private:

@@ -17,9 +17,11 @@
 
 namespace guitest {
 
-// Creates the six windows with boxes recorded, and shows the main one as start-up does.
+// Creates the six windows with boxes recorded and the program's icon, and shows the main
+// one as start-up does.
 inline void startProgram() {
     cablecalc::setRecordBoxes(true);
+    cablecalc::identifyApplication();
     cablecalc::createForms();
     cablecalc::Cable->showForm();
     QVERIFY(QTest::qWaitForWindowExposed(cablecalc::Cable));

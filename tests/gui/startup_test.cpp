@@ -9,14 +9,29 @@
 #include "gui/prntf/prntf.h"
 #include "gui/saveas/saveas.h"
 
+Q_DECLARE_METATYPE(std::optional<std::string>)
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace cablecalc;
 
 namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
 
 QStringList visibleWindows() {
     QStringList titles;
@@ -30,6 +45,13 @@ QStringList visibleWindows() {
 
 class StartupTest : public QObject {
     Q_OBJECT
+private:
+    static void showDialogAndBack(FileDialogForm* dialog) {
+        dialog->showForm();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->hide();
+    }
+
 private slots:
     void initTestCase() { guitest::startProgram(); }
     void cleanupTestCase() { guitest::endProgram(); }
@@ -53,6 +75,91 @@ private slots:
                               "Single Core, Al, Trefoil", "3.5 Core, Cu", "3.5 Core, Al"}));
         QCOMPARE(Cable->ListBox1->itemIndex(), -1);
         for (QLineEdit* edit : Cable->findChildren<QLineEdit*>()) QVERIFY(edit->text().isEmpty());
+    }
+
+    // The file dialogs exist from the start but have read no folder and no mount table.
+    void hiddenFileDialogsHaveReadNothing() {
+        for (FileDialogForm* d : std::initializer_list<FileDialogForm*>{save, Open, prntff}) {
+            QCOMPARE(d->FileListBox1->count(), 0);
+            QCOMPARE(d->DirectoryListBox1->count(), 0);
+            QCOMPARE(d->DriveComboBox1->count(), 0);
+            QCOMPARE(d->DirectoryListBox1->directory(), QDir::currentPath());
+            QCOMPARE(d->filename->text(), d->FileListBox1->mask());
+        }
+        showDialogAndBack(Open);
+        QVERIFY(Open->DirectoryListBox1->count() > 0);
+        QVERIFY(Open->DriveComboBox1->count() > 0);
+    }
+
+    // Every window carries the program's icon, with the small and large sizes a desktop
+    // asks for, decoded without any image plugin.
+    void everyWindowCarriesTheProgramIcon() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QString("io.github.cablecalc.Cablecalc"));
+        const QList<Form*> forms{Cable, save, Open, prntff, Aboutt, work};
+        for (Form* f : forms) {
+            const QIcon icon = f->windowIcon();
+            QVERIFY2(!icon.isNull(), qPrintable(f->windowTitle()));
+            QCOMPARE(icon.cacheKey(), QApplication::windowIcon().cacheKey());
+        }
+        const QIcon icon = QApplication::windowIcon();
+        for (int size : {16, 32, 48, 128}) {
+            const QImage image = icon.pixmap(size, size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            // Drawn, not blank: the middle is opaque, the corners are clear.
+            QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        }
+    }
+
+    void aProjectFileNamedAtStartIsOpened() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("pump.CBL"),
+                  "Pump house\r\n75\r\n120\r\n400\r\n3\r\n0.85\r\n0.8\r\n1\r\n1\r\n0\r\n1\r\n");
+        Cable->current->setText("42");
+        openAtStart(QFile::encodeName(dir.filePath("pump.CBL")).toStdString());
+        QCOMPARE(guitest::boxTexts(), QStringList());
+        QCOMPARE(Cable->projectname->text(), QString("Pump house"));
+        QCOMPARE(Cable->pf1->text(), QString("0.85"));
+        QCOMPARE(Cable->Supply->itemIndex(), 1);
+        QCOMPARE(Cable->ListBox1->itemIndex(), 1);
+        QCOMPARE(Cable->current->text(), QString("42"));  // read, not calculated
+        QCOMPARE(visibleWindows(), QStringList{"Cross Section Calculating"});
+        Cable->New1->trigger();
+    }
+
+    // As Open: the error box, the fields read before the failure, the window open.
+    void aProjectFileThatFailsAtStartShowsTheErrorBox() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("half.CBL"), "Half\r\n12\r\n12,5\r\n");
+        Cable->dist1->setText("7");
+        openAtStart(QFile::encodeName(dir.filePath("half.CBL")).toStdString());
+        QCOMPARE(guitest::boxTexts(), QStringList{"error: Invalid numeric input."});
+        QCOMPARE(Cable->projectname->text(), QString("Half"));
+        QCOMPARE(Cable->power->text(), QString("12"));
+        QCOMPARE(Cable->dist1->text(), QString("7"));
+        QCOMPARE(visibleWindows(), QStringList{"Cross Section Calculating"});
+
+        openAtStart(QFile::encodeName(dir.filePath("missing.CBL")).toStdString());
+        QCOMPARE(guitest::boxTexts(), QStringList{"error: File not found."});
+        Cable->New1->trigger();
+    }
+
+    void theProjectFileArgument_data() {
+        QTest::addColumn<QByteArrayList>("arguments");
+        QTest::addColumn<std::optional<std::string>>("file");
+        QTest::newRow("none") << QByteArrayList{"cablecalc"} << std::optional<std::string>();
+        QTest::newRow("a name") << QByteArrayList{"cablecalc", "pump.CBL"} << std::optional<std::string>("pump.CBL");
+        QTest::newRow("after --, a name like an option")
+            << QByteArrayList{"cablecalc", "--", "-x.CBL"} << std::optional<std::string>("-x.CBL");
+        QTest::newRow("bytes that are not UTF-8")
+            << QByteArrayList{"cablecalc", "caf\xe9.CBL"} << std::optional<std::string>("caf\xe9.CBL");
+    }
+    void theProjectFileArgument() {
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(std::optional<std::string>, file);
+        std::vector<char*> argv;
+        for (QByteArray& a : arguments) argv.push_back(a.data());
+        QCOMPARE(projectFileArgument(int(argv.size()), argv.data()), file);
     }
 
     void titleBarButtons() {

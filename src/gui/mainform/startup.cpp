@@ -6,6 +6,15 @@
 #include "gui/openas/openas.h"
 #include "gui/prntf/prntf.h"
 #include "gui/saveas/saveas.h"
+#include "gui/toolkit/guarded.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <QGuiApplication>
 
@@ -18,7 +27,43 @@ void destroy(T*& form) {
     form = nullptr;
 }
 
+// Rendered from the scalable icon at build time, so no image plugin is needed to show it.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128};
+
 }  // namespace
+
+void identifyApplication() {
+    QIcon icon;
+    for (int size : IconSizes) icon.addFile(QStringLiteral(":/icons/cablecalc-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cablecalc.Cablecalc"));
+}
+
+std::optional<std::string> projectFileArgument(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Cable cross-section calculation up to 1 kV."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A project file to open at start."),
+                                 QStringLiteral("[FILE]"));
+    parser.process(arguments);
+
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) return std::nullopt;
+    if (files.size() > 1) {
+        // In the form the parser gives its own errors.
+        std::fprintf(stderr, "%s: Only one project file can be opened at a time.\n",
+                     qPrintable(QCoreApplication::applicationName()));
+        std::exit(EXIT_FAILURE);
+    }
+    // The raw bytes: a name that is not valid UTF-8 does not survive decoding.
+    for (int i = argc - 1; i > 0; --i)
+        if (QFile::decodeName(argv[i]) == files.first()) return std::string(argv[i]);
+    return QFile::encodeName(files.first()).toStdString();
+}
 
 void createForms() {
     // The program ends by File > Exit or the main window's close box, nothing else: no
@@ -39,6 +84,10 @@ void destroyForms() {
     destroy(Open);
     destroy(save);
     destroy(Cable);
+}
+
+void openAtStart(const std::string& path) {
+    guarded([&] { Open->openFile(path); });
 }
 
 }  // namespace cablecalc

@@ -45,15 +45,19 @@ TOpen::TOpen() : FileDialogForm(openLayout()), FilterComboBox1(filterBox) {
 }
 
 void TOpen::Button1Click(QObject*) {
+    openFile(QFile::encodeName(filename->text()).toStdString());
+    hide();
+}
+
+void TOpen::openFile(const std::string& path) {
     MainFields fields = Cable->snapshot();
     try {
-        ReadProjectFile(QFile::encodeName(filename->text()).toStdString(), fields, TCable::decimalSeparator());
+        ReadProjectFile(path, fields, TCable::decimalSeparator());
     } catch (...) {
         Cable->writeBack(fields);  // what was read before the failure shows
         throw;
     }
     Cable->writeBack(fields);
-    hide();
 }
 
 void TOpen::Button2Click(QObject*) { hide(); }

@@ -3,6 +3,8 @@
 
 #include "gui/toolkit/filedialog.h"
 
+#include <string>
+
 namespace cablecalc {
 
 class TOpen : public FileDialogForm {
@@ -15,6 +17,11 @@ public:
     // the dialog stays open.
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);  // Cancel: hides
+
+    // Reads the project file at `path` (its bytes, as the system takes them) into the
+    // main window; on a failure the fields read so far stay and the error is thrown on.
+    // Open does this with the edit's text, and so does a file named on the command line.
+    void openFile(const std::string& path);
 
     FilterComboBox* FilterComboBox1;
 };

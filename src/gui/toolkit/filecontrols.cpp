@@ -54,7 +54,7 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), directory_(QDir
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new RowDelegate(this, &rowHeight_));
     connect(this, &QListWidget::itemSelectionChanged, this, &FileListBox::selectionChanged);
-    refill();
+    connect(this, &QListWidget::itemDoubleClicked, this, &FileListBox::fileChosen);
 }
 
 void FileListBox::setDirectory(const QString& directory) {
@@ -80,12 +80,45 @@ QString FileListBox::fileName() const {
 void FileListBox::refill() {
     filling_ = true;
     clear();
-    const QStringList patterns = mask_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    // Without QDir::Hidden and QDir::System: no hidden files, devices, pipes or sockets.
-    addItems(QDir(directory_).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    if (isVisible()) listFiles();
     setCurrentRow(-1);
     filling_ = false;
     if (edit_) edit_->setText(mask_);
+}
+
+void FileListBox::reread() {
+    const QString kept = fileName();
+    filling_ = true;
+    clear();
+    listFiles();
+    const QList<QListWidgetItem*> found = kept.isEmpty() ? QList<QListWidgetItem*>() : findItems(kept, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        setCurrentRow(-1);
+    } else {
+        setCurrentItem(found.first());
+        scrollToItem(found.first());
+    }
+    filling_ = false;
+}
+
+void FileListBox::listFiles() {
+    const QStringList patterns = mask_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // Without QDir::Hidden and QDir::System: no hidden files, devices, pipes or sockets.
+    addItems(QDir(directory_).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void FileListBox::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    reread();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter chooses the selected file; with none selected it presses nothing.
+        if (!selectedItems().isEmpty()) emit fileChosen();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void FileListBox::setRowHeight(int pixels) {
@@ -108,12 +141,15 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new RowDelegate(this, &rowHeight_));
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { guarded([&] { openRow(row(item)); }); });
-    setDirectory(QDir::currentPath());
+    directory_ = cleanAbsolute(QDir::currentPath());
 }
 
 void DirectoryListBox::setDirectory(const QString& directory) {
     directory_ = cleanAbsolute(directory);
-    fill();
+    if (isVisible())
+        fill();
+    else
+        clear();  // filled when shown
     if (files_) files_->setDirectory(directory_);
     emit directoryChanged(directory_);
 }
@@ -148,6 +184,11 @@ void DirectoryListBox::setFileList(FileListBox* files) {
 void DirectoryListBox::setRowHeight(int pixels) {
     rowHeight_ = pixels;
     doItemsLayout();
+}
+
+void DirectoryListBox::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    fill();
 }
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -185,8 +226,6 @@ void DirectoryListBox::fill() {
 // ---- DriveComboBox
 
 DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
-    refresh();
-    follow(QDir::currentPath());
     connect(this, &QComboBox::activated, this,
             [this](int index) { guarded([&] { chooseDrive(itemText(index)); }); });
 }
@@ -211,7 +250,7 @@ void DriveComboBox::refresh() {
     clear();
     addItems(roots);
     setCurrentIndex(std::max(0, findText(shown)));
-    if (dirs_) follow(dirs_->directory());
+    follow(dirs_ ? dirs_->directory() : QDir::currentPath());
 }
 
 void DriveComboBox::chooseDrive(const QString& mountPoint) {
@@ -226,6 +265,11 @@ void DriveComboBox::chooseDrive(const QString& mountPoint) {
 void DriveComboBox::showPopup() {
     refresh();
     QComboBox::showPopup();
+}
+
+void DriveComboBox::showEvent(QShowEvent* event) {
+    QComboBox::showEvent(event);
+    refresh();
 }
 
 void DriveComboBox::follow(const QString& directory) {

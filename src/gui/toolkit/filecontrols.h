@@ -13,7 +13,9 @@
 //   filter->setFilter("*.CBL|*.CBL");
 //   filter->setFileList(files);
 //
-// All of them start at the process's working directory. That directory is shared by
+// All of them start at the process's working directory. A control reads the disk only
+// while it is visible, and afresh each time it is shown, so a hidden dialog costs nothing
+// and a shown one lists what is there now. That directory is shared by
 // every dialog: opening a directory (double-click or Enter in the directory list, or
 // choosing a drive) moves the list there and makes it the working directory, so a
 // bare file name typed in any dialog refers to it. A directory that cannot be entered
@@ -31,7 +33,9 @@ namespace cablecalc {
 // The files of a directory whose names match the mask, case-insensitively, sorted by
 // name; no directories, hidden files or special files. Selecting one writes its bare
 // name into the file-name edit and selects the edit's whole text. Each refill (another
-// directory or mask) drops the selection and sets the edit back to the mask.
+// directory or mask) drops the selection and sets the edit back to the mask. Showing the
+// list reads the directory again but keeps the selection and leaves the edit alone.
+// A double-click on a file, or Enter on the selected one, chooses it.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -46,13 +50,24 @@ public:
     QLineEdit* fileEdit() const { return edit_; }
     // The bare name of the selected file; empty when none is selected.
     QString fileName() const;
-    // Reads the directory anew.
+    // Drops the selection, sets the edit back to the mask and, when visible, reads the
+    // directory anew.
     void refill();
+    // Reads the directory anew, keeping the selected file if it is still there.
+    void reread();
     // Rows are at least this high, and always high enough for the font.
     void setRowHeight(int pixels);
 
+signals:
+    void fileChosen();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void selectionChanged();
+    void listFiles();
 
     QString directory_;
     QString mask_ = QStringLiteral("*.*");
@@ -85,6 +100,7 @@ signals:
     void directoryChanged(const QString& directory);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -105,12 +121,15 @@ public:
     void setDirList(DirectoryListBox* dirs);
     // The mount point shown.
     QString drive() const { return currentText(); }
-    // Reads the mounted file systems anew (also done each time the list drops down).
+    // Reads the mounted file systems anew (also done each time it is shown or drops down).
     void refresh();
     // What the user's choice of a drive does.
     void chooseDrive(const QString& mountPoint);
 
     void showPopup() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void follow(const QString& directory);

@@ -40,6 +40,8 @@ FileDialogForm::FileDialogForm(const Layout& layout)
     DriveComboBox1->setDirList(DirectoryListBox1);
     filterBox->setFilter(layout.filterText);
     filterBox->setFileList(FileListBox1);
+    // A file chosen in the list (double-click, Enter) is confirmed as the button does it.
+    connect(FileListBox1, &FileListBox::fileChosen, Button1, &QPushButton::click);
 
     for (std::size_t i = 1; i < layout.tabOrder.size(); ++i)
         QWidget::setTabOrder(control(layout.tabOrder[i - 1]), control(layout.tabOrder[i]));
