@@ -9,15 +9,6 @@
 
 namespace {
 
-const std::vector<std::string> WorkedExample = {"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1",
-                                                "--distance", "500", "--voltage", "400", "--drop", "3",
-                                                "--laying", "0", "--cable", "0"};
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 const char* const Hint = "\nRun with --help for more information.\n";
 
 TEST(CablesizeCommandLine, EqualsWithNothingAfterIsTheEmptyValue) {

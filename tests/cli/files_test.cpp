@@ -26,9 +26,6 @@
 
 namespace {
 
-const std::vector<std::string> WorkedExample = {"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1",
-                                                "--distance", "500", "--voltage", "400", "--drop", "3",
-                                                "--laying", "0", "--cable", "0"};
 const std::string Separator = "\r\n\r\n";
 
 std::vector<std::string> appending(const std::string& file, const std::string& project) {

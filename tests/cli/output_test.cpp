@@ -11,15 +11,6 @@
 
 namespace {
 
-const std::vector<std::string> WorkedExample = {"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1",
-                                                "--distance", "500", "--voltage", "400", "--drop", "3",
-                                                "--laying", "0", "--cable", "0"};
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 TEST(CablesizeOutput, AFailedWriteIsAnErrorWithItsReason) {
     const struct {
         const char* what;

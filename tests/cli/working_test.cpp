@@ -14,14 +14,7 @@
 
 namespace {
 
-const std::vector<std::string> WorkedExample = {"--project-name", "Main feeder", "--power", "100", "--pf", "0.8",
-                                                "--gf", "1", "--tf", "1", "--distance", "500", "--voltage", "400",
-                                                "--drop", "3", "--laying", "ground", "--cable", "0"};
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
+const std::vector<std::string> MainFeeder = with({"--project-name", "Main feeder"}, WorkedExample);
 
 struct Command {
     std::string output;
@@ -67,7 +60,7 @@ std::string htmlProblems(const std::string& xmllintOutput) {
 }  // namespace
 
 TEST(CablesizeWorking, SheetOfTheWorkedExample) {
-    const CliRun r = runCablesize(with(WorkedExample, {"--format", "sheet"}));
+    const CliRun r = runCablesize(with(MainFeeder, {"--format", "sheet"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -139,7 +132,7 @@ TEST(CablesizeWorking, SheetOfTheWorkedExample) {
 }
 
 TEST(CablesizeWorking, HtmlIsOneWellFormedPageWithTheChart) {
-    const CliRun r = runCablesize(with(WorkedExample, {"--format", "html", "--project-name", "Pump <A> & \"B\""}));
+    const CliRun r = runCablesize(with(MainFeeder, {"--format", "html", "--project-name", "Pump <A> & \"B\""}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string path = makeTempDir() + "/sheet.html";
@@ -170,8 +163,8 @@ TEST(CablesizeWorking, HtmlIsOneWellFormedPageWithTheChart) {
 }
 
 TEST(CablesizeWorking, JsonWorkingMatchesTheSheet) {
-    const CliRun json = runCablesize(with(WorkedExample, {"--format", "json"}));
-    const CliRun sheet = runCablesize(with(WorkedExample, {"--format", "sheet"}));
+    const CliRun json = runCablesize(with(MainFeeder, {"--format", "json"}));
+    const CliRun sheet = runCablesize(with(MainFeeder, {"--format", "sheet"}));
     ASSERT_EQ(json.status, 0) << json.err;
     ASSERT_EQ(sheet.status, 0) << sheet.err;
     const auto doc = nlohmann::json::parse(json.out);
@@ -213,7 +206,7 @@ TEST(CablesizeWorking, JsonWorkingMatchesTheSheet) {
 
 TEST(CablesizeWorking, FailuresPrintNoSheet) {
     for (const char* format : {"sheet", "html", "json"}) {
-        const CliRun r = runCablesize(with(WorkedExample, {"--format", format, "--pf", "2"}));
+        const CliRun r = runCablesize(with(MainFeeder, {"--format", format, "--pf", "2"}));
         EXPECT_EQ(r.status, 1) << format;
         EXPECT_EQ(r.out, "") << format;
         EXPECT_EQ(r.err, "cablesize: Invalid Cos(PHI)\n") << format;
