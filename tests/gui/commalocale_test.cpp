@@ -19,15 +19,10 @@
 
 using namespace cablecalc;
 using guitest::boxTexts;
+using guitest::crlf;
 using guitest::typeInto;
 
 namespace {
-
-QByteArray crlf(std::initializer_list<const char*> lines) {
-    QByteArray out;
-    for (const char* l : lines) out += QByteArray(l) + "\r\n";
-    return out;
-}
 
 QStringList inputTexts() {
     QStringList out;

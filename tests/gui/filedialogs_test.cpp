@@ -18,18 +18,13 @@
 
 using namespace cablecalc;
 using guitest::boxTexts;
+using guitest::crlf;
 using guitest::clickRow;
 using guitest::doubleClickRow;
 using guitest::rowOfText;
 using guitest::typeInto;
 
 namespace {
-
-QByteArray crlf(std::initializer_list<const char*> lines) {
-    QByteArray out;
-    for (const char* l : lines) out += QByteArray(l) + "\r\n";
-    return out;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -9,11 +9,14 @@
 #include "gui/toolkit/messages.h"
 #include "gui/toolkit/radiogroup.h"
 
+#include <QByteArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QRadioButton>
 #include <QTest>
+
+#include <initializer_list>
 
 namespace guitest {
 
@@ -93,6 +96,13 @@ inline QStringList boxTexts() {
     for (const cablecalc::ShownBox& b : cablecalc::takeRecordedBoxes())
         texts << (b.kind == Kind::Error ? "error: " : b.kind == Kind::Question ? "question: " : "message: ") + b.text;
     return texts;
+}
+
+// Text file lines, each ended by CR LF.
+inline QByteArray crlf(std::initializer_list<const char*> lines) {
+    QByteArray out;
+    for (const char* l : lines) out += QByteArray(l) + "\r\n";
+    return out;
 }
 
 }  // namespace guitest
