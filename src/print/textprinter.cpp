@@ -1,8 +1,7 @@
 #include "print/textprinter.h"
 
 #include "core/error.h"
-
-#include <cups/cups.h>
+#include "print/cupslibrary.h"
 
 #include <memory>
 #include <string>
@@ -11,15 +10,15 @@ namespace cablecalc {
 namespace {
 
 struct DestFree {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cupsLibrary().freeDests(1, dest); }
 };
 struct InfoFree {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t* info) const { cupsLibrary().freeDestInfo(info); }
 };
 
 // What failed, with the scheduler's reason when it gave one.
 std::string withReason(const std::string& what) {
-    const char* why = cupsLastErrorString();
+    const char* why = cupsLibrary().lastErrorString();
     return why && *why ? what + ": " + why : what;
 }
 
@@ -28,31 +27,32 @@ bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMP
 }  // namespace
 
 void printText(std::string_view text) {
+    const CupsLibrary& cups = cupsLibrary();
     // The library's default connection goes to the scheduler the user's settings name;
     // the destination with no name is the default one.
-    const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    const std::unique_ptr<cups_dest_t, DestFree> dest(cups.getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!dest) throw Error(NoDefaultPrinterText);
-    const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    const std::unique_ptr<cups_dinfo_t, InfoFree> info(cups.copyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
     if (!info) throw Error(withReason("The default printer cannot be reached"));
 
     int job = 0;
-    if (!succeeded(cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &job, nullptr, 0, nullptr)))
+    if (!succeeded(cups.createDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &job, nullptr, 0, nullptr)))
         throw Error(withReason("The printer refused the print job"));
 
     // From here on a failure cancels the job begun.
     const auto cancel = [&](const std::string& message) {
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), job);
+        cups.cancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), job);
         throw Error(message);
     };
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), job, nullptr, CUPS_FORMAT_TEXT, 0, nullptr,
+    if (cups.startDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), job, nullptr, CUPS_FORMAT_TEXT, 0, nullptr,
                               1) != HTTP_STATUS_CONTINUE)
         cancel(withReason("The printer refused the document"));
-    if (!text.empty() && cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
+    if (!text.empty() && cups.writeRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
         const std::string message = withReason("Sending to the printer failed");
-        cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get());  // ends the request
+        cups.finishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get());  // ends the request
         cancel(message);
     }
-    if (!succeeded(cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get())))
+    if (!succeeded(cups.finishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get())))
         cancel(withReason("Sending to the printer failed"));
 }
 

@@ -99,7 +99,10 @@ QStringList faultsOf(const QList<NamedControl>& controls) {
 class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { guitest::startProgram(); }
+    void initTestCase() {
+        guitest::startProgram();
+        Cable->workingWindow();  // built when first asked for; checked with the others
+    }
     void cleanupTestCase() { guitest::endProgram(); }
 
     void windowsHaveTheirRoleAndCaption() {

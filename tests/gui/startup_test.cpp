@@ -77,6 +77,14 @@ private slots:
         for (QLineEdit* edit : Cable->findChildren<QLineEdit*>()) QVERIFY(edit->text().isEmpty());
     }
 
+    // The printing library, with all it brings along, is loaded by the first Print, not
+    // by the start.
+    void startLoadsNoPrintingLibrary() {
+        QFile maps("/proc/self/maps");
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("/libcups.so"));
+    }
+
     // The file dialogs exist from the start but have read no folder and no mount table.
     void hiddenFileDialogsHaveReadNothing() {
         for (FileDialogForm* d : std::initializer_list<FileDialogForm*>{save, Open, prntff}) {

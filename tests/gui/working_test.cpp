@@ -34,7 +34,7 @@ using guitest::typeInto;
 
 namespace {
 
-WorkingWindow* window() { return Cable->workingWindow; }
+WorkingWindow* window() { return Cable->workingWindow(); }
 
 QString sheetText() { return window()->sheet->toPlainText(); }
 
@@ -310,6 +310,32 @@ private slots:
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("old"));
+    }
+
+    // The window is built only when first asked for; built after a Go! it shows that Go!,
+    // marked when the fields have left it since. Each row starts the program afresh.
+    void builtLateShowsTheLastGo_data() {
+        QTest::addColumn<bool>("changedSince");
+        QTest::newRow("fields as calculated") << false;
+        QTest::newRow("fields changed since") << true;
+    }
+    void builtLateShowsTheLastGo() {
+        QFETCH(bool, changedSince);
+        guitest::endProgram();
+        guitest::startProgram();
+        QVERIFY(!Cable->findChild<WorkingWindow*>());
+        calculateWorkedExample();
+        if (changedSince) typeInto(Cable->power, "120");
+        QVERIFY(!Cable->findChild<WorkingWindow*>());
+
+        Cable->ShowWorking1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QCOMPARE(window()->state(), changedSince ? WorkingWindow::State::FieldsChanged : WorkingWindow::State::Current);
+        QVERIFY(sheetText().contains("Choice: 3 runs of 1x185mm2, 10.625 V."));
+        // and follows the fields from then on
+        typeInto(Cable->power, changedSince ? "100" : "120");
+        QCOMPARE(window()->state(), changedSince ? WorkingWindow::State::Current : WorkingWindow::State::FieldsChanged);
+        QCOMPARE(Cable->findChildren<WorkingWindow*>().size(), 1);
     }
 };
 

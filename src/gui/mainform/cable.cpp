@@ -100,7 +100,7 @@ TCable::TCable()
                    {&MainFields::current, current},         {&MainFields::DU2, DU2},
                    {&MainFields::tcross1, tcross1},         {&MainFields::tnum1, tnum1},
                    {&MainFields::vcross1, vcross1},         {&MainFields::vnum1, vnum1}};
-    createWorkingWindow();
+    lastCalculation = new LastCalculation(this);
     fitToTexts();
     setMainWindowForBoxes(this);
 }
@@ -214,18 +214,23 @@ void TCable::nameControls() {
 #undef NAMED
 }
 
+WorkingWindow* TCable::workingWindow() {
+    if (!workingWindow_) createWorkingWindow();
+    return workingWindow_;
+}
+
 // The working window follows every change of the fields, to say when they left its working.
 void TCable::createWorkingWindow() {
-    lastCalculation = new LastCalculation(this);
-    workingWindow = new WorkingWindow(*lastCalculation, [this] { return snapshot(); }, this);
-    workingWindow->setObjectName(QStringLiteral("workingWindow"));
-    const auto recheck = [this] { workingWindow->fieldsMayHaveChanged(); };
-    for (const auto& field : textFields_) connect(field.second, &QLineEdit::textChanged, workingWindow, recheck);
-    for (RadioGroup* group : {location, Supply}) connect(group, &RadioGroup::changed, workingWindow, recheck);
-    connect(ListBox1, &QListWidget::itemSelectionChanged, workingWindow, recheck);
-    connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, workingWindow, recheck);
-    connect(ListBox1->model(), &QAbstractItemModel::rowsRemoved, workingWindow, recheck);
-    bindHandler(workingWindow, &WorkingWindow::exportRequested, this, &TCable::ExportSheet1Click);
+    auto* window = new WorkingWindow(*lastCalculation, [this] { return snapshot(); }, this);
+    window->setObjectName(QStringLiteral("workingWindow"));
+    const auto recheck = [window] { window->fieldsMayHaveChanged(); };
+    for (const auto& field : textFields_) connect(field.second, &QLineEdit::textChanged, window, recheck);
+    for (RadioGroup* group : {location, Supply}) connect(group, &RadioGroup::changed, window, recheck);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, window, recheck);
+    connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, window, recheck);
+    connect(ListBox1->model(), &QAbstractItemModel::rowsRemoved, window, recheck);
+    bindHandler(window, &WorkingWindow::exportRequested, this, &TCable::ExportSheet1Click);
+    workingWindow_ = window;
 }
 
 void TCable::setTabOrder() {
@@ -302,7 +307,7 @@ void TCable::About1Click(QObject*) { Aboutt->showForm(); }
 
 void TCable::Howitworks1Click(QObject*) { work->showForm(); }
 
-void TCable::ShowWorking1Click(QObject*) { workingWindow->showWindow(); }
+void TCable::ShowWorking1Click(QObject*) { workingWindow()->showWindow(); }
 
 void TCable::ExportSheet1Click(QObject*) { exportSheet(this, *lastCalculation, snapshot()); }
 

@@ -104,9 +104,10 @@ public:
     QAction* About1;
     QAction* Howitworks1;
 
-    // The last successful Go! and the window that shows its working.
+    // The last successful Go!, and the window that shows its working: built when first
+    // asked for, as it is the costliest window to build and most sessions never open it.
     LastCalculation* lastCalculation;
-    WorkingWindow* workingWindow;
+    WorkingWindow* workingWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +120,7 @@ private:
     void nameControls();
     void createWorkingWindow();
 
+    WorkingWindow* workingWindow_ = nullptr;
     // Each text of MainFields and the edit that shows it.
     std::vector<std::pair<std::string MainFields::*, QLineEdit*>> textFields_;
 };

@@ -65,6 +65,21 @@ void Form::placeWidget(QWidget* control, QRect designed) {
 }
 
 void Form::fitToTexts() {
+    fitPending_ = true;
+    if (isVisible()) fit();
+}
+
+void Form::fitIfPending() {
+    if (fitPending_) fit();
+}
+
+void Form::setVisible(bool visible) {
+    if (visible) fitIfPending();
+    QWidget::setVisible(visible);
+}
+
+void Form::fit() {
+    fitPending_ = false;
     scaleX_ = 1;
     scaleY_ = 1;
     for (const Placed& p : placed_) {

@@ -37,13 +37,17 @@ public:
         return control;
     }
     // Scales every designed place and the client by the smallest factors that let each
-    // text fit, never below 1. Call it after the last place().
+    // text fit, never below 1. Call it after the last place(). A hidden form is measured
+    // when it is first shown or its scale is asked for: measuring texts loads their fonts,
+    // which a start need not do for the windows it does not show.
     void fitToTexts();
-    double scaleX() const { return scaleX_; }
-    double scaleY() const { return scaleY_; }
+    double scaleX() { fitIfPending(); return scaleX_; }
+    double scaleY() { fitIfPending(); return scaleY_; }
 
     // Visible and in front, not modal; when already visible only brought to the front.
     void showForm();
+
+    void setVisible(bool visible) override;
 
 private:
     struct Placed {
@@ -51,6 +55,8 @@ private:
         QRect designed;
     };
     void placeWidget(QWidget* control, QRect designed);
+    void fit();
+    void fitIfPending();
     void applyScale();
 
     QWidget* client_;
@@ -59,6 +65,7 @@ private:
     std::vector<Placed> placed_;
     double scaleX_ = 1;
     double scaleY_ = 1;
+    bool fitPending_ = false;
 };
 
 // The room a control's text needs, (0,0) for controls without a text.
