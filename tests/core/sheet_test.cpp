@@ -2,6 +2,7 @@
 
 #include "core/calculate.h"
 #include "core/working/working.h"
+#include "support/workedexample.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +22,30 @@ std::string flowing(const std::string& text) {
 
 struct SheetCase {
     const char* what;
-    int supply, laying, cable;
-    const char *power, *pf, *distance, *voltage, *drop;
+    testsupport::CaseInputs in;
     std::vector<const char*> says;
     std::vector<const char*> saysNot;
 };
 
 const SheetCase Cases[] = {
-    {"two-wire, the drop's larger size stands", 1, 0, 0, "5", "0.9", "100", "230", "3",
+    {"two-wire, the drop's larger size stands", 1, 0, 0, "5", "0.9", "1", "1", "100", "230", "3",
      {"I = P x 1000 / (U x cos phi), a two-wire supply", "with k = 2 (two-wire)", "1x1.5mm2 is the smallest size.",
       "Both have 1 run and the voltage-drop choice is the larger size (1x16mm2 against 1x1.5mm2): it stands.",
       "n runs make 2n cables: two single-core cables per run."},
      {"not enough", "three-phase"}},
-    {"runs added for the current, which then governs", 2, 0, 0, "280", "1", "100", "400", "2.75",
+    {"runs added for the current, which then governs", 2, 0, 0, "280", "1", "1", "1", "100", "400", "2.75",
      {"With 1 run, Id / 1 = 700 A is not below the highest rating, 620 A: n = 2.",
       "One run of the largest size, 1x300mm2, meets the limit: n = 1.",
       "1x240mm2 12.544 V > 11 V fails: the walk stops",
       "The current-capacity choice has more runs (2 > 1): it stands, with its drop computed afresh.",
       "2 runs of 1x120mm2, drop dU = 12.6 V", "Notes ----- - The drop of the recommendation, 12.6 V,"},
      {"Every size meets the limit."}},
-    {"a short route: every size meets the limit", 0, 0, 2, "10", "0.8", "10", "400", "5",
+    {"a short route: every size meets the limit", 0, 0, 2, "10", "0.8", "1", "1", "10", "400", "5",
      {"Every size meets the limit.", "1x1.5mm2 3.5575 V <= 20 V meets",
       "Both are 1 run of 1x1.5mm2: the current-capacity choice stands, with its drop computed afresh.",
       "n runs make 3n + ceil(n/2) cables"},
      {"fails", "Notes"}},
-    {"3.5-core, more runs for the drop", 0, 1, 4, "300", "0.85", "250", "400", "3",
+    {"3.5-core, more runs for the drop", 0, 1, 4, "300", "0.85", "0.8", "1", "250", "400", "3",
      {"With 2 runs the largest size, 3x240/120mm2, drops", "The voltage-drop choice has more runs (3 > 2): it stands.",
       "n runs make n cables: one 3.5-core cable per run.", "Recommended n = 3 3 x 3x185/95mm2"},
      {}},
@@ -56,17 +56,7 @@ const SheetCase Cases[] = {
 TEST(Sheet, SaysWhatDecidedEachChoice) {
     for (const SheetCase& c : Cases) {
         SCOPED_TRACE(c.what);
-        MainFields f;
-        selectSupply(f, c.supply);
-        f.location = c.laying;
-        f.ListBox1 = c.cable;
-        f.power = c.power;
-        f.pf1 = c.pf;
-        f.gf1 = c.cable == 4 ? "0.8" : "1";
-        f.tf1 = "1";
-        f.dist1 = c.distance;
-        f.voltage1 = c.voltage;
-        f.DU1 = c.drop;
+        MainFields f = testsupport::fieldsOf(c.in);
         CalcOutcome out;
         Working w;
         calculate(f, '.', out, &w);

@@ -17,8 +17,7 @@ namespace {
 
 struct WorkingCase {
     const char* what;
-    int supply, laying, cable;
-    const char *power, *pf, *gf, *tf, *distance, *voltage, *drop;
+    testsupport::CaseInputs in;
     Reconciliation why;
     std::int32_t capacityRuns, dropRuns;
 };
@@ -51,21 +50,6 @@ const WorkingCase Cases[] = {
     {"DC Cu: the current governs and its drop exceeds the limit", 2, 0, 0, "280", "1", "1", "1", "100", "400",
      "2.75", Reconciliation::CapacityMoreRuns, 2, 1},
 };
-
-MainFields fieldsOf(const WorkingCase& c) {
-    MainFields f;
-    selectSupply(f, c.supply);
-    f.location = c.laying;
-    f.ListBox1 = c.cable;
-    f.power = c.power;
-    f.pf1 = c.pf;
-    f.gf1 = c.gf;
-    f.tf1 = c.tf;
-    f.dist1 = c.distance;
-    f.voltage1 = c.voltage;
-    f.DU1 = c.drop;
-    return f;
-}
 
 struct Calculated {
     CalcOutcome outcome;
@@ -188,7 +172,7 @@ void expectChartHolds(const Working& w, const CableTable& t) {
 TEST(Working, AgreesWithTheResultAndItsClaimsHold) {
     for (const WorkingCase& c : Cases) {
         SCOPED_TRACE(c.what);
-        const MainFields f = fieldsOf(c);
+        const MainFields f = testsupport::fieldsOf(c.in);
         const Calculated run = calculated(f);
         ASSERT_EQ(run.outcome.kind, OutcomeKind::Success) << run.outcome.text;
         const Working& w = run.working;
@@ -217,14 +201,14 @@ TEST(Working, EdgeCasesShowInWhatIsRecorded) {
                              [&](const WorkingCase& c) { return std::string(c.what).find(what) != std::string::npos; });
     };
     {
-        const Working w = calculated(fieldsOf(find("equal to the current"))).working;
+        const Working w = calculated(testsupport::fieldsOf(find("equal to the current").in)).working;
         EXPECT_EQ(w.capacityPerRun, 110);
         EXPECT_EQ(*w.smallerSize, "1x10mm2");
         EXPECT_EQ(w.smallerRating, 110);
         EXPECT_EQ(w.capacitySize, "1x16mm2");
     }
     {
-        const Working w = calculated(fieldsOf(find("exactly at the limit"))).working;
+        const Working w = calculated(testsupport::fieldsOf(find("exactly at the limit").in)).working;
         ASSERT_GE(w.walk.size(), 2u);
         const SizeDrop& last = w.walk[w.walk.size() - 2];
         EXPECT_EQ(last.size, "1x10mm2");
@@ -233,7 +217,7 @@ TEST(Working, EdgeCasesShowInWhatIsRecorded) {
         EXPECT_EQ(w.dropSize, "1x10mm2");
     }
     {
-        const Working w = calculated(fieldsOf(find("worked example"))).working;
+        const Working w = calculated(testsupport::fieldsOf(find("worked example").in)).working;
         EXPECT_EQ(w.supply, "AC 3 Phase");
         EXPECT_EQ(w.laying, "In Ground");
         EXPECT_EQ(w.cableType, "Single Core, Cu, Flat");
@@ -272,7 +256,7 @@ TEST(Working, NotesSayWhatNeverChangesAResult) {
             return std::string(k.what).find(c.what) != std::string::npos;
         });
         ASSERT_NE(found, std::end(Cases));
-        EXPECT_EQ(calculated(fieldsOf(*found)).working.notes, c.notes);
+        EXPECT_EQ(calculated(testsupport::fieldsOf(found->in)).working.notes, c.notes);
     }
 }
 

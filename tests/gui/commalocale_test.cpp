@@ -20,17 +20,10 @@
 using namespace cablecalc;
 using guitest::boxTexts;
 using guitest::crlf;
+using guitest::inputTexts;
 using guitest::typeInto;
 
 namespace {
-
-QStringList inputTexts() {
-    QStringList out;
-    for (QLineEdit* e : {Cable->projectname, Cable->power, Cable->dist1, Cable->voltage1, Cable->DU1, Cable->pf1,
-                         Cable->gf1, Cable->tf1})
-        out << e->text();
-    return out;
-}
 
 void typeFractionalExample() {
     guitest::typeWorkedExample();

@@ -19,6 +19,7 @@
 using namespace cablecalc;
 using guitest::boxTexts;
 using guitest::crlf;
+using guitest::inputTexts;
 using guitest::clickRow;
 using guitest::doubleClickRow;
 using guitest::rowOfText;
@@ -40,14 +41,6 @@ QByteArray readFile(const QString& path) {
 void showDialog(FileDialogForm* dialog) {
     dialog->showForm();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-}
-
-QStringList inputTexts() {
-    QStringList out;
-    for (QLineEdit* e : {Cable->projectname, Cable->power, Cable->dist1, Cable->voltage1, Cable->DU1, Cable->pf1,
-                         Cable->gf1, Cable->tf1})
-        out << e->text();
-    return out;
 }
 
 

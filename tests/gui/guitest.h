@@ -98,6 +98,16 @@ inline QStringList boxTexts() {
     return texts;
 }
 
+// The texts of the eight input edits: project, power, distance, voltage, drop, Cos(Phi), G.F., T.F.
+inline QStringList inputTexts() {
+    using cablecalc::Cable;
+    QStringList out;
+    for (QLineEdit* e : {Cable->projectname, Cable->power, Cable->dist1, Cable->voltage1, Cable->DU1, Cable->pf1,
+                         Cable->gf1, Cable->tf1})
+        out << e->text();
+    return out;
+}
+
 // Text file lines, each ended by CR LF.
 inline QByteArray crlf(std::initializer_list<const char*> lines) {
     QByteArray out;

@@ -27,7 +27,28 @@ inline cablecalc::MainFields workedExampleInputs(const std::string& project = "F
     return f;
 }
 
-// The same, after a successful Calculate command.
+// The inputs of one case of a table, in the window's terms.
+struct CaseInputs {
+    int supply, laying, cable;
+    const char *power, *pf, *gf, *tf, *distance, *voltage, *drop;
+};
+
+inline cablecalc::MainFields fieldsOf(const CaseInputs& c) {
+    cablecalc::MainFields f;
+    cablecalc::selectSupply(f, c.supply);
+    f.location = c.laying;
+    f.ListBox1 = c.cable;
+    f.power = c.power;
+    f.pf1 = c.pf;
+    f.gf1 = c.gf;
+    f.tf1 = c.tf;
+    f.dist1 = c.distance;
+    f.voltage1 = c.voltage;
+    f.DU1 = c.drop;
+    return f;
+}
+
+// The worked example, after a successful Calculate command.
 inline cablecalc::MainFields workedExampleCalculated() {
     cablecalc::MainFields f = workedExampleInputs();
     EXPECT_EQ(cablecalc::runCalculate(f, '.').kind, cablecalc::OutcomeKind::Success);
