@@ -1,30 +1,27 @@
 #include "cli/standardoutput.h"
 
+#include "core/fileio.h"
+
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace cablecalc::cli {
 
 DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
 bool DescriptorBuffer::writeAll(const char* text, std::size_t size) {
-    if (failure_ != 0) {
-        errno = failure_;
-        return false;
-    }
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, text, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure_ = n < 0 ? errno : EIO;
-            errno = failure_;
-            return false;
+    if (failure_ == 0) {
+        try {
+            cablecalc::writeAll(fd_, std::string_view(text, size));
+            return true;
+        } catch (const IoError& e) {
+            failure_ = e.code() != 0 ? e.code() : EIO;
         }
-        text += n;
-        size -= static_cast<std::size_t>(n);
     }
-    return true;
+    errno = failure_;
+    return false;
 }
 
 bool DescriptorBuffer::drain() {
