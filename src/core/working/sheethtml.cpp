@@ -2,6 +2,7 @@
 // and paragraphs, and the chart as inline SVG. No script, no external file.
 
 #include "core/numtext.h"
+#include "core/working/chartaxes.h"
 #include "core/working/working.h"
 
 #include <algorithm>
@@ -90,28 +91,6 @@ constexpr const char* Limit = "#c62828";
 // A size that is both choices: drawn as recommended, outlined in the capacity colour.
 constexpr const char* BothChoices = " stroke=\"#1f66b0\" stroke-width=\"3\"";
 
-// A round step for about five ticks up to `top`.
-double tickStep(double top) {
-    const double raw = top / 5;
-    const double decade = std::pow(10, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 2.5, 5.0})
-        if (raw <= m * decade) return m * decade;
-    return 10 * decade;
-}
-
-struct Axis {
-    double top = 1;
-    double step = 1;
-};
-
-Axis axisUpTo(double highest) {
-    Axis a;
-    a.step = tickStep(highest > 0 ? highest : 1);
-    a.top = std::ceil(highest / a.step - 1e-9) * a.step;
-    if (a.top <= 0) a.top = a.step;
-    return a;
-}
-
 class Svg {
 public:
     void rect(double x, double y, double w, double h, const std::string& fill, const std::string& extra = "") {
@@ -140,10 +119,9 @@ struct Panel {
     std::function<bool(const ChartRow&)> short_;  // drawn in the warning colour
 };
 
-void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, double top, double ceiling) {
+void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, double top, const ChartAxis& axis) {
     const double plotWidth = Width - Left - Right;
     const double base = top + PlotTop + PlotHeight;
-    const Axis axis = axisUpTo(ceiling);
     auto yOf = [&](double v) { return base - std::min(v, axis.top) / axis.top * PlotHeight; };
 
     svg.text(Left, top + 22, panel.title, " font-size=\"15\" font-weight=\"600\"");
@@ -210,14 +188,6 @@ void drawLegend(Svg& svg, const Working& w) {
 
 std::string chartSvg(const Working& w) {
     const auto& rows = w.chart;
-    double highestDrop = 0, highestRating = w.capacityPerRun;
-    for (const ChartRow& r : rows) {
-        highestDrop = std::max(highestDrop, r.dropAtRecommendedRuns);
-        highestRating = std::max(highestRating, r.rating);
-    }
-    // The drops of small sizes can be a hundred times the limit: show up to three times it.
-    const double dropCeiling =
-        std::max({std::min(highestDrop, 3 * w.allowedDrop), 1.25 * w.allowedDrop, 1.1 * w.recommendedDrop});
 
     const std::string runs = std::to_string(w.recommendedRuns);
     const Panel drop{"Voltage drop of each size at the recommended " + runs +
@@ -237,8 +207,8 @@ std::string chartSvg(const Working& w) {
             "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"Chart of the sizes of " + escaped(w.cableType) +
             "\">\n");
     drawLegend(svg, w);
-    drawPanel(svg, rows, drop, LegendHeight, dropCeiling);
-    drawPanel(svg, rows, rating, LegendHeight + PanelHeight, 1.1 * highestRating);
+    drawPanel(svg, rows, drop, LegendHeight, dropAxis(w));
+    drawPanel(svg, rows, rating, LegendHeight + PanelHeight, currentAxis(w));
     svg.raw("</svg>\n");
     return svg.str();
 }

@@ -1,5 +1,7 @@
 #include "gui/working/workingchart.h"
 
+#include "core/working/chartaxes.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QLegend>
@@ -9,9 +11,6 @@
 #include <QStackedBarSeries>
 #include <QStringList>
 #include <QValueAxis>
-
-#include <algorithm>
-#include <cmath>
 
 namespace cablecalc {
 
@@ -32,40 +31,6 @@ QString runsOf(std::int32_t runs, const std::string& size) {
     return runs == 1 ? qs(size) : QStringLiteral("%1 runs of %2").arg(runs).arg(qs(size));
 }
 
-// An axis from 0 with four or five round steps.
-struct Scale {
-    double top;
-    double step;
-};
-
-Scale roundScale(double wanted) {
-    if (!(wanted > 0) || !std::isfinite(wanted)) return {1, 0.25};
-    const double raw = wanted / 4;
-    const double magnitude = std::pow(10, std::floor(std::log10(raw)));
-    const double f = raw / magnitude;
-    const double step = (f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10) * magnitude;
-    return {std::ceil(wanted / step - 1e-9) * step, step};
-}
-
-double highestDrop(const Working& w) {
-    double highest = 0;
-    for (const ChartRow& row : w.chart) highest = std::max(highest, row.dropAtRecommendedRuns);
-    return highest;
-}
-
-// The drops of the smallest sizes can be many times the permitted drop; the scale keeps the
-// permitted drop and the recommendation in view, and taller bars run off the top.
-Scale dropScale(const Working& w) {
-    const double inView = std::max(w.allowedDrop, w.recommendedDrop) * 2;
-    return roundScale(std::max(std::min(inView, highestDrop(w)), w.allowedDrop) * 1.05);
-}
-
-Scale currentScale(const Working& w) {
-    double top = w.capacityPerRun;
-    for (const ChartRow& row : w.chart) top = std::max(top, row.rating);
-    return roundScale(top * 1.05);
-}
-
 // How each series is named and drawn; the legend shows the same.
 struct Look {
     QString name;
@@ -80,7 +45,7 @@ struct Looks {
 Looks looksOf(const Working& w) {
     const QString runs = w.recommendedRuns == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(w.recommendedRuns);
     QString drop = QStringLiteral("Voltage drop at %1 (V)").arg(runs);
-    const Scale volts = dropScale(w);
+    const ChartAxis volts = dropAxis(w);
     if (highestDrop(w) > volts.top) drop += QStringLiteral(", cut off above %1 V").arg(number(volts.top));
     const QString bar = QStringLiteral("\u25A0"), dashes = QStringLiteral("\u254D\u254D");
     return {
@@ -111,7 +76,7 @@ QBarSet* barSet(const Look& look) {
     return set;
 }
 
-QValueAxis* valueAxis(const QString& title, Scale scale, const QColor& color) {
+QValueAxis* valueAxis(const QString& title, const ChartAxis& scale, const QColor& color) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setRange(0, scale.top);
@@ -170,9 +135,9 @@ QChart* createWorkingChart(const Working& w) {
     sizeAxis->setLabelsAngle(-90);
     sizeAxis->setTruncateLabels(false);
     chart->addAxis(sizeAxis, Qt::AlignBottom);
-    QValueAxis* voltAxis = valueAxis(QStringLiteral("Voltage drop (V)"), dropScale(w), PermittedColor);
+    QValueAxis* voltAxis = valueAxis(QStringLiteral("Voltage drop (V)"), dropAxis(w), PermittedColor);
     chart->addAxis(voltAxis, Qt::AlignLeft);
-    QValueAxis* ampAxis = valueAxis(QStringLiteral("Current (A)"), currentScale(w), RatingColor);
+    QValueAxis* ampAxis = valueAxis(QStringLiteral("Current (A)"), currentAxis(w), RatingColor);
     ampAxis->setGridLineVisible(false);
     chart->addAxis(ampAxis, Qt::AlignRight);
 
