@@ -3,8 +3,8 @@
 
 #include "startup_timing.h"
 
-#include "gui/mainform/cable.h"
-#include "gui/mainform/startup.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/startup.h"
 #include "gui/toolkit/application.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 // cablesize: sizes one cable, or a whole cable schedule, with the desktop program's core.
 
+#include "version.h"
 #include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/options.h"

@@ -3,7 +3,7 @@
 
 #include "guitest.h"
 
-#include "gui/prntf/prntf.h"
+#include "gui/printtofile/printtofile.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

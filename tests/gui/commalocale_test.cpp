@@ -4,9 +4,9 @@
 
 #include "guitest.h"
 
-#include "gui/openas/openas.h"
-#include "gui/prntf/prntf.h"
-#include "gui/saveas/saveas.h"
+#include "gui/projectdialogs/opendialog.h"
+#include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/savedialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // Shared by the GUI tests: the program's windows for a test run, boxes recorded instead
 // of shown, and a few ways of driving real widgets.
 
-#include "gui/mainform/cable.h"
-#include "gui/mainform/startup.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/startup.h"
 #include "gui/toolkit/limitededit.h"
 #include "gui/toolkit/listbox.h"
 #include "gui/toolkit/messages.h"

@@ -4,8 +4,8 @@
 #include "guitest.h"
 
 #include "core/report/report.h"
-#include "gui/prntf/prntf.h"
-#include "gui/saveas/saveas.h"
+#include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/savedialog.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "guitest.h"
 
 #include "gui/about/about.h"
-#include "gui/hwork/hwork.h"
-#include "gui/openas/openas.h"
-#include "gui/prntf/prntf.h"
-#include "gui/saveas/saveas.h"
+#include "gui/howitworks/howitworks.h"
+#include "gui/projectdialogs/opendialog.h"
+#include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/savedialog.h"
 
 Q_DECLARE_METATYPE(std::optional<std::string>)
 

@@ -53,7 +53,7 @@ if command -v xvfb-run >/dev/null; then
     fail "script/run under Xvfb failed: $(cat "$work/err")"
   got=$(sed -E 's/-j [0-9]+/-j N/' "$log")
   expect_eq "steps under Xvfb" "$got" "bootstrap
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCABLECALC_TESTS=OFF -DCABLECALC_BENCH=OFF
 cmake --build build -j N --target cablecalc cablesize
 cablecalc feeder.CBL"
 else

@@ -1,3 +1,4 @@
+#include "version.h"
 #include "gui/working/sheetpdf.h"
 
 #include "core/error.h"

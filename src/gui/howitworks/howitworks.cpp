@@ -1,4 +1,4 @@
-#include "gui/hwork/hwork.h"
+#include "gui/howitworks/howitworks.h"
 
 #include "gui/toolkit/button.h"
 #include "gui/toolkit/fonts.h"

@@ -1,7 +1,7 @@
-#include "gui/openas/openas.h"
+#include "gui/projectdialogs/opendialog.h"
 
 #include "core/projectfile.h"
-#include "gui/mainform/cable.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "gui/toolkit/guarded.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "gui/mainform/cable.h"
+#include "gui/mainwindow/mainwindow.h"
 
 #include "print/printreport.h"
 

@@ -1,5 +1,6 @@
-#include "gui/mainform/cable.h"
-#include "gui/mainform/startup.h"
+#include "version.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/startup.h"
 #include "gui/toolkit/application.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "gui/saveas/saveas.h"
+#include "gui/projectdialogs/savedialog.h"
 
 #include "core/projectfile.h"
-#include "gui/mainform/cable.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "gui/toolkit/guarded.h"
 #include "gui/toolkit/messages.h"
 

@@ -1,11 +1,11 @@
-#include "gui/mainform/startup.h"
+#include "gui/mainwindow/startup.h"
 
 #include "gui/about/about.h"
-#include "gui/hwork/hwork.h"
-#include "gui/mainform/cable.h"
-#include "gui/openas/openas.h"
-#include "gui/prntf/prntf.h"
-#include "gui/saveas/saveas.h"
+#include "gui/howitworks/howitworks.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/projectdialogs/opendialog.h"
+#include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/savedialog.h"
 #include "gui/toolkit/guarded.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 
 #include "guitest.h"
 
-#include "gui/hwork/hwork.h"
-#include "gui/openas/openas.h"
-#include "gui/saveas/saveas.h"
+#include "gui/howitworks/howitworks.h"
+#include "gui/projectdialogs/opendialog.h"
+#include "gui/projectdialogs/savedialog.h"
 #include "gui/toolkit/limitededit.h"
 
 #include <QAction>
@@ -92,7 +92,7 @@ private slots:
         const auto boxes = takeRecordedBoxes();
         QCOMPARE(boxTexts(boxes), QStringList{message});
         QCOMPARE(boxes.first().kind, ShownBox::Kind::Message);
-        QCOMPARE(boxes.first().caption, QString("gui_mainform_test"));
+        QCOMPARE(boxes.first().caption, QString("gui_mainwindow_test"));
         QCOMPARE(resultTexts(), before);
     }
 
@@ -369,4 +369,4 @@ private slots:
 };
 
 QTEST_MAIN(MainFormTest)
-#include "mainform_test.moc"
+#include "mainwindow_test.moc"

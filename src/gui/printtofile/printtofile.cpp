@@ -1,8 +1,8 @@
-#include "gui/prntf/prntf.h"
+#include "gui/printtofile/printtofile.h"
 
 #include "core/incheck.h"
 #include "core/report/reportfile.h"
-#include "gui/mainform/cable.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "gui/toolkit/guarded.h"
 
 #include <QFile>
