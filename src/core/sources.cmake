@@ -5,6 +5,7 @@ set(CABLECORE_SOURCES
   engine/selection.cpp
   engine/supply.cpp
   fileio.cpp
+  filename.cpp
   incheck.cpp
   mainfields.cpp
   numtext.cpp
