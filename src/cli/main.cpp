@@ -60,7 +60,8 @@ int run(int argc, char** argv, std::ostream& out) {
     app.add_option("--pf", o.pf, "Power factor, Cos(Phi)")->type_name("TEXT")->group("Fields");
     app.add_option("--gf", o.gf, "Grouping factor")->type_name("TEXT")->group("Fields");
     app.add_option("--tf", o.tf, "Thermal factor")->type_name("TEXT")->group("Fields");
-    addIndexOption(app, "--supply", o.supply, supplyIndex, refusedSupply, "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)");
+    addIndexOption(app, "--supply", o.supply, supplyIndex, refusedSupply,
+                   "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)");
     addIndexOption(app, "--laying", o.laying, layingIndex, refusedLaying, "0 In Ground (ground), 1 In Air (air)");
     addIndexOption(app, "--cable", o.cable, integerText, refusedCable, "Position in the cable list, from 0");
     app.get_option("--supply")->group("Fields");
