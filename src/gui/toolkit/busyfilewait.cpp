@@ -24,7 +24,8 @@ BusyFileWait::BusyFileWait(QWidget* window, const QString& fileName, std::functi
     notice_->setAutoReset(false);
     connect(notice_, &QProgressDialog::canceled, this, &BusyFileWait::end);
     connect(&timer_, &QTimer::timeout, this, &BusyFileWait::retry);
-    timer_.start(RetryMilliseconds);
+    timer_.setInterval(RetryMilliseconds);
+    timer_.start();
     notice_->show();
 }
 
@@ -33,11 +34,16 @@ QString BusyFileWait::noticeText(const QString& fileName) {
 }
 
 void BusyFileWait::retry() {
+    timer_.stop();  // an error box runs its own event loop: no retry meanwhile
     const BoxOwner owner(window_);
     bool finished = false;
     const bool ran = guarded([&] { finished = attempt_(); });
-    if (!ran || finished) end();
-    if (ran && finished) emit done();
+    if (ran && !finished) {
+        timer_.start();
+        return;
+    }
+    end();
+    if (finished) emit done();
 }
 
 void BusyFileWait::end() {
