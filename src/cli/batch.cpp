@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "cli/failuretext.h"
+
 #include "cli/jsonoutput.h"
 #include "cli/options.h"
 #include "cli/singlemode.h"
@@ -80,7 +82,7 @@ public:
         out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
         out_.flush();
         used_ = 0;
-        if (!out_) throw ioErrorFromErrno(errno ? errno : EIO);
+        if (!out_) throw OutputFailure(errno ? errno : EIO);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "version.h"
 #include "cli/arguments.h"
 #include "cli/batch.h"
+#include "cli/failuretext.h"
 #include "cli/options.h"
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
@@ -22,15 +23,24 @@ namespace {
 
 // An option whose value is an index or one of its names.
 void addIndexOption(CLI::App& app, const std::string& name, std::optional<int>& target,
-                    std::optional<int> (*parse)(std::string_view), const std::string& help) {
+                    std::optional<int> (*parse)(std::string_view), std::string (*refused)(std::string_view),
+                    const std::string& help) {
     app.add_option_function<std::string>(
            name,
-           [&target, parse, name](const std::string& text) {
+           [&target, parse, refused, name](const std::string& text) {
                target = parse(text);
-               if (!target) throw CLI::ValidationError(name, "not an index or a known name: " + text);
+               if (!target) throw CLI::ValidationError(name, refused(text));
            },
            help)
         ->type_name("N");
+}
+
+// "The following arguments were not expected: first second"
+std::string unexpectedArguments(const std::vector<std::string>& extras) {
+    std::string text = extras.size() > 1 ? "The following arguments were not expected:"
+                                         : "The following argument was not expected:";
+    for (const std::string& extra : extras) text += ' ' + extra;
+    return text;
 }
 
 // Sets up the parser, parses and runs the mode asked for; everything for standard output goes to `out`.
@@ -50,9 +60,10 @@ int run(int argc, char** argv, std::ostream& out) {
     app.add_option("--pf", o.pf, "Power factor, Cos(Phi)")->type_name("TEXT")->group("Fields");
     app.add_option("--gf", o.gf, "Grouping factor")->type_name("TEXT")->group("Fields");
     app.add_option("--tf", o.tf, "Thermal factor")->type_name("TEXT")->group("Fields");
-    addIndexOption(app, "--supply", o.supply, supplyIndex, "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)");
-    addIndexOption(app, "--laying", o.laying, layingIndex, "0 In Ground (ground), 1 In Air (air)");
-    addIndexOption(app, "--cable", o.cable, integerText, "Position in the cable list, from 0");
+    addIndexOption(app, "--supply", o.supply, supplyIndex, refusedSupply,
+                   "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)");
+    addIndexOption(app, "--laying", o.laying, layingIndex, refusedLaying, "0 In Ground (ground), 1 In Air (air)");
+    addIndexOption(app, "--cable", o.cable, integerText, refusedCable, "Position in the cable list, from 0");
     app.get_option("--supply")->group("Fields");
     app.get_option("--laying")->group("Fields");
     app.get_option("--cable")->group("Fields");
@@ -88,6 +99,8 @@ int run(int argc, char** argv, std::ostream& out) {
     }
     batch->option_text(batch->get_type_name());
 
+    // Extras are listed here, in the order typed (the parser's own list comes reversed).
+    app.allow_extras();
     try {
         app.parse(argumentsToParse(app, argc, argv));
     } catch (const CLI::Success& e) {
@@ -95,6 +108,11 @@ int run(int argc, char** argv, std::ostream& out) {
     } catch (const CLI::ParseError& e) {
         return usageError(std::cerr, e.what());
     }
+    if (const std::vector<std::string> extras = app.remaining(); !extras.empty())
+        return usageError(std::cerr, unexpectedArguments(extras));
+    // The window's one-line field cannot hold one either, and a report would grow lines.
+    if (o.projectName && o.projectName->find_first_of("\r\n") != std::string::npos)
+        return usageError(std::cerr, "--project-name: a project name is one line; it cannot hold a line break");
 
     if (o.batch) {
         if (!o.format.empty() && o.format != "csv" && o.format != "jsonl")
@@ -122,6 +140,8 @@ int main(int argc, char** argv) {
     int status;
     try {
         status = run(argc, argv, out);
+    } catch (const cablecalc::IoError& e) {
+        return fail(fileFailureText(e));
     } catch (const std::exception& e) {
         return fail(cablecalc::errorBoxText(e.what()));
     } catch (...) {
@@ -129,6 +149,6 @@ int main(int argc, char** argv) {
     }
     // A failure already reported is the one the run ends with; only a clean run reports its output's.
     if (const int failure = out.finish(); failure != 0 && status != Failed)
-        return fail(cablecalc::errorBoxText(cablecalc::ioErrorFromErrno(failure).what()));
+        return fail(outputFailureText(failure) + ".");
     return status;
 }

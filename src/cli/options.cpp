@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <ostream>
 #include <span>
@@ -11,9 +13,14 @@ namespace {
 constexpr std::string_view SupplyNames[] = {"ac3", "ac1", "dc"};
 constexpr std::string_view LayingNames[] = {"ground", "air"};
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+// A name in any letter case ("AC3", "Dc"), or an integer.
 std::optional<int> namedIndex(std::string_view text, std::span<const std::string_view> names) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (text == names[i]) return static_cast<int>(i);
+        if (sameIgnoringCase(text, names[i])) return static_cast<int>(i);
     return integerText(text);
 }
 
@@ -32,6 +39,10 @@ int admittedNamed(std::string_view choice, int index, std::span<const std::strin
     throw ChoiceOutOfRange(choice, std::to_string(index) + " is out of range; it takes " + namedIndexes(names) + ".");
 }
 
+std::string refusedNamed(std::string_view text, std::span<const std::string_view> names) {
+    return '"' + std::string(text) + "\" is neither a number nor a name; it takes " + namedIndexes(names) + ".";
+}
+
 }  // namespace
 
 std::optional<int> integerText(std::string_view text) {
@@ -45,6 +56,14 @@ std::optional<int> integerText(std::string_view text) {
 std::optional<int> supplyIndex(std::string_view text) { return namedIndex(text, SupplyNames); }
 
 std::optional<int> layingIndex(std::string_view text) { return namedIndex(text, LayingNames); }
+
+std::string refusedSupply(std::string_view text) { return refusedNamed(text, SupplyNames); }
+
+std::string refusedLaying(std::string_view text) { return refusedNamed(text, LayingNames); }
+
+std::string refusedCable(std::string_view text) {
+    return '"' + std::string(text) + "\" is not a whole number; it takes a position in the cable list, from 0.";
+}
 
 ChoiceOutOfRange::ChoiceOutOfRange(std::string_view choice, const std::string& reason)
     : Error(std::string(choice) + ": " + reason), choice_(choice), reason_(reason) {}

@@ -24,10 +24,14 @@ struct Options {
 // Exit statuses.
 enum Status { Success = 0, Rejected = 1, Failed = 2, Usage = 64 };
 
-// Names accepted besides the indexes.
+// Names accepted besides the indexes, in any letter case.
 std::optional<int> supplyIndex(std::string_view text);  // ac3, ac1, dc or an integer
 std::optional<int> layingIndex(std::string_view text);  // ground, air or an integer
 std::optional<int> integerText(std::string_view text);
+// Why a text the parsers above refuse is no choice, naming what is admitted.
+std::string refusedSupply(std::string_view text);
+std::string refusedLaying(std::string_view text);
+std::string refusedCable(std::string_view text);
 
 // A supply, laying or cable index outside the admitted choices. what() is
 // "<choice>: <reason>", the choice named as its schedule column ("supply").

@@ -1,13 +1,19 @@
 #include "cli/singlemode.h"
 
+#include "cli/failuretext.h"
 #include "cli/jsonoutput.h"
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/projectfile.h"
 #include "core/report/report.h"
 #include "core/report/reportfile.h"
+#include "core/terminaltext.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 namespace cablecalc::cli {
 namespace {
@@ -19,11 +25,39 @@ void setText(std::string& field, const std::optional<std::string>& text) {
     if (text) field = *text;
 }
 
-void printText(const MainFields& f, std::ostream& out) {
-    out << "Current(A): " << f.current << '\n'
-        << "Cross Section Due to Current Capacity: " << f.tnum1 << " x " << f.tcross1 << '\n'
-        << "Voltage drop Calculation Recommended: " << f.vnum1 << " x " << f.vcross1 << '\n'
-        << "Vol. Drop %: " << f.DU2 << '\n';
+std::string composeText(const MainFields& f) {
+    return "Current(A): " + f.current + "\nCross Section Due to Current Capacity: " + f.tnum1 + " x " + f.tcross1 +
+           "\nVoltage drop Calculation Recommended: " + f.vnum1 + " x " + f.vcross1 + "\nVol. Drop %: " + f.DU2 +
+           '\n';
+}
+
+// The output of a format that shows the calculation: text, json, sheet or html.
+std::string composeShown(const std::string& format, const MainFields& f, const CalcOutcome& outcome,
+                         const Working& working) {
+    if (format == "json") {
+        const nlohmann::ordered_json doc{
+            {"fields", fieldsJson(f)}, {"result", resultJson(outcome)}, {"working", workingJson(working)}};
+        return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    }
+    if (format == "sheet") return composeSheet(working, f.projectname);
+    if (format == "html") return composeSheetHtml(working, f.projectname);
+    return composeText(f);
+}
+
+// Appends as Print to File does, waiting as long as another program holds the file's
+// lock, and saying so once when that lasts a second.
+void appendReport(const std::string& name, const MainFields& f, std::ostream& err) {
+    using Clock = std::chrono::steady_clock;
+    const auto noticeAt = Clock::now() + std::chrono::seconds(1);
+    while (appendReportToFile(name, f, Point, false) == AppendOutcome::Busy) {
+        if (Clock::now() >= noticeAt) {
+            err << "cablesize: waiting for the lock on " << escapeControls(name)
+                << ": another program is using the file.\n";
+            appendReportToFile(name, f, Point);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 int fail(std::ostream& err, const std::string& text, int status) {
@@ -70,23 +104,19 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
 
         if (o.append) {
-            appendReportToFile(*o.append, f, Point);
+            appendReport(*o.append, f, err);
         } else if (o.format == "report") {
-            out << composeReport(f, ReportLayout::File, Point);
-        } else if (o.format == "json") {
-            const nlohmann::ordered_json doc{
-                {"fields", fieldsJson(f)}, {"result", resultJson(outcome)}, {"working", workingJson(working)}};
-            out << doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-        } else if (o.format == "sheet") {
-            out << composeSheet(working, f.projectname);
-        } else if (o.format == "html") {
-            out << composeSheetHtml(working, f.projectname);
+            out << composeReport(f, ReportLayout::File, Point);  // the report's bytes as they are
         } else {
-            printText(f, out);
+            const std::string shown = composeShown(o.format, f, outcome, working);
+            // Typed names are shown on a terminal, never obeyed by it.
+            out << (::isatty(STDOUT_FILENO) ? escapeControls(shown) : shown);
         }
         return Success;
     } catch (const ChoiceOutOfRange& e) {
         return usageError(err, "--" + e.choice() + ": " + e.reason());
+    } catch (const IoError& e) {
+        return fail(err, fileFailureText(e), Failed);
     } catch (const Error& e) {
         return fail(err, errorBoxText(e.what()), Failed);
     }

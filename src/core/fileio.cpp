@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -146,6 +148,49 @@ UniqueFile createUniqueFile(const std::string& folder, mode_t mode) {
     }
 }
 
+std::optional<FileDescriptor> createUnnamed(const std::string& path) {
+    checkFileName(path);
+    ignoreFileSizeSignal();
+    const std::string folder = folderOf(path);
+    const int fd = retried([&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+    if (fd >= 0) return FileDescriptor(fd);
+    if (errno == EOPNOTSUPP || errno == EISDIR) return std::nullopt;
+    throw ioErrorFromErrno(errno, path);
+}
+
+bool nameUnnamed(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    int named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+    if (named < 0 && errno == ENOENT) named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);  // no /proc
+    if (named == 0) return true;
+    if (errno == EEXIST) return false;
+    throw ioErrorFromErrno(errno, path);
+}
+
+bool linkNew(const std::string& from, const std::string& to) {
+    int linked = ::link(from.c_str(), to.c_str());
+    if (linked < 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK))
+        linked = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (linked == 0) return true;
+    if (errno == EEXIST) return false;
+    throw ioErrorFromErrno(errno, to);
+}
+
+std::string whereNameLeads(const std::string& name) {
+    constexpr int MaxLinks = 40;  // as the kernel follows them
+    std::string path = name;
+    for (int hop = 0; hop < MaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) < 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) throw ioErrorFromErrno(errno, path);
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') || folderOf(path) == "." ? target : folderOf(path) + "/" + target;
+    }
+    throw IoError(IoErrorKind::InvalidFilename, ELOOP);
+}
+
 // ---- checked operations
 
 std::size_t readSome(int fd, char* buffer, std::size_t size) {
@@ -177,9 +222,10 @@ void truncateFile(int fd, off_t length) {
     if (retried([&] { return ::ftruncate(fd, length); }) < 0) fail(errno);
 }
 
-bool lockExclusive(int fd) {
-    if (retried([&] { return ::flock(fd, LOCK_EX); }) == 0) return true;
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return false;
+Lock lockExclusive(int fd, bool wait) {
+    if (retried([&] { return ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB); }) == 0) return Lock::Held;
+    if (errno == EWOULDBLOCK) return Lock::Busy;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return Lock::NotKept;
     fail(errno);
 }
 

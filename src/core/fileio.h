@@ -87,6 +87,20 @@ struct UniqueFile {
 };
 UniqueFile createUniqueFile(const std::string& folder, mode_t mode = 0666);
 
+// An unnamed file for writing in the folder `path` names its file in, which no other
+// process can see until nameUnnamed gives it `path`; nullopt where the file system
+// makes no unnamed files. Failures are reported as for `path` itself.
+std::optional<FileDescriptor> createUnnamed(const std::string& path);
+// Gives the unnamed file open at `fd` the name `path`; false when the name is taken.
+bool nameUnnamed(int fd, const std::string& path);
+// Gives the file at `from` the name `to` as well, never replacing a file at `to`:
+// a hard link, or a rename where the file system has no hard links (then `from` is
+// gone). False when `to` is taken.
+bool linkNew(const std::string& from, const std::string& to);
+// Where `name` leads: itself, or the end of the chain of symbolic links it starts,
+// which need not exist.
+std::string whereNameLeads(const std::string& name);
+
 // What one read gives, 0 at the end.
 std::size_t readSome(int fd, char* buffer, std::size_t size);
 // All of `bytes`, across short writes; a write that makes no progress is "Disk full".
@@ -96,9 +110,11 @@ void writeAll(int fd, std::string_view bytes);
 void syncFile(int fd);
 struct stat fileStatus(int fd);
 void truncateFile(int fd, off_t length);
-// Waits for an exclusive lock of the whole file, held until the descriptor closes.
-// False where the file system keeps no locks.
-bool lockExclusive(int fd);
+// An exclusive lock of the whole file, held until the descriptor closes: Held once
+// taken, Busy while another holds it (only when not told to wait), NotKept where the
+// file system keeps no locks.
+enum class Lock { Held, Busy, NotKept };
+Lock lockExclusive(int fd, bool wait = true);
 // True when `path` still leads to the file open at `fd` (not removed or replaced).
 bool stillNamed(int fd, const std::string& path);
 

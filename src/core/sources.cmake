@@ -5,6 +5,7 @@ set(CABLECORE_SOURCES
   engine/selection.cpp
   engine/supply.cpp
   fileio.cpp
+  filename.cpp
   incheck.cpp
   mainfields.cpp
   numtext.cpp
@@ -14,6 +15,7 @@ set(CABLECORE_SOURCES
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
   schedule/schedulelayout.cpp
+  terminaltext.cpp
   textfile.cpp
   working/chartaxes.cpp
   working/notes.cpp

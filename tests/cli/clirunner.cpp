@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -35,6 +37,7 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     int gone[2] = {-1, -1};
+    int terminal = -1, terminalChild = -1;
     const std::string limitedDir = output == OutputTo::SizeLimit ? makeTempDir() : std::string();
     switch (output) {
     case OutputTo::Captured: posix_spawn_file_actions_adddup2(&actions, out[1], 1); break;
@@ -45,6 +48,17 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
         close(gone[0]);
         posix_spawn_file_actions_adddup2(&actions, gone[1], 1);
         break;
+    case OutputTo::Terminal: {
+        termios raw{};
+        if (openpty(&terminal, &terminalChild, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("no pty");
+        fcntl(terminal, F_SETFD, FD_CLOEXEC);
+        fcntl(terminalChild, F_SETFD, FD_CLOEXEC);
+        tcgetattr(terminalChild, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(terminalChild, TCSANOW, &raw);
+        posix_spawn_file_actions_adddup2(&actions, terminalChild, 1);
+        break;
+    }
     case OutputTo::SizeLimit:
         posix_spawn_file_actions_addopen(&actions, 1, (limitedDir + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
         break;
@@ -84,6 +98,11 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     close(in[0]);
     close(out[1]);
     if (gone[1] >= 0) close(gone[1]);
+    if (terminalChild >= 0) {
+        close(terminalChild);
+        close(out[0]);
+        out[0] = terminal;  // read like the pipe; it ends (EIO) when the child is gone
+    }
     close(err[1]);
 
     CliRun run;

@@ -17,6 +17,7 @@ enum class OutputTo {
     Closed,      // no descriptor 1 at all
     ReaderGone,  // a pipe whose reading end is already closed
     SizeLimit,   // a file, with a file-size limit of 0 on the child
+    Terminal,    // a pseudo-terminal, captured as `out` (raw: no line end conversion)
 };
 
 // `input` is written to the child's standard input, which is then closed.

@@ -107,6 +107,64 @@ TEST_F(CablesizeChoices, OutsideTheAdmittedAreUsageErrorsNamingThem) {
     EXPECT_FALSE(std::filesystem::exists(report));
 }
 
+TEST_F(CablesizeChoices, NamesInAnyLetterCaseAreTheChoicesTheySpell) {
+    const struct {
+        std::vector<std::string> args;
+        std::string shown;
+    } cases[] = {
+        {{"--supply", "AC3"}, R"("Supply":0)"}, {{"--supply", "Ac1"}, R"("Supply":1)"},
+        {{"--supply", "DC"}, R"("Supply":2)"},  {{"--laying", "Ground"}, R"("location":0)"},
+        {{"--laying", "AIR"}, R"("location":1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const CliRun r = runCablesize(with(with(WorkedExample, c.args), {"--format", "json"}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+}
+
+TEST(CablesizeCommandLine, RefusedValuesAreNamedWithWhatIsAdmitted) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--supply", "AC2"}, R"(--supply: "AC2" is neither a number nor a name; it takes 0 (ac3), 1 (ac1) or 2 (dc).)"},
+        {{"--supply", ""}, R"(--supply: "" is neither a number nor a name; it takes 0 (ac3), 1 (ac1) or 2 (dc).)"},
+        {{"--laying", "wall"}, R"(--laying: "wall" is neither a number nor a name; it takes 0 (ground) or 1 (air).)"},
+        {{"--cable", "1e0"}, R"(--cable: "1e0" is not a whole number; it takes a position in the cable list, from 0.)"},
+        {{"first", "second", "third"}, "The following arguments were not expected: first second third"},
+        {{"--bogus", "x"}, "The following arguments were not expected: --bogus x"},
+        {{"extra"}, "The following argument was not expected: extra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const CliRun r = runCablesize(with(WorkedExample, c.args));
+        EXPECT_EQ(r.status, 64);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "cablesize: " + c.err + Hint);
+    }
+}
+
+// The window's one-line field cannot hold a line break, and a report with one would grow lines.
+TEST(CablesizeCommandLine, AProjectNameWithALineBreakIsAUsageError) {
+    const std::string dir = makeTempDir();
+    const std::string report = dir + "/runs.prn";
+    for (const char* name : {"a\r\nb", "a\nb", "a\rb", "\n"}) {
+        SCOPED_TRACE(name);
+        const CliRun r = runCablesize(with(WorkedExample, {"--project-name", name, "--append", report}));
+        EXPECT_EQ(r.status, 64);
+        EXPECT_EQ(r.err, std::string("cablesize: --project-name: a project name is one line; it cannot hold a line "
+                                     "break") + Hint);
+    }
+    EXPECT_FALSE(std::filesystem::exists(report));
+    // Other control characters are the name's own: the report keeps them.
+    const CliRun r = runCablesize(with(WorkedExample, {"--project-name", "tab\there", "--format", "report"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("tab\there"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(CablesizeChoices, TheLastOfEachListIsAdmitted) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--cable", "5"}, {"--supply", "2", "--cable", "1"}, {"--laying", "1"}}) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -242,12 +244,80 @@ TEST_F(Files, AFileSizeLimitIsAnErrorAndTheFileStaysWhole) {
         limited.fileSizeLimit = 100;  // room for the first bytes of a report only
         Background run(appending(file, "Limited"), path("limited.err"), limited);
         EXPECT_EQ(run.wait(), 2);
-        EXPECT_EQ(run.err(), "cablesize: I/O error 27.\n");
+        EXPECT_EQ(run.err(), "cablesize: I/O error 27: the file-size limit was reached (file too large).\n");
         if (before.empty())
             EXPECT_FALSE(std::filesystem::exists(file));
         else
             EXPECT_EQ(readFile(file), before);
     }
+}
+
+// A link leading nowhere: the report goes where it leads, and the link stays the user's,
+// also when the write fails.
+TEST_F(Files, ALinkLeadingNowhereGetsItsTargetAndStays) {
+    for (const rlim_t limit : {RLIM_INFINITY, rlim_t{100}}) {
+        SCOPED_TRACE(limit == RLIM_INFINITY ? "written" : "a file-size limit");
+        const std::string link = path("link.prn"), target = path("target.prn");
+        std::filesystem::remove(target);
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink("target.prn", link);
+        Background::Setup setup;
+        setup.fileSizeLimit = limit;
+        Background run(appending(link, "Linked"), path("link.err"), setup);
+        const int status = run.wait();
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        if (limit == RLIM_INFINITY) {
+            EXPECT_EQ(status, 0) << run.err();
+            EXPECT_EQ(readFile(target), reportOf("Linked"));
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
+}
+
+// A writer killed before its report is written leaves nothing under the name and nothing
+// hidden beside it: the next report begins the file.
+TEST_F(Files, AWriterKilledBeforeWritingLeavesNoFile) {
+    const std::string file = path("new.prn");
+    const std::string held = path("held");
+    Background::Setup failing;
+    failing.env = {{"LD_PRELOAD", WRITEFAILURE_PATH}, {"CABLECALC_WRITE_HELD", held}};
+    Background killed(appending(file, "Killed"), path("killed.err"), failing);
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(held) || killed.exited(); }));
+    ASSERT_FALSE(killed.exited()) << killed.err();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "named before it held its report";
+    ::kill(killed.pid(), SIGKILL);
+    EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path() << " left behind";
+    EXPECT_EQ(runCablesize(appending(file, "Next")).status, 0);
+    EXPECT_EQ(readFile(file), reportOf("Next"));
+}
+
+// --append waits for a lock another program holds, says so once after a second, and
+// appends the moment the lock is free.
+TEST_F(Files, AnAppendWaitsForALockAndSaysSoOnce) {
+    const std::string file = path("locked.prn");
+    const std::string before = "earlier report\r\n";
+    writeFile(file, before);
+    const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    Background run(appending(file, "Waiting"), path("waiting.err"), {});
+    const std::string notice = "cablesize: waiting for the lock on " + file + ": another program is using the file.\n";
+    ASSERT_TRUE(waitFor([&] { return run.err() == notice || run.exited(); })) << run.err();
+    ASSERT_FALSE(run.exited()) << run.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(run.err(), notice) << "said once";
+    EXPECT_EQ(readFile(file), before);
+
+    ::close(holder);
+    EXPECT_EQ(run.wait(), 0) << run.err();
+    EXPECT_EQ(run.err(), notice);
+    EXPECT_EQ(readFile(file), before + Separator + reportOf("Waiting"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(CablesizeOutput, AFailedWriteIsAnErrorWithItsReason) {
@@ -29,10 +31,12 @@ TEST(CablesizeOutput, AFailedWriteIsAnErrorWithItsReason) {
         OutputTo to;
         const char* err;
     } targets[] = {
-        {OutputTo::DevFull, "cablesize: Disk full.\n"},
-        {OutputTo::Closed, "cablesize: I/O error 9.\n"},      // EBADF
-        {OutputTo::ReaderGone, "cablesize: I/O error 32.\n"},  // EPIPE, not a death by SIGPIPE
-        {OutputTo::SizeLimit, "cablesize: I/O error 27.\n"},   // EFBIG, not a death by SIGXFSZ
+        {OutputTo::DevFull, "cablesize: standard output: Disk full.\n"},
+        {OutputTo::Closed, "cablesize: standard output: it is closed (bad file descriptor).\n"},
+        // not a death by SIGPIPE
+        {OutputTo::ReaderGone, "cablesize: standard output: the reader went away (broken pipe).\n"},
+        // not a death by SIGXFSZ
+        {OutputTo::SizeLimit, "cablesize: standard output: the file-size limit was reached (file too large).\n"},
     };
     for (const auto& output : outputs) {
         for (const auto& target : targets) {
@@ -42,6 +46,44 @@ TEST(CablesizeOutput, AFailedWriteIsAnErrorWithItsReason) {
             EXPECT_EQ(r.err, target.err);
         }
     }
+}
+
+TEST(CablesizeOutput, AnAppendToAFifoWithoutReaderSaysSoInWords) {
+    const std::string dir = makeTempDir();
+    const std::string fifo = dir + "/pipe.prn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const CliRun r = runCablesize(with(WorkedExample, {"--append", fifo}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "cablesize: I/O error 6: nobody is reading it (no reader).\n");
+    std::filesystem::remove_all(dir);
+}
+
+// What the user typed reaches a terminal as text: a name that would retitle the window
+// or overwrite a line is shown escaped. Elsewhere, and in the report, the bytes stay.
+TEST(CablesizeOutput, ControlCharactersInANameAreShownEscapedOnATerminal) {
+    const std::string dir = makeTempDir();
+    const std::string project = dir + "/hostile.CBL";
+    const std::string name = "\x1b]0;pwned\aPump\x7f\xc2\x9b" "2J";
+    writeFile(project, name + "\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\n");
+    const std::string shown = "^[]0;pwned^GPump^?M-^[2J";
+    for (const std::vector<std::string>& source :
+         {std::vector<std::string>{"--project", project}, with(WorkedExample, {"--project-name", name})}) {
+        for (const char* format : {"sheet", "html", "text"}) {
+            SCOPED_TRACE(source[0] + " " + format);
+            const CliRun onTerminal = runCablesize(with(source, {"--format", format}), "", OutputTo::Terminal);
+            EXPECT_EQ(onTerminal.status, 0) << onTerminal.err;
+            EXPECT_EQ(onTerminal.out.find_first_of("\x1b\a\x7f"), std::string::npos);
+            const CliRun captured = runCablesize(with(source, {"--format", format}));
+            EXPECT_EQ(captured.status, 0) << captured.err;
+            if (std::string(format) != "text") {
+                EXPECT_NE(onTerminal.out.find(shown), std::string::npos) << onTerminal.out;
+                EXPECT_NE(captured.out.find(name), std::string::npos);
+            }
+        }
+        const CliRun report = runCablesize(with(source, {"--format", "report"}), "", OutputTo::Terminal);
+        EXPECT_NE(report.out.find(name), std::string::npos) << "the report keeps its bytes";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CablesizeOutput, RunsThatWriteNothingThereKeepTheirStatus) {

@@ -14,7 +14,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cablecalc;
 using testsupport::readBytes;
@@ -144,7 +147,39 @@ TEST_F(ReportFile, AWriteFailingPartWayLeavesTheOldLength) {
             EXPECT_EQ(readBytes(name), c.before);
         else
             EXPECT_FALSE(std::filesystem::exists(name));
+        EXPECT_EQ(dir.names().size(), c.before ? 1u : 0u) << "nothing hidden left behind";
     }
+}
+
+// A symbolic link leading nowhere: the report makes its target, and the link is the
+// user's whatever happens, a failure included.
+TEST_F(ReportFile, ALinkLeadingNowhereMakesItsTargetAndStays) {
+    const std::string link = dir.path("link.prn"), target = dir.path("target.prn");
+    std::filesystem::create_symlink("target.prn", link);
+    const std::string got = testsupport::inChildWithFileSizeLimit(100, [&] { return failureOf(link, calculated()); });
+    EXPECT_EQ(got, "I/O error 27");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    appendReportToFile(link, calculated(), '.');
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(target), Report);
+}
+
+// Not waiting: a lock held elsewhere answers Busy and writes nothing; once free, the append goes.
+TEST_F(ReportFile, ABusyLockIsAnsweredAtOnceWithoutWaiting) {
+    const std::string name = dir.path("shared.prn");
+    writeBytes(name, "kept\r\n");
+    {
+        const int holder = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        EXPECT_EQ(appendReportToFile(name, calculated(), '.', false), AppendOutcome::Busy);
+        EXPECT_EQ(readBytes(name), "kept\r\n");
+        ::close(holder);
+    }
+    EXPECT_EQ(appendReportToFile(name, calculated(), '.', false), AppendOutcome::Appended);
+    EXPECT_EQ(readBytes(name), "kept\r\n\r\n\r\n" + Report);
 }
 
 }  // namespace

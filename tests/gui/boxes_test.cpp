@@ -34,15 +34,17 @@ public:
     QList<QWidget*> parents;
     QList<QMessageBox::StandardButtons> buttons;
     QList<QMessageBox::StandardButton> defaults;
+    QList<Qt::TextFormat> formats;
 
 private:
     void closeBox() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
+        if (!box || !box->isVisible() || !box->button(press_)) return;  // not a box for this closer
         texts << box->text();
         parents << box->parentWidget();
         buttons << box->standardButtons();
         defaults << box->standardButton(box->defaultButton());
+        formats << box->textFormat();
         box->button(press_)->click();
         QApplication::setActiveWindow(nullptr);
     }
@@ -149,6 +151,24 @@ private slots:
         QCOMPARE(closer.texts, QStringList{"a.CBL already exists. Replace it?"});
         QCOMPARE(closer.buttons.first(), QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(closer.defaults.first(), QMessageBox::No);
+    }
+
+    // A typed name is shown as typed, never read as markup.
+    void everyBoxShowsItsTextAsPlainText() {
+        const QString name = QStringLiteral("<h1>URGENT x.CBL");
+        setRecordBoxes(false);
+        BoxCloser closer(QMessageBox::Ok);
+        BoxCloser answerer(QMessageBox::No);
+        QCOMPARE(runInEventLoop([&] {
+                     showMessage(name);
+                     showError(name);
+                     askYesNo(name + " already exists. Replace it?");
+                 }),
+                 StillRunning);
+        const QStringList texts = closer.texts + answerer.texts;
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(texts.contains(name + "."));
+        for (const Qt::TextFormat format : closer.formats + answerer.formats) QCOMPARE(format, Qt::PlainText);
     }
 
     // Outside any command, a box belongs to the main window.

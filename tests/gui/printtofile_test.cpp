@@ -11,8 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -53,6 +61,37 @@ void showDialog() {
 }
 
 void clickOk() { QTest::mouseClick(prntff->Button1, Qt::LeftButton); }
+
+// True while another process holds the lock of the file at `path`.
+bool lockedElsewhere(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// Another program holding a file's lock until killed: flock(1) running sleep, in a
+// process group of their own, both holding the lock.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& path) {
+        process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process_.start("flock", {path, "sleep", "20"});
+        started_ = process_.waitForStarted();
+    }
+    ~LockHolder() { release(); }
+    bool started() const { return started_; }
+    void release() {
+        if (process_.state() == QProcess::NotRunning) return;
+        ::kill(-static_cast<pid_t>(process_.processId()), SIGKILL);
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
 
 }  // namespace
 
@@ -223,6 +262,65 @@ private slots:
                  QStringList({"message: Choose a Cable from list", "error: List index out of bounds (-1)."}));
         QVERIFY(prntff->isVisible());
         QCOMPARE(readFile("kept.prn"), QByteArray("kept\r\n"));
+    }
+
+    // Another program holds the file: the window keeps answering, a notice says the file is
+    // in use, and its Cancel writes nothing and leaves the dialog as it was.
+    void aFileInUseIsWaitedForWithoutHoldingUpTheWindow() {
+        writeFile("shared.prn", "kept\r\n");
+        LockHolder holder("shared.prn");
+        QVERIFY(holder.started());
+        QTRY_VERIFY(lockedElsewhere("shared.prn"));
+        typeInputs();
+        showDialog();
+        typeInto(prntff->filename, "shared.prn");
+        clickOk();  // returns at once
+
+        QVERIFY(prntff->wait_);
+        QProgressDialog* notice = prntff->wait_->notice();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->findChild<QLabel*>()->text(),
+                 QString("shared.prn is in use by another program. Waiting until it is free..."));
+        QCOMPARE(notice->windowModality(), Qt::WindowModal);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(5);
+        QTRY_VERIFY(ticks >= 20);  // the event loop runs while the file stays held
+        QVERIFY(notice->isVisible());
+        QCOMPARE(readFile("shared.prn"), QByteArray("kept\r\n"));
+
+        QPushButton* cancel = notice->findChild<QPushButton*>();
+        QCOMPARE(cancel->text(), QString("Cancel"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!prntff->wait_);
+        QVERIFY(prntff->isVisible());
+        QCOMPARE(prntff->filename->text(), QString("shared.prn"));
+        holder.release();
+        QTest::qWait(10 * BusyFileWait::RetryMilliseconds);  // time for a retry that should not come
+        QCOMPARE(readFile("shared.prn"), QByteArray("kept\r\n"));
+        QCOMPARE(boxTexts(), QStringList());
+    }
+
+    // The report goes in the moment the other program lets go, as OK found the fields.
+    void aFileInUseIsWrittenOnceFree() {
+        writeFile("freed.prn", "kept\r\n");
+        LockHolder holder("freed.prn");
+        QVERIFY(holder.started());
+        QTRY_VERIFY(lockedElsewhere("freed.prn"));
+        typeInputs();
+        showDialog();
+        typeInto(prntff->filename, "freed.prn");
+        clickOk();
+        const QByteArray report = fileReportOfTheWindow();
+        QVERIFY(prntff->wait_);
+        typeInto(Cable->power, "50");  // changed while waiting: not in the report
+        QCOMPARE(readFile("freed.prn"), QByteArray("kept\r\n"));
+        holder.release();
+        QTRY_VERIFY(!prntff->isVisible());
+        QVERIFY(!prntff->wait_);
+        QCOMPARE(readFile("freed.prn"), "kept\r\n\r\n\r\n" + report);
+        QCOMPARE(boxTexts(), QStringList());
     }
 
     void cancelAndCloseBoxHideWithoutCalculating() {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -17,91 +17,86 @@ namespace {
 // this many rounds only when something else keeps doing so.
 constexpr int MaxOpenRounds = 100;
 
-// The report file open for appending, locked against every other writer of reports.
-struct ReportTarget {
+// An existing report file open for appending, locked against every other writer of reports.
+struct ExistingFile {
+    enum class State { Missing, Busy, Open } state = State::Missing;
     FileDescriptor fd;
-    bool created = false;  // made here: it begins with the report
     bool locked = false;
     bool regular = true;
     off_t length = 0;  // once locked: all a rollback may take back to
 };
 
-// An existing file, locked; nullopt when there is none or when it was removed or
+// The file under `name`, locked; Missing when there is none or when it was removed or
 // replaced while we waited for the lock.
-std::optional<ReportTarget> openExisting(const std::string& name) {
+ExistingFile openExisting(const std::string& name, bool wait) {
     // Non-blocking only so that a FIFO with no reader fails instead of hanging.
     auto fd = openIfExists(name, O_WRONLY | O_APPEND | O_NONBLOCK);
-    if (!fd) return std::nullopt;
-    ReportTarget target{std::move(*fd)};
-    target.regular = S_ISREG(fileStatus(target.fd.get()).st_mode);
-    if (!target.regular) return target;  // a device or FIFO: nothing to lock or take back
-    target.locked = lockExclusive(target.fd.get());
-    if (!stillNamed(target.fd.get(), name)) return std::nullopt;
-    target.length = fileStatus(target.fd.get()).st_size;
-    return target;
+    if (!fd) return {};
+    ExistingFile file{ExistingFile::State::Open, std::move(*fd)};
+    file.regular = S_ISREG(fileStatus(file.fd.get()).st_mode);
+    if (!file.regular) return file;  // a device or FIFO: nothing to lock or take back
+    const Lock lock = lockExclusive(file.fd.get(), wait);
+    if (lock == Lock::Busy) return {ExistingFile::State::Busy, FileDescriptor()};
+    file.locked = lock == Lock::Held;
+    if (!stillNamed(file.fd.get(), name)) return {};
+    file.length = fileStatus(file.fd.get()).st_size;
+    return file;
 }
 
-// A name that is a link leading nowhere.
-bool danglingLink(const std::string& name) {
-    struct stat st {};
-    return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) < 0;
-}
-
-// Creates the file under `name`, locked before any other writer can open it, so
-// that nobody writes a separator into it ahead of its first report: a hidden file
-// is made and locked, then linked under the name. Nullopt when the name was taken first.
-std::optional<ReportTarget> createLocked(const std::string& name) {
-    UniqueFile temp = createUniqueFile(folderOf(name));
-    ReportTarget target{std::move(temp.fd), true};
-    target.locked = lockExclusive(target.fd.get());
-    const int linked = ::link(temp.path.c_str(), name.c_str());
-    const int err = errno;
-    ::unlink(temp.path.c_str());
-    if (linked == 0) return target;
-    if (err == EEXIST && !danglingLink(name)) return std::nullopt;
-    if (err != EEXIST && err != EPERM && err != EOPNOTSUPP && err != EMLINK) throw ioErrorFromErrno(err, name);
-
-    // No hard links on this file system, or a link to be followed: the file is made
-    // where the name leads and locked right after.
-    ReportTarget direct{openFile(name, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK)};
-    direct.locked = lockExclusive(direct.fd.get());
-    direct.length = fileStatus(direct.fd.get()).st_size;
-    direct.created = direct.length == 0;
-    return direct;
-}
-
-ReportTarget openReportFile(const std::string& name) {
-    for (int round = 0; round < MaxOpenRounds; ++round) {
-        if (auto existing = openExisting(name)) return std::move(*existing);
-        if (auto created = createLocked(name)) return std::move(*created);
+// Separator and report in one write. Only under the lock is the length seen after taking
+// it ours to go back to; unlocked, nothing is cut, lest another writer's bytes go.
+void appendToExisting(ExistingFile& file, const std::string& report) {
+    try {
+        writeAll(file.fd.get(), std::string(ReportSeparator) + report);
+        if (file.regular) syncFile(file.fd.get());
+    } catch (const IoError&) {
+        if (file.regular && file.locked) std::ignore = ::ftruncate(file.fd.get(), file.length);  // best effort
+        throw;
     }
-    throw ioErrorFromErrno(EAGAIN);
+    file.fd.close();  // and with it the lock
 }
 
-// Takes back what this writer added. Only under the lock is the length seen after
-// taking it ours to go back to; unlocked, nothing is cut, lest another writer's bytes go.
-void rollBack(ReportTarget& target, const std::string& name) {
-    if (!target.regular || !target.locked) return;
-    if (target.created && stillNamed(target.fd.get(), name)) ::unlink(name.c_str());
-    std::ignore = ::ftruncate(target.fd.get(), target.length);  // best effort: the write's error is what counts
+void writeWhole(int fd, std::string_view report) {
+    writeAll(fd, report);
+    syncFile(fd);
+}
+
+// A new file holding the report, named `path` only once it is whole, so that no other
+// writer ever finds it empty. False when the name was taken first.
+bool createWithReport(const std::string& path, const std::string& report) {
+    if (auto unnamed = createUnnamed(path)) {
+        writeWhole(unnamed->get(), report);
+        return nameUnnamed(unnamed->get(), path);
+    }
+    // No unnamed files on this file system: a hidden one stands in for it.
+    UniqueFile hidden = createUniqueFile(folderOf(path));
+    try {
+        writeWhole(hidden.fd.get(), report);
+        const bool named = linkNew(hidden.path, path);
+        ::unlink(hidden.path.c_str());
+        return named;
+    } catch (const IoError&) {
+        ::unlink(hidden.path.c_str());
+        throw;
+    }
 }
 
 }  // namespace
 
-void appendReportToFile(const std::string& name, const MainFields& fields, char separator) {
+AppendOutcome appendReportToFile(const std::string& name, const MainFields& fields, char separator, bool wait) {
     checkFileName(name);
     const std::string report = composeReport(fields, ReportLayout::File, separator);
-    ReportTarget target = openReportFile(name);
-    // Separator and report in one write.
-    const std::string bytes = target.created ? report : std::string(ReportSeparator) + report;
-    try {
-        writeAll(target.fd.get(), bytes);
-        if (target.regular) syncFile(target.fd.get());
-    } catch (const IoError&) {
-        rollBack(target, name);
-        throw;
+    for (int round = 0; round < MaxOpenRounds; ++round) {
+        ExistingFile existing = openExisting(name, wait);
+        if (existing.state == ExistingFile::State::Busy) return AppendOutcome::Busy;
+        if (existing.state == ExistingFile::State::Open) {
+            appendToExisting(existing, report);
+            return AppendOutcome::Appended;
+        }
+        // A link leading nowhere makes its target, and stays the user's link.
+        if (createWithReport(whereNameLeads(name), report)) return AppendOutcome::Appended;
     }
-    target.fd.close();  // and with it the lock
+    throw ioErrorFromErrno(EAGAIN);
 }
 
 }  // namespace cablecalc

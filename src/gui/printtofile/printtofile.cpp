@@ -5,6 +5,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/toolkit/guarded.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,8 +50,21 @@ void Tprntff::Button1Click(QObject* Sender) {
     Cable->goClick(Sender);
     const QString name = filename->text();
     if (!IsFilled(name.toStdString())) return;
-    appendReportToFile(QFile::encodeName(name).toStdString(), Cable->snapshot(), TCable::decimalSeparator());
-    hide();
+    // The report as OK finds the fields, for the file as named now, however long the wait.
+    const std::string path = QFile::encodeName(name).toStdString();
+    const std::string fixedPath =
+        path.starts_with('/') ? path : QFile::encodeName(QDir::currentPath()).toStdString() + '/' + path;
+    const MainFields fields = Cable->snapshot();
+    const char separator = TCable::decimalSeparator();
+    if (appendReportToFile(path, fields, separator, false) == AppendOutcome::Appended) {
+        hide();
+        return;
+    }
+    // Never waited for here: the window keeps answering while another program holds the file.
+    wait_ = new BusyFileWait(this, name, [fixedPath, fields, separator] {
+        return appendReportToFile(fixedPath, fields, separator, false) == AppendOutcome::Appended;
+    });
+    connect(wait_, &BusyFileWait::done, this, &QWidget::hide);
 }
 
 void Tprntff::Button2Click(QObject*) { hide(); }

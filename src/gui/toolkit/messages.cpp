@@ -32,6 +32,7 @@ QMessageBox::StandardButton show(ShownBox::Kind kind, const QString& text) {
     }
     QMessageBox box(boxParent());
     box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);  // a typed name is shown, never read as markup
     box.setText(text);
     switch (kind) {
     case ShownBox::Kind::Message: box.setStandardButtons(QMessageBox::Ok); break;

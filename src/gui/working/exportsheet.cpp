@@ -1,5 +1,6 @@
 #include "gui/working/exportsheet.h"
 
+#include "core/filename.h"
 #include "gui/toolkit/messages.h"
 #include "gui/working/lastcalculation.h"
 #include "gui/working/sheetpdf.h"
@@ -32,12 +33,8 @@ SheetPathAsker& asker() {
 void setSheetPathAsker(SheetPathAsker ask) { asker() = ask ? std::move(ask) : SheetPathAsker(askWithFileDialog); }
 
 QString proposedSheetPath(const QString& projectName) {
-    QString name = projectName.trimmed();
-    // Characters that would make a folder, a mask or a hidden file of the name.
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('*'), QLatin1Char('?')}) name.replace(c, QLatin1Char('_'));
-    while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
-    if (name.isEmpty()) name = QStringLiteral("sheet");
-    return QDir::current().filePath(name + QStringLiteral(".pdf"));
+    const std::string name = fileNameFromText(projectName.toStdString(), ".pdf", "sheet");
+    return QDir::current().filePath(QString::fromStdString(name));
 }
 
 void exportSheet(QWidget* parent, const LastCalculation& last, const MainFields& now) {
