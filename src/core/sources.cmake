@@ -1,6 +1,7 @@
 # The core's sources, listed once: the library and its fuzzing twin build from this list.
 set(CABLECORE_SOURCES
   calculate.cpp
+  choices.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
@@ -13,6 +14,7 @@ set(CABLECORE_SOURCES
   report/reportfile.cpp
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
+  schedule/rowsizer.cpp
   schedule/schedulelayout.cpp
   textfile.cpp
   working/chartaxes.cpp
