@@ -10,11 +10,13 @@ set(CABLECORE_SOURCES
   mainfields.cpp
   numtext.cpp
   projectfile.cpp
+  replacefile.cpp
   report/report.cpp
   report/reportfile.cpp
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
   schedule/rowsizer.cpp
+  schedule/scheduledocument.cpp
   schedule/schedulelayout.cpp
   textfile.cpp
   working/chartaxes.cpp

@@ -244,9 +244,9 @@ struct CsvReader::State {
             if (got == chunk.size()) chunk.resize(2 * chunk.size());
             const std::size_t more = source(chunk.data() + got, chunk.size() - got);
             got += more;
-            if (more == 0 || got > MaxRecordBytes ||
-                scanHeader(std::string_view(chunk.data(), got)).lineEnded)
-                break;
+            std::string_view bytes(chunk.data(), got);
+            if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
+            if (more == 0 || got > MaxRecordBytes || scanHeader(bytes).lineEnded) break;
         }
         std::string_view bytes(chunk.data(), got);
         if (bytes.starts_with(ByteOrderMark)) {
