@@ -9,6 +9,7 @@
 #include "core/schedule/csvwriter.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -210,8 +212,36 @@ private:
     std::vector<std::string> extraNames_;
 };
 
+// One workbook, built in a temporary file and copied out whole at the end.
+class XlsxRows : public RowWriter {
+public:
+    explicit XlsxRows(Output& out) : out_(out) {}
+
+    void header(const CsvRecord& header) override {
+        const char* tmp = std::getenv("TMPDIR");
+        book_.emplace(tmp && *tmp ? tmp : "/tmp", header.cells, header.separator == ';' ? ',' : Point);
+    }
+
+    void row(long, const CsvRecord& row, const ScheduleRowSizer& sizer) override { book_->addRow(row.cells, sizer); }
+
+    void finish() override {
+        const FileDescriptor bytes = book_->finish();
+        for (;;) {
+            char* at = out_.room(OutputChunk);
+            const std::size_t got = readSome(bytes.get(), at, OutputChunk);
+            if (got == 0) break;
+            out_.commit(at + got);
+        }
+    }
+
+private:
+    Output& out_;
+    std::optional<ScheduleWorkbook> book_;
+};
+
 std::unique_ptr<RowWriter> rowWriter(const std::string& format, Output& out, const ScheduleLayout& layout) {
     if (format == "jsonl") return std::make_unique<JsonRows>(out, layout);
+    if (format == "xlsx") return std::make_unique<XlsxRows>(out);
     return std::make_unique<CsvRows>(out);
 }
 

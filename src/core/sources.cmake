@@ -17,6 +17,7 @@ set(CABLECORE_SOURCES
   schedule/csvwriter.cpp
   schedule/rowsizer.cpp
   schedule/scheduledocument.cpp
+  schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
   textfile.cpp
   working/chartaxes.cpp
@@ -25,3 +26,10 @@ set(CABLECORE_SOURCES
   working/sheethtml.cpp
 )
 list(TRANSFORM CABLECORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+
+# What the core links: libcsv, and libxlsxwriter for workbooks (found through pkg-config).
+if(NOT TARGET PkgConfig::XLSXWRITER)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET GLOBAL xlsxwriter)
+endif()
+set(CABLECORE_LIBRARIES csv PkgConfig::XLSXWRITER)

@@ -295,6 +295,19 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
     EXPECT_EQ(batch.status, anyFailed ? 1 : 0);
 }
 
+TEST_F(Batch, AWorkbookIsNeverWrittenToATerminal) {
+    file("s.csv", "power\n1\n");
+    const std::string command = "cd " + dir_ + " && " CABLESIZE_PATH " --batch s.csv --format xlsx; echo status $?";
+    ASSERT_EQ(std::system(("cd " + dir_ + " && script -qec '" + command + "' /dev/null > terminal.txt").c_str()), 0);
+    EXPECT_EQ(readFile(dir_ + "/terminal.txt"),
+              "cablesize: --format xlsx: writes a workbook; standard output is a terminal\r\n"
+              "Run with --help for more information.\r\nstatus 64\r\n");
+
+    const CliRun single = runCablesize({"--power", "1", "--format", "xlsx"});
+    EXPECT_EQ(single.status, 64);
+    EXPECT_EQ(single.err, "cablesize: --format: xlsx needs --batch\nRun with --help for more information.\n");
+}
+
 TEST_F(Batch, ProgressOnATerminalOnlyAndClearedAtTheEnd) {
     // Rows arrive in two parts with a pause between, so a refresh falls due within the run.
     const std::string row = "100,0.8,1,1,500,400,3,0\n";
