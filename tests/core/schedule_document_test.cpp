@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,24 @@ TEST(ScheduleDocument, RefusesAMalformedFileNamingTheLine) {
             EXPECT_EQ(e.what(), fault);
         }
     }
+}
+
+TEST(ScheduleDocument, ReportsProgressAndCanBeCancelled) {
+    std::string bytes = "power,note\n";
+    for (int i = 0; i < 10000; ++i) bytes += "1,\"x\ny\"\n";
+    std::vector<std::size_t> seen;
+    const ScheduleDocument doc = ScheduleDocument::fromBytes(bytes, [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, bytes.size());
+        seen.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(doc.rowCount(), 10000u);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), bytes.size());
+
+    EXPECT_THROW(ScheduleDocument::fromBytes(bytes, [](std::size_t, std::size_t) { return false; }),
+                 ScheduleReadCancelled);
 }
 
 TEST(ScheduleDocument, SizesRowsWithTheFilesDecimalMark) {

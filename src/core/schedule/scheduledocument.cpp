@@ -24,6 +24,7 @@ struct ScheduleDocument::Edited {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t ProgressRows = 4096;  // rows read between two calls of the progress callback
 
 // Where each line starts, counted as the reader counts them: LF, CR LF and a lone CR.
 std::vector<std::size_t> lineStarts(std::string_view bytes) {
@@ -81,7 +82,7 @@ ScheduleDocument::ScheduleDocument() {
     std::string header;
     for (std::size_t c = 0; c < ScheduleColumnCount; ++c)
         header += std::string(c ? "," : "") + scheduleColumnName(static_cast<ScheduleColumn>(c));
-    load(header + "\n");
+    load(header + "\n", {});
 }
 
 ScheduleDocument::ScheduleDocument(Unread) {}
@@ -90,15 +91,17 @@ ScheduleDocument::ScheduleDocument(ScheduleDocument&&) noexcept = default;
 ScheduleDocument& ScheduleDocument::operator=(ScheduleDocument&&) noexcept = default;
 ScheduleDocument::~ScheduleDocument() = default;
 
-ScheduleDocument ScheduleDocument::readFile(const std::string& path) { return fromBytes(readWhole(path)); }
+ScheduleDocument ScheduleDocument::readFile(const std::string& path, const Progress& progress) {
+    return fromBytes(readWhole(path), progress);
+}
 
-ScheduleDocument ScheduleDocument::fromBytes(std::string bytes) {
+ScheduleDocument ScheduleDocument::fromBytes(std::string bytes, const Progress& progress) {
     ScheduleDocument doc{Unread{}};
-    doc.load(std::move(bytes));
+    doc.load(std::move(bytes), progress);
     return doc;
 }
 
-void ScheduleDocument::load(std::string bytes) {
+void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     ScheduleDocument read{Unread{}};
     read.raw_ = std::move(bytes);
     const std::string_view raw = read.raw_;
@@ -132,7 +135,10 @@ void ScheduleDocument::load(std::string bytes) {
             read.cellEnds_.push_back(read.cellText_.size());
         }
         read.rows_.push_back(std::move(row));
+        if (progress && read.rows_.size() % ProgressRows == 0 && !progress(served, raw.size()))
+            throw ScheduleReadCancelled();
     }
+    if (progress && !progress(raw.size(), raw.size())) throw ScheduleReadCancelled();
     // The first line end, with the header line's: new rows take it.
     const std::string_view headerLine = raw.substr(0, read.headerEnd_);
     if (const auto end = headerLine.find_first_of("\r\n"); end != std::string_view::npos)
@@ -216,8 +222,9 @@ std::string ScheduleDocument::bytes() const {
 void ScheduleDocument::writeFile(const std::string& path) const { replaceFile(path, bytes()); }
 
 bool ScheduleDocument::sizeRow(std::size_t row, ScheduleRowSizer& sizer) const {
-    rowCells(row, scratch_);
-    return sizer.size(scratch_);
+    std::vector<std::string_view> cells;
+    rowCells(row, cells);
+    return sizer.size(cells);
 }
 
 }  // namespace cablecalc

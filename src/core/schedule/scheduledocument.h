@@ -11,6 +11,7 @@
 #include "core/schedule/schedulelayout.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,15 +26,25 @@ struct ScheduleFormat {
     std::string lineEnd = "\n";  // the first line's end ("\r\n" or "\n"): new rows take it
 };
 
+// Reading was cancelled through its progress callback.
+class ScheduleReadCancelled : public Error {
+public:
+    ScheduleReadCancelled() : Error("cancelled") {}
+};
+
 class ScheduleDocument {
 public:
+    // Told now and then how far reading is (bytes read of all); false cancels it.
+    using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+
     // A new schedule: the header of our columns, no rows.
     ScheduleDocument();
     // Reads a whole schedule. Throws MalformedCsv naming the line (a broken quote, a row of
-    // another width than the header, no header, a column of ours named twice).
-    static ScheduleDocument fromBytes(std::string bytes);
+    // another width than the header, no header, a column of ours named twice), or
+    // ScheduleReadCancelled; nothing is kept of a schedule that was not read whole.
+    static ScheduleDocument fromBytes(std::string bytes, const Progress& progress = {});
     // The same from a file through the file layer; its failures throw IoError.
-    static ScheduleDocument readFile(const std::string& path);
+    static ScheduleDocument readFile(const std::string& path, const Progress& progress = {});
 
     ScheduleDocument(ScheduleDocument&&) noexcept;
     ScheduleDocument& operator=(ScheduleDocument&&) noexcept;
@@ -63,6 +74,7 @@ public:
     void removeRow(std::size_t row);
 
     // A sizer for this schedule's rows, and one row sized with it: false when rejected.
+    // Reading a document from several threads at once is safe; changing it is not.
     ScheduleRowSizer makeSizer() const { return ScheduleRowSizer(*layout_, format_.decimalMark); }
     bool sizeRow(std::size_t row, ScheduleRowSizer& sizer) const;
 
@@ -76,7 +88,7 @@ private:
 
     struct Unread {};
     explicit ScheduleDocument(Unread);
-    void load(std::string bytes);
+    void load(std::string bytes, const Progress& progress);
     Edited& edit(std::size_t row);
 
     ScheduleFormat format_;
@@ -87,7 +99,6 @@ private:
     std::vector<std::string> header_;
     std::unique_ptr<ScheduleLayout> layout_;
     std::vector<Row> rows_;
-    mutable std::vector<std::string_view> scratch_;
 };
 
 }  // namespace cablecalc
