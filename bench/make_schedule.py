@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes a realistic mixed cable schedule for cablesize --batch.
 
-Usage: make_schedule.py ROWS [FILE]   (FILE defaults to standard output)
+Usage: make_schedule.py [--semicolon] ROWS [FILE]   (FILE defaults to standard output)
 
 Mostly good rows over every supply, laying and cable, with the spread of values a real
 schedule has; a few rows that fail (a bad factor, no cable, an empty field, a zero voltage);
 quoted project names with commas and quotes; an extra note column. Same seed, same file.
+--semicolon writes it as spreadsheets in decimal-comma countries do: ';' between cells and
+decimal commas in the numbers.
 """
 
 import random
@@ -46,22 +48,32 @@ def spoil(rng, row):
     return row
 
 
-def cell(text):
-    if any(c in text for c in ',"\r\n'):
+def cell(text, separator):
+    if any(c in text for c in separator + '"\r\n'):
         return '"' + text.replace('"', '""') + '"'
     return text
 
 
+def with_decimal_commas(row):
+    return [text.replace(".", ",") if 1 <= i <= 7 else text for i, text in enumerate(row)]
+
+
 def main():
-    rows = int(sys.argv[1])
-    out = open(sys.argv[2], "w", newline="") if len(sys.argv) > 2 else sys.stdout
+    args = sys.argv[1:]
+    semicolon = "--semicolon" in args
+    args = [a for a in args if a != "--semicolon"]
+    separator = ";" if semicolon else ","
+    rows = int(args[0])
+    out = open(args[1], "w", newline="") if len(args) > 1 else sys.stdout
     rng = random.Random(20240601)
-    out.write(HEADER)
+    out.write(HEADER.replace(",", separator))
     for i in range(rows):
         row = good_row(rng, i)
         if rng.random() < 0.05:
             row = spoil(rng, row)
-        out.write(",".join(cell(c) for c in row) + "\n")
+        if semicolon:
+            row = with_decimal_commas(row)
+        out.write(separator.join(cell(c, separator) for c in row) + "\n")
     out.close()
 
 

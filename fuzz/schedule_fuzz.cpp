@@ -29,21 +29,27 @@ CsvReader::Source serve(const std::string& text, std::size_t& pos, std::size_t s
 // A row written as CSV, cell by cell or whole, reads back as the same cells.
 void checkRoundTrip(const CsvRecord& record) {
     const auto cells = record.cells;
+    const char separator = record.separator;
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        appendCsvCell(line, cells[i]);
-        line += ',';
+        appendCsvCell(line, cells[i], separator);
+        line += separator;
     }
     std::string whole(csvRecordRoom(record), '\0');
     whole.resize(static_cast<std::size_t>(writeCsvRecord(whole.data(), record) - whole.data()));
     if (whole != line) std::abort();
     if (cells.size() == 1 && cells[0].empty()) return;  // that is a blank line, which is skipped
     line.back() = '\n';
-    line.insert(0, "\xEF\xBB\xBF");  // a mark of its own, so a cell's leading mark stays the cell's
+    // A header line of plain cells ahead of it tells the separator; a mark of its own, so a
+    // cell's leading mark stays the cell's.
+    std::string header(cells.size(), 'h');
+    for (std::size_t i = 1; i < header.size(); i += 2) header.insert(i, 1, separator);
+    if (separator == ';' && cells.size() == 1) return;  // one cell alone reads with commas
+    line.insert(0, "\xEF\xBB\xBF" + header + "\n");
     std::size_t pos = 0;
     CsvReader reader(serve(line, pos, line.size()));
     CsvRecord back;
-    if (!reader.next(back) || back.cells.size() != cells.size()) std::abort();
+    if (!reader.next(back) || !reader.next(back) || back.cells.size() != cells.size()) std::abort();
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (back.cells[i] != cells[i]) std::abort();
     if (reader.next(back)) std::abort();

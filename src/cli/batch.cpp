@@ -4,13 +4,14 @@
 
 #include "cli/jsonoutput.h"
 #include "cli/options.h"
-#include "cli/singlemode.h"
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/fileio.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -33,13 +36,6 @@ using Cells = std::span<const std::string_view>;
 
 constexpr char Point = '.';
 constexpr std::size_t OutputChunk = 64 * 1024;
-
-constexpr const char* ResultColumns[] = {"current",           "capacity_cables", "capacity_size", "recommended_cables",
-                                         "recommended_size", "drop_percent",    "governed_by",   "error"};
-
-std::string_view governedBy(const CalcOutcome& outcome) {
-    return outcome.numbers.CapacityAdopted ? "current capacity" : "voltage drop";
-}
 
 // The schedule's bytes: a file, or standard input for "-". A FIFO is waited for, as a
 // pipe from another program would be.
@@ -130,110 +126,6 @@ private:
     std::size_t width_ = 0;
 };
 
-// Text cells go into their fields as typed, as a text option does.
-struct TextColumn {
-    ScheduleColumn column;
-    std::string MainFields::*field;
-};
-constexpr TextColumn TextColumns[] = {
-    {ScheduleColumn::Project, &MainFields::projectname}, {ScheduleColumn::Power, &MainFields::power},
-    {ScheduleColumn::Distance, &MainFields::dist1},      {ScheduleColumn::Voltage, &MainFields::voltage1},
-    {ScheduleColumn::Drop, &MainFields::DU1},            {ScheduleColumn::Pf, &MainFields::pf1},
-    {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
-};
-
-// Choice cells are read and applied as --supply, --laying and --cable are.
-struct ChoiceColumn {
-    ScheduleColumn column;
-    std::optional<int> Options::*option;
-    std::optional<int> (*parse)(std::string_view);
-};
-constexpr ChoiceColumn ChoiceColumns[] = {
-    {ScheduleColumn::Supply, &Options::supply, supplyIndex},
-    {ScheduleColumn::Laying, &Options::laying, layingIndex},
-    {ScheduleColumn::Cable, &Options::cable, integerText},
-};
-
-// A column of ours and where its cell is in this schedule's rows.
-template <typename Column>
-struct Bound {
-    const Column* column;
-    std::size_t cell;
-};
-
-// One row sized as cablesize sizes the same fields given as options.
-class RowSizer {
-public:
-    explicit RowSizer(const ScheduleLayout& layout) {
-        for (const auto& text : TextColumns) {
-            if (const auto at = layout.index(text.column)) texts_.push_back({&text, *at});
-            else startTexts_.push_back(text.field);
-        }
-        for (const auto& choice : ChoiceColumns)
-            if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
-    }
-
-    // Sizes a row; false when it failed, with the failure's text in `failure`.
-    bool size(Cells row) {
-        failure_.clear();
-        try {
-            startFields();
-            for (const auto& [text, cell] : texts_) (fields_.*text->field).assign(row[cell]);
-            for (const auto field : startTexts_) fields_.*field = start_.*field;
-            const bool readable = takeChoices(row);
-            applyChoices(options_, fields_);
-            if (!readable) return false;
-            runCalculate(fields_, Point, outcome_);
-        } catch (const Error& e) {
-            failure_ = errorBoxText(e.what());
-            return false;
-        }
-        if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
-        if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
-        return outcome_.kind == OutcomeKind::Success;
-    }
-
-    const MainFields& fields() const { return fields_; }
-    const CalcOutcome& outcome() const { return outcome_; }
-    const std::string& failure() const { return failure_; }
-
-private:
-    // A fresh window over the last row's fields, reusing their buffers: the edits empty (the
-    // inputs then take their cells or start texts) and the selections as at start. Only a
-    // change of supply changes the cable list.
-    void startFields() {
-        clearEdits(fields_);
-        if (fields_.Supply != start_.Supply) fields_.cables = start_.cables;
-        fields_.Supply = start_.Supply;
-        fields_.location = start_.location;
-        fields_.ListBox1 = start_.ListBox1;
-    }
-
-    // The choice cells as options; an empty one is left out. False for one that cannot be read.
-    bool takeChoices(Cells row) {
-        for (const auto& choice : ChoiceColumns) (options_.*choice.option).reset();
-        for (const auto& [choice, cell] : choices_) {
-            const std::string_view text = row[cell];
-            if (text.empty()) continue;
-            auto& option = options_.*choice->option;
-            option = choice->parse(text);
-            if (!option && failure_.empty())
-                failure_ = std::string(scheduleColumnName(choice->column)) + ": not an index or a known name: " +
-                           std::string(text);
-        }
-        return failure_.empty();
-    }
-
-    std::vector<Bound<TextColumn>> texts_;                // in the schedule
-    std::vector<std::string MainFields::*> startTexts_;  // not in it: their start texts
-    std::vector<Bound<ChoiceColumn>> choices_;
-    Options options_;
-    const MainFields start_;
-    MainFields fields_;
-    CalcOutcome outcome_;
-    std::string failure_;
-};
-
 // Writes one line: the record's cells, then more cells. Room for the longest possible line is
 // taken first, then each cell goes straight in.
 void appendCsvLine(Output& out, const CsvRecord& record, Cells then) {
@@ -241,41 +133,123 @@ void appendCsvLine(Output& out, const CsvRecord& record, Cells then) {
     for (const auto cell : then) room += csvCellRoom(cell.size()) + 1;
     char* p = writeCsvRecord(out.room(room), record);
     for (const auto cell : then) {
-        p = writeCsvCell(p, cell);
-        *p++ = ',';
+        p = writeCsvCell(p, cell, record.separator);
+        *p++ = record.separator;
     }
-    p[-1] = '\n';  // a record has at least one cell, so the last comma is there to replace
+    p[-1] = '\n';  // a record has at least one cell, so the last separator is there to replace
     out.commit(p);
 }
 
-using ResultCells = std::array<std::string_view, std::size(ResultColumns)>;
+// How the rows go out: one implementation per format.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual void header(const CsvRecord& header) = 0;
+    virtual void row(long number, const CsvRecord& row, const ScheduleRowSizer& sizer) = 0;
+    virtual void finish() {}
+};
 
-void appendCsvHeader(Output& out, const CsvRecord& header) {
-    ResultCells results;
-    std::copy(std::begin(ResultColumns), std::end(ResultColumns), results.begin());
-    appendCsvLine(out, header, results);
-}
+// The input columns as read, then the result columns; the numbers in the file's decimal mark.
+class CsvRows : public RowWriter {
+public:
+    explicit CsvRows(Output& out) : out_(out) {}
 
-void appendCsvResult(Output& out, const CsvRecord& row, const RowSizer& sizer, bool sized) {
-    const MainFields& f = sizer.fields();
-    const ResultCells results =
-        sized ? ResultCells{f.current, f.tnum1, f.tcross1, f.vnum1, f.vcross1, f.DU2, governedBy(sizer.outcome()), ""}
-              : ResultCells{"", "", "", "", "", "", "", sizer.failure()};
-    appendCsvLine(out, row, results);
-}
+    void header(const CsvRecord& header) override {
+        mark_ = header.separator == ';' ? ',' : Point;
+        results_.clear();
+        for (const auto& column : scheduleResultColumns()) results_.push_back(column.name);
+        appendCsvLine(out_, header, results_);
+    }
 
-void appendJsonResult(Output& out, long rowNumber, const RowSizer& sizer, bool sized) {
-    nlohmann::ordered_json doc{{"row", rowNumber}, {"fields", fieldsJson(sizer.fields())}};
-    if (sized) doc["result"] = resultJson(sizer.outcome());
-    else doc["error"] = sizer.failure();
-    out.append(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    out.append("\n");
+    void row(long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+        sizer.results(results_);
+        if (mark_ != Point) withDecimalMark();
+        appendCsvLine(out_, row, results_);
+    }
+
+private:
+    void withDecimalMark() {
+        const auto columns = scheduleResultColumns();
+        marked_.resize(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].number) continue;
+            marked_[i].assign(results_[i]);
+            std::replace(marked_[i].begin(), marked_[i].end(), Point, mark_);
+            results_[i] = marked_[i];
+        }
+    }
+
+    Output& out_;
+    char mark_ = Point;
+    std::vector<std::string_view> results_;
+    std::vector<std::string> marked_;
+};
+
+// One JSON object a line, shaped as in single mode, with "row" and the columns carried through.
+class JsonRows : public RowWriter {
+public:
+    JsonRows(Output& out, const ScheduleLayout& layout) : out_(out), layout_(layout) {}
+
+    void header(const CsvRecord& header) override {
+        for (const std::size_t cell : layout_.extraCells()) extraNames_.emplace_back(header.cells[cell]);
+    }
+
+    void row(long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+        nlohmann::ordered_json doc{{"row", number}, {"fields", fieldsJson(sizer.fields())}};
+        if (!extraNames_.empty()) {
+            nlohmann::ordered_json extra = nlohmann::ordered_json::object();
+            for (std::size_t i = 0; i < extraNames_.size(); ++i)
+                extra[extraNames_[i]] = row.cells[layout_.extraCells()[i]];
+            doc["extra"] = std::move(extra);
+        }
+        if (sizer.sized()) doc["result"] = resultJson(sizer.outcome());
+        else doc["error"] = sizer.failure();
+        out_.append(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        out_.append("\n");
+    }
+
+private:
+    Output& out_;
+    const ScheduleLayout& layout_;
+    std::vector<std::string> extraNames_;
+};
+
+// One workbook, built in a temporary file and copied out whole at the end.
+class XlsxRows : public RowWriter {
+public:
+    explicit XlsxRows(Output& out) : out_(out) {}
+
+    void header(const CsvRecord& header) override {
+        const char* tmp = std::getenv("TMPDIR");
+        book_.emplace(tmp && *tmp ? tmp : "/tmp", header.cells, header.separator == ';' ? ',' : Point);
+    }
+
+    void row(long, const CsvRecord& row, const ScheduleRowSizer& sizer) override { book_->addRow(row.cells, sizer); }
+
+    void finish() override {
+        const FileDescriptor bytes = book_->finish();
+        for (;;) {
+            char* at = out_.room(OutputChunk);
+            const std::size_t got = readSome(bytes.get(), at, OutputChunk);
+            if (got == 0) break;
+            out_.commit(at + got);
+        }
+    }
+
+private:
+    Output& out_;
+    std::optional<ScheduleWorkbook> book_;
+};
+
+std::unique_ptr<RowWriter> rowWriter(const std::string& format, Output& out, const ScheduleLayout& layout) {
+    if (format == "jsonl") return std::make_unique<JsonRows>(out, layout);
+    if (format == "xlsx") return std::make_unique<XlsxRows>(out);
+    return std::make_unique<CsvRows>(out);
 }
 
 }  // namespace
 
 int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err) {
-    const bool csv = format != "jsonl";
     Output output(out);
     Progress progress(err, ::isatty(STDERR_FILENO) == 1);
     try {
@@ -289,19 +263,19 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        if (csv) appendCsvHeader(output, record);
+        for (const auto& lookalike : layout.lookalikes()) err << "cablesize: " << lookalikeWarning(lookalike) << '\n';
+        const auto writer = rowWriter(format, output, layout);
+        writer->header(record);
 
-        RowSizer sizer(layout);
+        ScheduleRowSizer sizer(layout, record.separator == ';' ? ',' : Point);
         long rows = 0;
         bool anyFailed = false;
         while (reader.next(record)) {
-            const bool sized = sizer.size(record.cells);
-            anyFailed = anyFailed || !sized;
-            ++rows;
-            if (csv) appendCsvResult(output, record, sizer, sized);
-            else appendJsonResult(output, rows, sizer, sized);
+            anyFailed = !sizer.size(record.cells) || anyFailed;
+            writer->row(++rows, record, sizer);
             progress.rowDone(rows);
         }
+        writer->finish();
         output.flush();
         progress.clear();
         return anyFailed ? Rejected : Success;

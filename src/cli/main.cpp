@@ -13,6 +13,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -71,15 +73,19 @@ int run(int argc, char** argv, std::ostream& out) {
     app.add_option("--project", o.project, "Read a project file first; the options apply on top of it")
         ->type_name("FILE");
     app.add_option("--format", o.format,
-                   "text (default), json, report, sheet or html; with --batch: csv (default) or jsonl")
+                   "text (default), json, report, sheet or html; with --batch: csv (default), jsonl or xlsx")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "json", "report", "sheet", "html", "csv", "jsonl"}));
+        ->check(CLI::IsMember({"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"}));
     app.add_option("--append", o.append, "Append the report to FILE as Print to File does")->type_name("FILE");
     app.add_option("--batch", o.batch, "Size every row of a CSV cable schedule (- for standard input)")
         ->type_name("FILE");
     app.footer(
         "Texts take the point as decimal separator. Exit status: 0 success, 1 input rejected,\n"
         "2 error, 64 usage.\n\n"
+        "Schedules (--batch): CSV with a header row naming the columns project, power, distance,\n"
+        "voltage, drop, pf, gf, tf, supply, laying and cable, as the options above take them (any\n"
+        "order; a missing column leaves its field as at start; other columns are carried through).\n"
+        "A header separated by ';' makes ';' the separator and the decimal comma the decimal mark.\n\n"
         "Example:\n"
         "  cablesize --power 100 --pf 0.8 --gf 1 --tf 1 --distance 500 --voltage 400 --drop 3 \\\n"
         "            --supply ac3 --laying ground --cable 0");
@@ -115,11 +121,13 @@ int run(int argc, char** argv, std::ostream& out) {
         return usageError(std::cerr, "--project-name: a project name is one line; it cannot hold a line break");
 
     if (o.batch) {
-        if (!o.format.empty() && o.format != "csv" && o.format != "jsonl")
-            return usageError(std::cerr, "--format: with --batch, csv or jsonl");
+        if (!o.format.empty() && o.format != "csv" && o.format != "jsonl" && o.format != "xlsx")
+            return usageError(std::cerr, "--format: with --batch, csv, jsonl or xlsx");
+        if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
+            return usageError(std::cerr, "--format xlsx: writes a workbook; standard output is a terminal");
         return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr);
     }
-    if (o.format == "csv" || o.format == "jsonl")
+    if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx")
         return usageError(std::cerr, "--format: " + o.format + " needs --batch");
     if (o.append && !o.format.empty() && o.format != "report")
         return usageError(std::cerr, "--append: writes the report; it takes no --format " + o.format);

@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asks for.
 
-#include "core/error.h"
+#include "core/choices.h"
 #include "core/mainfields.h"
 
 #include <iosfwd>
@@ -21,35 +21,16 @@ struct Options {
     std::optional<std::string> batch;
 };
 
+// The choices by index or name, as the schedule columns take them too.
+using cablecalc::integerText;
+using cablecalc::layingIndex;
+using cablecalc::refusedCable;
+using cablecalc::refusedLaying;
+using cablecalc::refusedSupply;
+using cablecalc::supplyIndex;
+
 // Exit statuses.
 enum Status { Success = 0, Rejected = 1, Failed = 2, Usage = 64 };
-
-// Names accepted besides the indexes, in any letter case.
-std::optional<int> supplyIndex(std::string_view text);  // ac3, ac1, dc or an integer
-std::optional<int> layingIndex(std::string_view text);  // ground, air or an integer
-std::optional<int> integerText(std::string_view text);
-// Why a text the parsers above refuse is no choice, naming what is admitted.
-std::string refusedSupply(std::string_view text);
-std::string refusedLaying(std::string_view text);
-std::string refusedCable(std::string_view text);
-
-// A supply, laying or cable index outside the admitted choices. what() is
-// "<choice>: <reason>", the choice named as its schedule column ("supply").
-class ChoiceOutOfRange : public Error {
-public:
-    ChoiceOutOfRange(std::string_view choice, const std::string& reason);
-    const std::string& choice() const { return choice_; }
-    const std::string& reason() const { return reason_; }
-
-private:
-    std::string choice_, reason_;
-};
-
-// The index itself when admitted; otherwise throws ChoiceOutOfRange naming the admitted values.
-int admittedSupply(int index);
-int admittedLaying(int index);
-// A position in the cable list of the supply in force, `fields.cables`.
-int admittedCable(int index, const MainFields& fields);
 
 // A usage error on standard error: "cablesize: ", the text, and a hint to --help.
 int usageError(std::ostream& err, std::string_view text);

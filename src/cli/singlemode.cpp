@@ -86,11 +86,7 @@ void applyOptions(const Options& o, MainFields& f) {
     applyChoices(o, f);
 }
 
-void applyChoices(const Options& o, MainFields& f) {
-    if (o.supply) selectSupply(f, admittedSupply(*o.supply));
-    if (o.laying) f.location = admittedLaying(*o.laying);
-    if (o.cable) f.ListBox1 = admittedCable(*o.cable, f);
-}
+void applyChoices(const Options& o, MainFields& f) { cablecalc::applyChoices({o.supply, o.laying, o.cable}, f); }
 
 int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
     try {

@@ -1,6 +1,7 @@
 # The core's sources, listed once: the library and its fuzzing twin build from this list.
 set(CABLECORE_SOURCES
   calculate.cpp
+  choices.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
@@ -10,10 +11,14 @@ set(CABLECORE_SOURCES
   mainfields.cpp
   numtext.cpp
   projectfile.cpp
+  replacefile.cpp
   report/report.cpp
   report/reportfile.cpp
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
+  schedule/rowsizer.cpp
+  schedule/scheduledocument.cpp
+  schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
   terminaltext.cpp
   textfile.cpp
@@ -23,3 +28,10 @@ set(CABLECORE_SOURCES
   working/sheethtml.cpp
 )
 list(TRANSFORM CABLECORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+
+# What the core links: libcsv, and libxlsxwriter for workbooks (found through pkg-config).
+if(NOT TARGET PkgConfig::XLSXWRITER)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET GLOBAL xlsxwriter)
+endif()
+set(CABLECORE_LIBRARIES csv PkgConfig::XLSXWRITER)

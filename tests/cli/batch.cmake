@@ -4,3 +4,9 @@ add_executable(batch_tests ${CMAKE_CURRENT_LIST_DIR}/batch_test.cpp)
 target_link_libraries(batch_tests PRIVATE clirunner GTest::gtest_main nlohmann_json::nlohmann_json)
 add_dependencies(batch_tests cablesize)
 gtest_discover_tests(batch_tests DISCOVERY_MODE PRE_TEST)
+
+# The workbook read back with Debian's openpyxl, cell by cell against the CSV output.
+find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME batch_xlsx_readback
+         COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/xlsx_check.py $<TARGET_FILE:cablesize>
+                 ${PROJECT_SOURCE_DIR}/bench/make_schedule.py ${CMAKE_CURRENT_BINARY_DIR})

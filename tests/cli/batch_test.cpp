@@ -122,6 +122,39 @@ TEST_F(Batch, AllGoodIsStatusZeroWhateverTheLineEndsAndMissingColumns) {
                          "voltage drop,\n");
 }
 
+TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
+    // The ';' file sizes as the ',' file with points; its output keeps ';' and the decimal comma.
+    const std::string semicolons =
+        "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note\r\n"
+        "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b\r\n"
+        "Fan;5;0,9;1;1;40;230;3;ac1;air;0;\r\n"
+        "Bad;1,5;2;1;1;1;1;1;0;0;0;\r\n";
+    const CliRun r = runCablesize({"--batch", file("semi.csv", semicolons)});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note;current;capacity_cables;"
+              "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;error\n"
+              "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
+              "voltage drop;\n"
+              "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;\n"
+              "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;Invalid Cos(PHI)\n");
+}
+
+TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {
+    const std::string schedule =
+        "project,Power,distanse,pf,gf,tf,voltage,drop,supply,laying,cable,from\n"
+        "A,100,500,0.8,1,1,400,3,0,0,0,MDB\n";
+    const CliRun r = runCablesize({"--batch", file("lookalike.csv", schedule), "--format", "jsonl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "cablesize: column 'Power' is not read as 'power' (carried through as it is)\n"
+              "cablesize: column 'distanse' is not read as 'distance' (carried through as it is)\n");
+    const auto row = nlohmann::json::parse(r.out);
+    EXPECT_EQ(row["extra"], (nlohmann::json{{"Power", "100"}, {"distanse", "500"}, {"from", "MDB"}}));
+    EXPECT_EQ(row["error"], "'' is not a valid floating point value.");  // sized without a power
+}
+
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
@@ -260,6 +293,19 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
     EXPECT_FALSE(std::getline(lines, extra)) << "more results than rows";
     EXPECT_GT(successes, 100);  // the generator reaches the calculation often enough to mean something
     EXPECT_EQ(batch.status, anyFailed ? 1 : 0);
+}
+
+TEST_F(Batch, AWorkbookIsNeverWrittenToATerminal) {
+    file("s.csv", "power\n1\n");
+    const std::string command = "cd " + dir_ + " && " CABLESIZE_PATH " --batch s.csv --format xlsx; echo status $?";
+    ASSERT_EQ(std::system(("cd " + dir_ + " && script -qec '" + command + "' /dev/null > terminal.txt").c_str()), 0);
+    EXPECT_EQ(readFile(dir_ + "/terminal.txt"),
+              "cablesize: --format xlsx: writes a workbook; standard output is a terminal\r\n"
+              "Run with --help for more information.\r\nstatus 64\r\n");
+
+    const CliRun single = runCablesize({"--power", "1", "--format", "xlsx"});
+    EXPECT_EQ(single.status, 64);
+    EXPECT_EQ(single.err, "cablesize: --format: xlsx needs --batch\nRun with --help for more information.\n");
 }
 
 TEST_F(Batch, ProgressOnATerminalOnlyAndClearedAtTheEnd) {

@@ -93,6 +93,9 @@ TEST(CablesizeSingle, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--power", "--supply", "--project", "--format", "--append", "--batch"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_NE(help.out.find("project, power, distance,\nvoltage, drop, pf, gf, tf, supply, laying and cable"),
+              std::string::npos)
+        << "the schedule's columns";
     const CliRun version = runCablesize({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "cablesize " CABLECALC_TEST_VERSION "\n");

@@ -82,6 +82,11 @@ const GoodCase GoodCases[] = {
     {"blank lines skipped but counted", "a,b\n\n1,2\r\n\r\n3,4\n\n",
      {{1, {"a", "b"}}, {3, {"1", "2"}}, {5, {"3", "4"}}}},
     {"empty cells", "a,b,c\n,,\n\"\",x,\n", {{1, {"a", "b", "c"}}, {2, {"", "", ""}}, {3, {"", "x", ""}}}},
+    {"';' header: ';' separates, commas are text", "a;b\n1,5;\"x;y\"\n\"c,d\";2\n",
+     {{1, {"a", "b"}}, {2, {"1,5", "x;y"}}, {3, {"c,d", "2"}}}},
+    {"';' header after a mark and blank lines", "\xEF\xBB\xBF\r\n\na;b\r\n1;2\r\n", {{3, {"a", "b"}}, {4, {"1", "2"}}}},
+    {"more commas than semicolons in the header", "a,b;c,d\n1,2;3,4\n", {{1, {"a", "b;c", "d"}}, {2, {"1", "2;3", "4"}}}},
+    {"quoted semicolons do not count", "\"a;b;c\",d\n1,2\n", {{1, {"a;b;c", "d"}}, {2, {"1", "2"}}}},
     {"nothing at all", "", {}},
     {"only the mark", "\xEF\xBB\xBF", {}},
 };
@@ -215,6 +220,16 @@ TEST(CsvWriter, WritesARecordAsReadWithQuotesOnlyWhereNeeded) {
     EXPECT_EQ(rewritten("a,\"b\",\"c,d\",,\"e\"\"f\",g h,\"i\nj\"\n\"k\",l,,m,\"\",\",\",n\n"),
               (std::vector<std::string>{"a,b,\"c,d\",,\"e\"\"f\",g h,\"i\nj\",", "k,l,,m,,\",\",n,"}));
     EXPECT_EQ(rewritten("\"x,y\"\n\"\"\n"), (std::vector<std::string>{"\"x,y\",", ","}));
+}
+
+TEST(CsvWriter, QuotesTheSeparatorInForce) {
+    const std::pair<const char*, const char*> cases[] = {{"1,5", "1,5"}, {"a;b", "\"a;b\""}, {"q\"", "\"q\"\"\""}};
+    for (const auto& [cell, written] : cases) {
+        std::string out;
+        appendCsvCell(out, cell, ';');
+        EXPECT_EQ(out, written) << cell;
+    }
+    EXPECT_EQ(rewritten("a;b\n\"1,5\";\"x;y\"\n"), (std::vector<std::string>{"a;b;", "1,5;\"x;y\";"}));
 }
 
 }  // namespace

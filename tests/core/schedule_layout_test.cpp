@@ -41,4 +41,25 @@ TEST(ScheduleLayout, RefusesAColumnOfOursNamedTwice) {
     }
 }
 
+TEST(ScheduleLayout, NamesTheColumnsThatResembleOursWithoutGuessing) {
+    const std::pair<const char*, std::optional<ScheduleColumn>> cases[] = {
+        {"Power", ScheduleColumn::Power},       {"distanse", ScheduleColumn::Distance},
+        {"PF", ScheduleColumn::Pf},             {"voltgae", ScheduleColumn::Voltage},
+        {"Projcet_", ScheduleColumn::Project},  {"cables", ScheduleColumn::Cable},
+        {"power", std::nullopt},                {"note", std::nullopt},
+        {"from", std::nullopt},                 {"to", std::nullopt},
+        {"tag", std::nullopt},                  {"pg", std::nullopt},
+        {"dorp_", std::nullopt},                {"", std::nullopt},
+    };
+    for (const auto& [name, column] : cases) EXPECT_EQ(resembledColumn(name), column) << name;
+
+    const ScheduleLayout layout(Cells{"Power", "power", "note", "distanse"});
+    ASSERT_EQ(layout.lookalikes().size(), 2u);
+    EXPECT_EQ(lookalikeWarning(layout.lookalikes()[0]), "column 'Power' is not read as 'power' (carried through as it is)");
+    EXPECT_EQ(layout.lookalikes()[1].cell, 3u);
+    EXPECT_EQ(layout.lookalikes()[1].resembles, ScheduleColumn::Distance);
+    EXPECT_EQ(layout.extraCells(), (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(layout.cell(Cells{"1", "2", "3", "4"}, ScheduleColumn::Power), "2");
+}
+
 }  // namespace

@@ -7,11 +7,21 @@ namespace cablecalc {
 
 enum CsvByteKind : unsigned char { CsvOrdinary = 0, CsvCommaOrQuote = 1, CsvLineBreak = 2 };
 
-inline constexpr auto CsvByteKinds = [] {
-    std::array<unsigned char, 256> kinds{};
-    kinds[','] = kinds['"'] = CsvCommaOrQuote;
+using CsvByteTable = std::array<unsigned char, 256>;
+
+constexpr CsvByteTable csvByteTable(char separator) {
+    CsvByteTable kinds{};
+    kinds[static_cast<unsigned char>(separator)] = kinds['"'] = CsvCommaOrQuote;
     kinds['\r'] = kinds['\n'] = CsvLineBreak;
     return kinds;
-}();
+}
+
+inline constexpr CsvByteTable CsvByteKinds = csvByteTable(',');
+inline constexpr CsvByteTable CsvSemicolonByteKinds = csvByteTable(';');
+
+// The table for a separator: ',' or ';'.
+constexpr const CsvByteTable& csvByteKinds(char separator) {
+    return separator == ';' ? CsvSemicolonByteKinds : CsvByteKinds;
+}
 
 }  // namespace cablecalc

@@ -77,6 +77,34 @@ bool swapBlanks(char* data, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+struct HeaderScan {
+    char separator;
+    bool lineEnded;
+};
+
+HeaderScan scanHeader(std::string_view bytes) {
+    long semicolons = 0, commas = 0;
+    bool quoted = false;
+    bool blank = true;  // blank lines before the header are skipped
+    for (const char ch : bytes) {
+        const bool lineBreak = ch == '\n' || ch == '\r';
+        if (blank && lineBreak) continue;
+        blank = false;
+        if (ch == '"') quoted = !quoted;
+        else if (quoted) continue;
+        else if (lineBreak) return {semicolons > commas ? ';' : ',', true};
+        else if (ch == ';') ++semicolons;
+        else if (ch == ',') ++commas;
+    }
+    return {semicolons > commas ? ';' : ',', false};
+}
+
+}  // namespace
+
+char csvHeaderSeparator(std::string_view bytes) { return scanHeader(bytes).separator; }
+
 MalformedCsv::MalformedCsv(long line, const std::string& detail)
     : Error("malformed CSV at line " + std::to_string(line) + ": " + detail), line_(line) {}
 
@@ -97,10 +125,12 @@ struct CsvReader::State {
     csv_parser parser{};
     bool atStart = true;
     bool atEnd = false;
+    char separator = ',';
+    const CsvByteTable* kindsOf = &CsvByteKinds;
     std::optional<MalformedCsv> fault;
 
     // Cells of the buffered records and of the one being read in bytes[0, used), each one
-    // followed by a comma, so that a record's cells read joined as in CSV.
+    // followed by the separator, so that a record's cells read joined as in CSV.
     std::vector<char> bytes;
     std::size_t used = 0;
     std::vector<Cell> cells;
@@ -141,13 +171,13 @@ struct CsvReader::State {
         for (std::size_t i = 0; i < size; ++i) {
             const unsigned char ch = table[static_cast<unsigned char>(data[i])];
             to[i] = static_cast<char>(ch);
-            kinds |= CsvByteKinds[ch];
+            kinds |= (*kindsOf)[ch];
         }
         if (kinds & CsvLineBreak) [[unlikely]]
             line += lineBreaks(data, size);
         used += size;
         cells.push_back({used, kinds != CsvOrdinary});
-        bytes[used++] = ',';
+        bytes[used++] = separator;
         openBytes += size + 1;
         if (openBytes > MaxRecordBytes) [[unlikely]]
             tooLong();
@@ -206,21 +236,29 @@ struct CsvReader::State {
     }
 
     std::size_t read() {
-        std::size_t got = source(chunk.data(), chunk.size());
-        if (!atStart) return got;
+        if (!atStart) return source(chunk.data(), chunk.size());
         atStart = false;
-        // Enough bytes to recognise the byte-order mark, however the source splits them.
-        while (got > 0 && got < ByteOrderMark.size()) {
+        // The whole header line first, however the source splits it: it tells the separator.
+        std::size_t got = 0;
+        for (;;) {
+            if (got == chunk.size()) chunk.resize(2 * chunk.size());
             const std::size_t more = source(chunk.data() + got, chunk.size() - got);
-            if (more == 0) break;
             got += more;
+            std::string_view bytes(chunk.data(), got);
+            if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
+            if (more == 0 || got > MaxRecordBytes || scanHeader(bytes).lineEnded) break;
         }
-        if (std::string_view(chunk.data(), got).starts_with(ByteOrderMark)) {
+        std::string_view bytes(chunk.data(), got);
+        if (bytes.starts_with(ByteOrderMark)) {
             std::copy(chunk.begin() + ByteOrderMark.size(), chunk.begin() + static_cast<std::ptrdiff_t>(got),
                       chunk.begin());
             got -= ByteOrderMark.size();
-            if (got == 0) return read();
+            bytes = std::string_view(chunk.data(), got);
         }
+        separator = csvHeaderSeparator(bytes);
+        kindsOf = &csvByteKinds(separator);
+        csv_set_delim(&parser, separator);
+        if (got == 0) return read();
         return got;
     }
 
@@ -287,6 +325,7 @@ bool CsvReader::next(CsvRecord& record) {
     record.cells = s.views;
     record.quote = s.quotes;
     record.line = r.line;
+    record.separator = s.separator;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A streaming CSV record reader (RFC 4180: comma separator, quoted cells that may hold
 // commas, doubled quotes and line breaks, CR LF or LF, an optional UTF-8 byte-order mark).
+// A header line separated by semicolons rather than commas makes ';' the separator of the
+// whole input, as spreadsheets in decimal-comma countries write CSV.
 // Spaces are part of a cell. Blank lines are skipped. Every record must have as many cells
 // as the first one (the header). Memory stays bounded whatever the length of the input.
 
@@ -26,12 +28,17 @@ private:
     long line_;
 };
 
-// The cells lie one after another in one buffer, a comma after each: a run of cells that
-// need no quotes reads as CSV from its first cell's start to its last cell's end.
+// The separator of the input whose first bytes are `bytes`: ';' when its first line holds
+// more semicolons than commas outside quotes, otherwise ','.
+char csvHeaderSeparator(std::string_view bytes);
+
+// The cells lie one after another in one buffer, the separator after each: a run of cells
+// that need no quotes reads as CSV from its first cell's start to its last cell's end.
 struct CsvRecord {
     std::span<const std::string_view> cells;  // valid until the next call of next()
-    std::span<const unsigned char> quote;     // per cell: 1 when it holds a comma, a quote or a line break
+    std::span<const unsigned char> quote;     // per cell: 1 when it holds the separator, a quote or a line break
     long line = 0;                            // line on which the record starts, from 1
+    char separator = ',';                     // of the whole input
 };
 
 class CsvReader {

@@ -6,12 +6,13 @@
 
 namespace cablecalc {
 
-char* writeCsvCell(char* out, std::string_view cell) {
+char* writeCsvCell(char* out, std::string_view cell, char separator) {
     // Copied as it is, which is nearly always right; written again in quotes when not.
+    const CsvByteTable& kinds = csvByteKinds(separator);
     bool special = false;
     for (std::size_t i = 0; i < cell.size(); ++i) {
         out[i] = cell[i];
-        special |= CsvByteKinds[static_cast<unsigned char>(cell[i])] != CsvOrdinary;
+        special |= kinds[static_cast<unsigned char>(cell[i])] != CsvOrdinary;
     }
     if (!special) return out + cell.size();
     *out++ = '"';
@@ -33,8 +34,8 @@ char* writeCsvRecord(char* out, const CsvRecord& record) {
     const auto& cells = record.cells;
     for (std::size_t i = 0; i < cells.size();) {
         if (record.quote[i]) {
-            out = writeCsvCell(out, cells[i++]);
-            *out++ = ',';
+            out = writeCsvCell(out, cells[i++], record.separator);
+            *out++ = record.separator;
             continue;
         }
         // A run of cells that need no quotes, and the commas after them, copied at once.
@@ -48,10 +49,10 @@ char* writeCsvRecord(char* out, const CsvRecord& record) {
     return out;
 }
 
-void appendCsvCell(std::string& out, std::string_view cell) {
+void appendCsvCell(std::string& out, std::string_view cell, char separator) {
     const std::size_t old = out.size();
     out.resize(old + csvCellRoom(cell.size()));
-    out.resize(static_cast<std::size_t>(writeCsvCell(out.data() + old, cell) - out.data()));
+    out.resize(static_cast<std::size_t>(writeCsvCell(out.data() + old, cell, separator) - out.data()));
 }
 
 }  // namespace cablecalc

@@ -2,7 +2,11 @@
 
 #include "core/schedule/csvreader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace cablecalc {
 namespace {
@@ -10,17 +14,63 @@ namespace {
 constexpr const char* ColumnNames[ScheduleColumnCount] = {"project", "power", "distance", "voltage", "drop", "pf",
                                                           "gf",      "tf",    "supply",   "laying",  "cable"};
 
+char lower(char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); }
+
+// Edits (insert, delete, change, swap of neighbours) between two texts, letter case aside.
+std::size_t slips(std::string_view a, std::string_view b) {
+    const std::size_t n = b.size();
+    std::vector<std::size_t> before(n + 1), previous(n + 1), current(n + 1);
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= n; ++j) {
+            const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[n];
+}
+
+// Slips a name of ours may take and still be recognised: none in the two-letter factors,
+// where one letter makes another word.
+std::size_t slipsAllowed(std::string_view name) { return name.size() <= 2 ? 0 : name.size() <= 5 ? 1 : 2; }
+
 }  // namespace
+
+std::optional<ScheduleColumn> resembledColumn(std::string_view name) {
+    for (std::size_t c = 0; c < ScheduleColumnCount; ++c)
+        if (name == ColumnNames[c]) return std::nullopt;
+    for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
+        const std::string_view ours = ColumnNames[c];
+        const std::size_t apart = ours.size() > name.size() ? ours.size() - name.size() : name.size() - ours.size();
+        if (apart <= slipsAllowed(ours) && slips(name, ours) <= slipsAllowed(ours)) return static_cast<ScheduleColumn>(c);
+    }
+    return std::nullopt;
+}
+
+std::string lookalikeWarning(const LookalikeColumn& lookalike) {
+    return "column '" + lookalike.name + "' is not read as '" + scheduleColumnName(lookalike.resembles) +
+           "' (carried through as it is)";
+}
 
 const char* scheduleColumnName(ScheduleColumn column) { return ColumnNames[static_cast<std::size_t>(column)]; }
 
 ScheduleLayout::ScheduleLayout(std::span<const std::string_view> header, long line) {
     for (std::size_t cell = 0; cell < header.size(); ++cell) {
+        bool ours = false;
         for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
             if (header[cell] != ColumnNames[c]) continue;
             if (cells_[c]) throw MalformedCsv(line, "column '" + std::string(header[cell]) + "' appears twice");
             cells_[c] = cell;
+            ours = true;
         }
+        if (!ours) extras_.push_back(cell);
+        if (const auto column = resembledColumn(header[cell]))
+            lookalikes_.push_back({cell, std::string(header[cell]), *column});
     }
 }
 

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cablecalc {
 
@@ -14,6 +16,21 @@ inline constexpr std::size_t ScheduleColumnCount = 11;
 
 // The header name of a column: "project", "power", ... "cable".
 const char* scheduleColumnName(ScheduleColumn column);
+
+// The column of ours that `name` resembles without being it: the same but for letter case, or
+// for a slip of a letter (names of 3 to 5 letters) or two (longer names). Such a column is
+// carried through like any other; whoever reads the schedule says so, and guesses nothing.
+std::optional<ScheduleColumn> resembledColumn(std::string_view name);
+
+// A header cell that resembles a column of ours.
+struct LookalikeColumn {
+    std::size_t cell;
+    std::string name;
+    ScheduleColumn resembles;
+};
+
+// "column 'Power' is not read as 'power' (carried through as it is)"
+std::string lookalikeWarning(const LookalikeColumn& lookalike);
 
 class ScheduleLayout {
 public:
@@ -31,8 +48,16 @@ public:
         return row[*at];
     }
 
+    // The header cells that are no column of ours, left to right.
+    const std::vector<std::size_t>& extraCells() const { return extras_; }
+
+    // The header cells that resemble a column of ours, left to right.
+    const std::vector<LookalikeColumn>& lookalikes() const { return lookalikes_; }
+
 private:
     std::array<std::optional<std::size_t>, ScheduleColumnCount> cells_;
+    std::vector<std::size_t> extras_;
+    std::vector<LookalikeColumn> lookalikes_;
 };
 
 }  // namespace cablecalc

@@ -1,0 +1,50 @@
+#pragma once
+// The three choices of the main window (supply, laying, cable) given by index or name, as the
+// command line and the schedule columns give them, and applied as the window applies them.
+
+#include "core/error.h"
+#include "core/mainfields.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cablecalc {
+
+// Names accepted besides the indexes, in any letter case.
+std::optional<int> supplyIndex(std::string_view text);  // ac3, ac1, dc or an integer
+std::optional<int> layingIndex(std::string_view text);  // ground, air or an integer
+std::optional<int> integerText(std::string_view text);
+// Why a text the parsers above refuse is no choice, naming what is admitted.
+std::string refusedSupply(std::string_view text);
+std::string refusedLaying(std::string_view text);
+std::string refusedCable(std::string_view text);
+
+// A supply, laying or cable index outside the admitted choices. what() is
+// "<choice>: <reason>", the choice named as its schedule column ("supply").
+class ChoiceOutOfRange : public Error {
+public:
+    ChoiceOutOfRange(std::string_view choice, const std::string& reason);
+    const std::string& choice() const { return choice_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string choice_, reason_;
+};
+
+// The index itself when admitted; otherwise throws ChoiceOutOfRange naming the admitted values.
+int admittedSupply(int index);
+int admittedLaying(int index);
+// A position in the cable list of the supply in force, `fields.cables`.
+int admittedCable(int index, const MainFields& fields);
+
+// Choices to apply; one left out keeps its field.
+struct Choices {
+    std::optional<int> supply, laying, cable;
+};
+
+// Supply (a different one rebuilds the cable list), laying, cable; throws ChoiceOutOfRange
+// for an index outside the admitted choices (the cable's within the list of the supply in force).
+void applyChoices(const Choices& choices, MainFields& fields);
+
+}  // namespace cablecalc

@@ -1,0 +1,151 @@
+#include "core/schedule/rowsizer.h"
+
+#include "core/numtext.h"
+
+#include <algorithm>
+
+namespace cablecalc {
+
+// Text cells go into their fields as typed, as a text option does.
+struct ScheduleRowSizer::TextColumn {
+    ScheduleColumn column;
+    std::string MainFields::*field;
+    bool number;  // takes the file's decimal mark
+};
+
+// Choice cells are read and applied as --supply, --laying and --cable are.
+struct ScheduleRowSizer::ChoiceColumn {
+    ScheduleColumn column;
+    std::optional<int> Choices::*choice;
+    std::optional<int> (*parse)(std::string_view);
+};
+
+namespace {
+
+using TextColumn = ScheduleRowSizer::TextColumn;
+using ChoiceColumn = ScheduleRowSizer::ChoiceColumn;
+
+constexpr TextColumn TextColumns[] = {
+    {ScheduleColumn::Project, &MainFields::projectname, false}, {ScheduleColumn::Power, &MainFields::power, true},
+    {ScheduleColumn::Distance, &MainFields::dist1, true},       {ScheduleColumn::Voltage, &MainFields::voltage1, true},
+    {ScheduleColumn::Drop, &MainFields::DU1, true},             {ScheduleColumn::Pf, &MainFields::pf1, true},
+    {ScheduleColumn::Gf, &MainFields::gf1, true},               {ScheduleColumn::Tf, &MainFields::tf1, true},
+};
+
+constexpr ChoiceColumn ChoiceColumns[] = {
+    {ScheduleColumn::Supply, &Choices::supply, supplyIndex},
+    {ScheduleColumn::Laying, &Choices::laying, layingIndex},
+    {ScheduleColumn::Cable, &Choices::cable, integerText},
+};
+
+constexpr char Point = '.';
+
+template <std::string MainFields::*Field>
+std::string_view fieldCell(const ScheduleRowSizer& s) {
+    return s.fields().*Field;
+}
+
+constexpr ScheduleResultColumn ResultColumns[] = {
+    {"current", true, false, fieldCell<&MainFields::current>},
+    {"capacity_cables", true, false, fieldCell<&MainFields::tnum1>},
+    {"capacity_size", false, false, fieldCell<&MainFields::tcross1>},
+    {"recommended_cables", true, false, fieldCell<&MainFields::vnum1>},
+    {"recommended_size", false, false, fieldCell<&MainFields::vcross1>},
+    {"drop_percent", true, false, fieldCell<&MainFields::DU2>},
+    {"governed_by", false, false, [](const ScheduleRowSizer& s) { return s.governedBy(); }},
+    {"error", false, true, [](const ScheduleRowSizer& s) { return std::string_view(s.failure()); }},
+};
+
+}  // namespace
+
+const char* rowStatusWord(RowStatus status) {
+    switch (status) {
+        case RowStatus::VoltageDrop: return "voltage drop";
+        case RowStatus::CurrentCapacity: return "current capacity";
+        case RowStatus::DropAbovePermitted: return "drop above permitted";
+        case RowStatus::Rejected: return "rejected";
+    }
+    return "";
+}
+
+std::span<const ScheduleResultColumn> scheduleResultColumns() { return ResultColumns; }
+
+ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark) : decimalMark_(decimalMark) {
+    for (const auto& text : TextColumns) {
+        if (const auto at = layout.index(text.column)) texts_.push_back({&text, *at});
+        else startTexts_.push_back(text.field);
+    }
+    for (const auto& choice : ChoiceColumns)
+        if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
+}
+
+bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
+    failure_.clear();
+    sized_ = false;
+    try {
+        startFields();
+        for (const auto& [text, cell] : texts_) {
+            std::string& field = fields_.*text->field;
+            field.assign(row[cell]);
+            if (text->number && decimalMark_ != Point) std::replace(field.begin(), field.end(), decimalMark_, Point);
+        }
+        for (const auto field : startTexts_) fields_.*field = start_.*field;
+        const bool readable = takeChoices(row);
+        applyChoices(choicesGiven_, fields_);
+        if (!readable) return false;
+        runCalculate(fields_, Point, outcome_);
+    } catch (const Error& e) {
+        failure_ = errorBoxText(e.what());
+        return false;
+    }
+    if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
+    if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
+    sized_ = outcome_.kind == OutcomeKind::Success;
+    return sized_;
+}
+
+RowStatus ScheduleRowSizer::status() const {
+    if (!sized_) return RowStatus::Rejected;
+    if (!outcome_.numbers.CapacityAdopted) return RowStatus::VoltageDrop;
+    // The permitted drop is a number here: the Calculate command accepted it.
+    const double permitted = parseDecimal(fields_.DU1).value_or(0);
+    return outcome_.numbers.DropPercent > permitted ? RowStatus::DropAbovePermitted : RowStatus::CurrentCapacity;
+}
+
+std::string_view ScheduleRowSizer::governedBy() const {
+    if (!sized_) return {};
+    return outcome_.numbers.CapacityAdopted ? "current capacity" : "voltage drop";
+}
+
+void ScheduleRowSizer::results(std::vector<std::string_view>& cells) const {
+    cells.clear();
+    for (const auto& column : ResultColumns) cells.push_back(sized_ || column.rejected ? column.cell(*this) : "");
+}
+
+// A fresh window over the last row's fields, reusing their buffers: the edits empty (the
+// inputs then take their cells or start texts) and the selections as at start. Only a
+// change of supply changes the cable list.
+void ScheduleRowSizer::startFields() {
+    clearEdits(fields_);
+    if (fields_.Supply != start_.Supply) fields_.cables = start_.cables;
+    fields_.Supply = start_.Supply;
+    fields_.location = start_.location;
+    fields_.ListBox1 = start_.ListBox1;
+}
+
+// The choice cells as choices; an empty one is left out. False for one that cannot be read.
+bool ScheduleRowSizer::takeChoices(std::span<const std::string_view> row) {
+    for (const auto& choice : ChoiceColumns) (choicesGiven_.*choice.choice).reset();
+    for (const auto& [choice, cell] : choices_) {
+        const std::string_view text = row[cell];
+        if (text.empty()) continue;
+        auto& given = choicesGiven_.*choice->choice;
+        given = choice->parse(text);
+        if (!given && failure_.empty())
+            failure_ = std::string(scheduleColumnName(choice->column)) + ": not an index or a known name: " +
+                       std::string(text);
+    }
+    return failure_.empty();
+}
+
+}  // namespace cablecalc

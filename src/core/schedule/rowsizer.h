@@ -1,0 +1,87 @@
+#pragma once
+// One schedule row sized as a fresh main window with that row's fields would size it: the
+// same Calculate call, the same texts, the same messages. cablesize --batch, the schedule
+// window and the workbook all size rows through this.
+
+#include "core/calculate.h"
+#include "core/choices.h"
+#include "core/mainfields.h"
+#include "core/schedule/schedulelayout.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cablecalc {
+
+// How a row came out, in words that read without colour.
+enum class RowStatus {
+    VoltageDrop,         // sized by the voltage drop
+    CurrentCapacity,     // sized by the current capacity
+    DropAbovePermitted,  // the current capacity governs and the drop is above the permitted one
+    Rejected,            // the Calculate command gave a message or an error
+};
+// "voltage drop", "current capacity", "drop above permitted", "rejected"
+const char* rowStatusWord(RowStatus status);
+
+class ScheduleRowSizer;
+
+// The result columns written after a schedule's own, in order: a column is added here alone.
+struct ScheduleResultColumn {
+    const char* name;  // "current", ... "error"
+    bool number;       // a number text on success (written with the file's decimal mark)
+    bool rejected;     // filled on a rejected row too; the others are empty then
+    std::string_view (*cell)(const ScheduleRowSizer& sizer);
+};
+std::span<const ScheduleResultColumn> scheduleResultColumns();
+
+class ScheduleRowSizer {
+public:
+    // `decimalMark` ',' reads the decimal commas of the number columns as points.
+    explicit ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark = '.');
+
+    // Sizes a row (cells as the layout places them); false when it was rejected.
+    bool size(std::span<const std::string_view> row);
+
+    bool sized() const { return sized_; }
+    RowStatus status() const;
+    // The window's fields after the calculation, the outcome, and a rejected row's text
+    // (the message, or the error box's text).
+    const MainFields& fields() const { return fields_; }
+    const CalcOutcome& outcome() const { return outcome_; }
+    const std::string& failure() const { return failure_; }
+    // "current capacity" or "voltage drop".
+    std::string_view governedBy() const;
+
+    // The row's cell of each result column, into `cells`; valid until the next size().
+    void results(std::vector<std::string_view>& cells) const;
+
+    // How the columns of ours reach the fields (defined with the sizer).
+    struct TextColumn;
+    struct ChoiceColumn;
+
+private:
+    void startFields();
+    bool takeChoices(std::span<const std::string_view> row);
+
+    template <typename Column>
+    struct Bound {
+        const Column* column;
+        std::size_t cell;
+    };
+
+    std::vector<Bound<TextColumn>> texts_;               // in the schedule
+    std::vector<std::string MainFields::*> startTexts_;  // not in it: their start texts
+    std::vector<Bound<ChoiceColumn>> choices_;
+    char decimalMark_;
+    Choices choicesGiven_;
+    const MainFields start_;
+    MainFields fields_;
+    CalcOutcome outcome_;
+    std::string failure_;
+    bool sized_ = false;
+};
+
+}  // namespace cablecalc

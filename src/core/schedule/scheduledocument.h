@@ -1,0 +1,104 @@
+#pragma once
+// A cable schedule read whole, for editing: the schedule window's document.
+//
+// Every byte of the file is kept, so a schedule saved without an edit is the same file byte
+// for byte (column order, extra columns, each cell's quoting, CR LF or LF, a byte-order mark,
+// blank lines, the separator). A row that was edited is written anew: its changed cells with
+// standard quoting, the others as they were, then its own line end. Results are never part of
+// the document; rows are sized on demand by the same call cablesize --batch makes.
+
+#include "core/schedule/rowsizer.h"
+#include "core/schedule/schedulelayout.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cablecalc {
+
+struct ScheduleFormat {
+    char separator = ',';        // ';' when the header line is separated so
+    char decimalMark = '.';      // ',' in a ';' file: its numbers' decimal commas read as points
+    bool byteOrderMark = false;  // the file begins with a UTF-8 byte-order mark
+    std::string lineEnd = "\n";  // the first line's end ("\r\n" or "\n"): new rows take it
+};
+
+// Reading was cancelled through its progress callback.
+class ScheduleReadCancelled : public Error {
+public:
+    ScheduleReadCancelled() : Error("cancelled") {}
+};
+
+class ScheduleDocument {
+public:
+    // Told now and then how far reading is (bytes read of all); false cancels it.
+    using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+
+    // A new schedule: the header of our columns, no rows.
+    ScheduleDocument();
+    // Reads a whole schedule. Throws MalformedCsv naming the line (a broken quote, a row of
+    // another width than the header, no header, a column of ours named twice), or
+    // ScheduleReadCancelled; nothing is kept of a schedule that was not read whole.
+    static ScheduleDocument fromBytes(std::string bytes, const Progress& progress = {});
+    // The same from a file through the file layer; its failures throw IoError.
+    static ScheduleDocument readFile(const std::string& path, const Progress& progress = {});
+
+    ScheduleDocument(ScheduleDocument&&) noexcept;
+    ScheduleDocument& operator=(ScheduleDocument&&) noexcept;
+    ~ScheduleDocument();
+
+    // The file's bytes as they are now.
+    std::string bytes() const;
+    // Saves them through the file layer (atomic replace or its fallback); throws IoError.
+    void writeFile(const std::string& path) const;
+
+    const ScheduleFormat& format() const { return format_; }
+    const ScheduleLayout& layout() const { return *layout_; }
+    // Header cells, left to right; the header cells that resemble a column of ours are in
+    // layout().lookalikes() (lookalikeWarning() says so in words).
+    std::size_t columnCount() const { return header_.size(); }
+    std::string_view columnName(std::size_t column) const { return header_[column]; }
+
+    std::size_t rowCount() const { return rows_.size(); }
+    std::string_view cell(std::size_t row, std::size_t column) const;
+    // All cells of a row, into `cells` (valid until the document changes).
+    void rowCells(std::size_t row, std::vector<std::string_view>& cells) const;
+
+    void setCell(std::size_t row, std::size_t column, std::string text);
+    // Inserts a row before `row` (rowCount(): at the end); `cells` short of the header's
+    // width are filled with empty cells.
+    void insertRow(std::size_t row, std::vector<std::string> cells = {});
+    void removeRow(std::size_t row);
+
+    // A sizer for this schedule's rows, and one row sized with it: false when rejected.
+    // Reading a document from several threads at once is safe; changing it is not.
+    ScheduleRowSizer makeSizer() const { return ScheduleRowSizer(*layout_, format_.decimalMark); }
+    bool sizeRow(std::size_t row, ScheduleRowSizer& sizer) const;
+
+private:
+    struct Edited;
+    struct Row {
+        std::size_t rawBegin = 0, rawEnd = 0;  // the row's bytes in raw_, its line end and any blank lines after
+        std::size_t firstCell = 0;             // in cellEnds_
+        std::unique_ptr<Edited> edited;
+    };
+
+    struct Unread {};
+    explicit ScheduleDocument(Unread);
+    void load(std::string bytes, const Progress& progress);
+    Edited& edit(std::size_t row);
+
+    ScheduleFormat format_;
+    std::string raw_;                     // the file as read
+    std::size_t headerEnd_ = 0;           // the header line's bytes: raw_[0, headerEnd_)
+    std::string cellText_;                // the cells as read, one after another
+    std::vector<std::size_t> cellEnds_;   // where each cell read ends in cellText_
+    std::vector<std::string> header_;
+    std::unique_ptr<ScheduleLayout> layout_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace cablecalc

@@ -1,0 +1,243 @@
+#include "core/schedule/scheduleworkbook.h"
+
+#include "core/numtext.h"
+#include "version.h"
+
+#include <xlsxwriter.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <ctime>
+#include <vector>
+
+namespace cablecalc {
+namespace {
+
+constexpr double MaxColumnWidth = 60;
+constexpr double MinColumnWidth = 6;
+constexpr std::size_t MaxCellBytes = 32767;
+
+struct StatusLook {
+    RowStatus status;
+    lxw_color_t fill;
+};
+constexpr StatusLook StatusLooks[] = {
+    {RowStatus::VoltageDrop, 0xC6EFCE},         // green
+    {RowStatus::CurrentCapacity, 0xDDEBF7},     // blue
+    {RowStatus::DropAbovePermitted, 0xFFEB9C},  // amber
+    {RowStatus::Rejected, 0xFFC7CE},            // red
+};
+
+// The units of the columns of ours and of the results, for the second sheet.
+struct Unit {
+    const char* column;
+    const char* unit;
+};
+constexpr Unit Units[] = {
+    {"project", "text: the circuit"},
+    {"power", "kW"},
+    {"distance", "m"},
+    {"voltage", "V"},
+    {"drop", "% (permitted)"},
+    {"pf", "cos phi, 0 to 1"},
+    {"gf", "grouping factor"},
+    {"tf", "thermal factor"},
+    {"supply", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)"},
+    {"laying", "0 In Ground (ground), 1 In Air (air)"},
+    {"cable", "position in the cable list, from 0"},
+    {"current", "A"},
+    {"capacity_cables", "cables"},
+    {"recommended_cables", "cables"},
+    {"drop_percent", "%"},
+    {"status", "voltage drop, current capacity, drop above permitted or rejected"},
+};
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t characters(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+// At most the sheet's limit, cut at a character boundary.
+std::string_view fitted(std::string_view text) {
+    if (text.size() <= MaxCellBytes) return text;
+    std::size_t end = MaxCellBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+    return text;
+}
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR) throw Error(std::string("Cannot write the workbook: ") + lxw_strerror(error));
+}
+
+}  // namespace
+
+std::optional<double> workbookNumber(std::string_view text, char mark) {
+    if (text.empty() || text == std::string_view(&mark, 1)) return std::nullopt;
+    if (text.size() > 1 && text[0] == '0' && text[1] != mark) return std::nullopt;
+    return parseDecimal(text, mark);
+}
+
+struct ScheduleWorkbook::State {
+    std::string path;
+    FileDescriptor file;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* bold = nullptr;
+    std::vector<lxw_format*> statusFormats;
+    char mark = '.';
+    std::size_t inputs = 0;
+    std::vector<bool> resultNumbers;
+    std::vector<std::size_t> widths;  // characters
+    lxw_row_t row = 0;
+    std::vector<std::string_view> results;
+    bool finished = false;
+
+    void text(lxw_col_t column, std::string_view value, lxw_format* format = nullptr) {
+        const std::string_view cell = fitted(value);
+        widths[column] = std::max(widths[column], characters(cell));
+        if (cell.empty() && !format) return;
+        // libxlsxwriter takes C strings: a cell with a zero byte ends there.
+        check(worksheet_write_string(sheet, row, column, std::string(cell).c_str(), format));
+    }
+
+    void number(lxw_col_t column, double value, std::string_view shown) {
+        widths[column] = std::max(widths[column], shown.size());
+        check(worksheet_write_number(sheet, row, column, value, nullptr));
+    }
+
+    void cell(lxw_col_t column, std::string_view value, char numberMark) {
+        if (const auto n = workbookNumber(value, numberMark)) number(column, *n, value);
+        else text(column, value);
+    }
+};
+
+ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const std::string_view> header,
+                                   char decimalMark)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    UniqueFile file = createUniqueFile(folder, 0666);
+    s.path = file.path;
+    s.file = std::move(file.fd);
+    s.mark = decimalMark;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::string tmp = folder;
+    options.tmpdir = tmp.data();
+    s.book = workbook_new_opt(s.path.c_str(), &options);
+    if (!s.book) throw Error("Cannot write the workbook: out of memory");
+    s.sheet = workbook_add_worksheet(s.book, "Schedule");
+    lxw_worksheet* about = workbook_add_worksheet(s.book, "About");
+    s.bold = workbook_add_format(s.book);
+    format_set_bold(s.bold);
+    for (const auto& look : StatusLooks) {
+        lxw_format* format = workbook_add_format(s.book);
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, look.fill);
+        s.statusFormats.push_back(format);
+    }
+
+    // The first sheet's header: the schedule's columns, the results, the status.
+    s.inputs = header.size();
+    const auto results = scheduleResultColumns();
+    s.widths.assign(s.inputs + results.size() + 1, 0);
+    lxw_col_t column = 0;
+    for (const auto name : header) s.text(column++, name, s.bold);
+    for (const auto& result : results) {
+        s.text(column++, result.name, s.bold);
+        s.resultNumbers.push_back(result.number);
+    }
+    s.text(column, "status", s.bold);
+    worksheet_freeze_panes(s.sheet, 1, 0);
+
+    // The second sheet, whole.
+    lxw_row_t line = 0;
+    check(worksheet_write_string(about, line, 0, "program", s.bold));
+    check(worksheet_write_string(about, line++, 1, "cablecalc", nullptr));
+    check(worksheet_write_string(about, line, 0, "version", s.bold));
+    check(worksheet_write_string(about, line++, 1, CABLECALC_VERSION, nullptr));
+    check(worksheet_write_string(about, line, 0, "date", s.bold));
+    check(worksheet_write_string(about, line++, 1, today().c_str(), nullptr));
+    ++line;
+    check(worksheet_write_string(about, line, 0, "column", s.bold));
+    check(worksheet_write_string(about, line++, 1, "unit", s.bold));
+    for (const auto& unit : Units) {
+        check(worksheet_write_string(about, line, 0, unit.column, nullptr));
+        check(worksheet_write_string(about, line++, 1, unit.unit, nullptr));
+    }
+    check(worksheet_set_column(about, 0, 0, 20, nullptr));
+    check(worksheet_set_column(about, 1, 1, 60, nullptr));
+}
+
+ScheduleWorkbook::~ScheduleWorkbook() {
+    if (state_->finished) return;
+    if (state_->book) workbook_close(state_->book);  // frees it; the file goes below
+    ::unlink(state_->path.c_str());
+}
+
+void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer) {
+    State& s = *state_;
+    if (s.row + 1 >= LXW_ROW_MAX) throw Error("Cannot write the workbook: more rows than a sheet holds");
+    ++s.row;
+    lxw_col_t column = 0;
+    for (const auto cell : cells) s.cell(column++, cell, s.mark);
+    sizer.results(s.results);
+    for (std::size_t i = 0; i < s.results.size(); ++i, ++column) {
+        // Result numbers are the window's texts, always with the point.
+        if (s.resultNumbers[i]) s.cell(column, s.results[i], '.');
+        else s.text(column, s.results[i]);
+    }
+    const RowStatus status = sizer.status();
+    s.text(column, rowStatusWord(status), s.statusFormats[static_cast<std::size_t>(status)]);
+}
+
+void ScheduleWorkbook::close() {
+    State& s = *state_;
+    const lxw_col_t last = static_cast<lxw_col_t>(s.widths.size() - 1);
+    check(worksheet_autofilter(s.sheet, 0, 0, s.row, last));
+    for (lxw_col_t c = 0; c <= last; ++c) {
+        const double width = std::clamp(static_cast<double>(s.widths[c]) + 2, MinColumnWidth, MaxColumnWidth);
+        check(worksheet_set_column(s.sheet, c, c, width, nullptr));
+    }
+    lxw_workbook* book = s.book;
+    s.book = nullptr;
+    s.finished = true;
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        ::unlink(s.path.c_str());
+        check(error);
+    }
+}
+
+FileDescriptor ScheduleWorkbook::finish() {
+    close();
+    State& s = *state_;
+    FileDescriptor bytes = openFile(s.path, O_RDONLY);
+    ::unlink(s.path.c_str());
+    return bytes;
+}
+
+void ScheduleWorkbook::finishAs(const std::string& path) {
+    close();
+    State& s = *state_;
+    if (::rename(s.path.c_str(), path.c_str()) < 0) {
+        const int error = errno;
+        ::unlink(s.path.c_str());
+        throw ioErrorFromErrno(error, path);
+    }
+}
+
+}  // namespace cablecalc

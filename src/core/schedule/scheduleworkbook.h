@@ -1,0 +1,46 @@
+#pragma once
+// A sized schedule as an .xlsx workbook, written row by row in constant memory: one sheet with
+// the schedule's columns, the results and each row's status (a word and a fill colour), the
+// header bold and frozen, an autofilter and fitted column widths; a second sheet with the
+// inputs' units and the program's name, version and the date. Numbers are written as numbers.
+
+#include "core/fileio.h"
+#include "core/schedule/rowsizer.h"
+#include "core/schedule/schedulelayout.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cablecalc {
+
+class ScheduleWorkbook {
+public:
+    // Starts the workbook in a new hidden file in `folder`. `header` is the schedule's own;
+    // `decimalMark` is its numbers' (',' in a ';' file). Throws IoError or Error.
+    ScheduleWorkbook(const std::string& folder, std::span<const std::string_view> header, char decimalMark);
+    ~ScheduleWorkbook();  // removes an unfinished workbook's file
+    ScheduleWorkbook(const ScheduleWorkbook&) = delete;
+    ScheduleWorkbook& operator=(const ScheduleWorkbook&) = delete;
+
+    // One schedule row and its sizing, in order. Throws Error past the sheet's last row.
+    void addRow(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer);
+
+    // Finishes the workbook; its bytes, read from the start, on a descriptor of their own
+    // (the file itself is gone). Throws Error when it cannot be written.
+    FileDescriptor finish();
+    // Finishes the workbook and puts it at `path` in one rename (same file system as `folder`).
+    void finishAs(const std::string& path);
+
+private:
+    struct State;
+    void close();
+    std::unique_ptr<State> state_;
+};
+
+// The value of a cell written as a number: digits with at most one decimal mark (`mark`),
+// no sign, no leading zero before a digit ("007" stays text), and nothing else.
+std::optional<double> workbookNumber(std::string_view text, char mark);
+
+}  // namespace cablecalc

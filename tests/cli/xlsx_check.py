@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""cablesize --batch --format xlsx read back with openpyxl, cell by cell against the --batch CSV.
+
+Usage: xlsx_check.py CABLESIZE MAKE_SCHEDULE WORKDIR
+Numbers must come back typed as numbers, texts as texts; the header bold and frozen, the
+autofilter over the whole table, each row's status a word with its fill, the second sheet
+with the program, version and units. Exits non-zero with the first difference.
+"""
+
+import csv
+import io
+import re
+import subprocess
+import sys
+
+import openpyxl
+
+FILLS = {"voltage drop": "FFC6EFCE", "current capacity": "FFDDEBF7",
+         "drop above permitted": "FFFFEB9C", "rejected": "FFFFC7CE"}
+
+# Edge rows on top of the generated ones: rejected rows, a lookalike column, texts that look
+# almost like numbers, and a drop above the permitted one.
+EXTRA_ROWS = [
+    ["Leading zero", "007", "10", "400", "3", "0.8", "1", "1", "0", "0", "0", "0.50"],
+    ["Sign", "-5", "10", "400", "3", "0.8", "1", "1", "0", "0", "0", "+1"],
+    ["Above drop", "200", "100", "400", "3", "1", "1", "1", "ac1", "ground", "1", "long run"],
+    ["Lone point", ".", "10", "400", "3", "0.8", "1", "1", "0", "0", "0", "."],
+]
+
+
+def fail(text):
+    print("FAIL:", text)
+    sys.exit(1)
+
+
+def number_text(text, mark):
+    return re.fullmatch(r"[0-9]*" + re.escape(mark) + r"?[0-9]*", text) is not None and text != mark \
+        and not (len(text) > 1 and text[0] == "0" and text[1] != mark)
+
+
+def run(cablesize, schedule, fmt):
+    done = subprocess.run([cablesize, "--batch", schedule, "--format", fmt], capture_output=True)
+    if done.returncode not in (0, 1):
+        fail(f"{fmt}: exit {done.returncode}: {done.stderr!r}")
+    return done.stdout
+
+
+def check(cablesize, schedule):
+    out = run(cablesize, schedule, "csv").decode("utf-8")
+    separator = ";" if out.split("\n", 1)[0].count(";") > out.split("\n", 1)[0].count(",") else ","
+    mark = "," if separator == ";" else "."
+    rows = list(csv.reader(io.StringIO(out, newline=""), delimiter=separator))
+    book = openpyxl.load_workbook(io.BytesIO(run(cablesize, schedule, "xlsx")))
+    if book.sheetnames != ["Schedule", "About"]:
+        fail(f"sheets {book.sheetnames}")
+    sheet = book["Schedule"]
+    cells = list(sheet.iter_rows())
+    header = rows[0]
+    if [c.value for c in cells[0]] != header + ["status"]:
+        fail(f"header {[c.value for c in cells[0]]}")
+    if not all(c.font.b for c in cells[0]):
+        fail("header not bold")
+    if sheet.freeze_panes != "A2":
+        fail(f"frozen at {sheet.freeze_panes}")
+    last = openpyxl.utils.get_column_letter(len(header) + 1)
+    if sheet.auto_filter.ref != f"A1:{last}{len(rows)}":
+        fail(f"autofilter {sheet.auto_filter.ref}")
+    if len(cells) != len(rows):
+        fail(f"{len(cells)} rows in the sheet, {len(rows)} in the CSV")
+    results = {name: header.index(name) for name in ("error", "governed_by", "drop_percent", "drop")}
+    statuses = set()
+    for number, (row, got) in enumerate(zip(rows[1:], cells[1:]), start=2):
+        for column, (text, cell) in enumerate(zip(row, got)):
+            where = f"row {number}, {header[column]}: {text!r} came back as {cell.value!r}"
+            in_mark = mark  # the CSV's results take the file's decimal mark too
+            if text == "":
+                if cell.value is not None:
+                    fail(where)
+            elif number_text(text, in_mark):
+                if not isinstance(cell.value, (int, float)) or isinstance(cell.value, bool) \
+                        or cell.value != float(text.replace(in_mark, ".")):
+                    fail(where)
+            elif cell.value != text:
+                fail(where)
+        status = got[len(header)]
+        if row[results["error"]]:
+            word = "rejected"
+        elif row[results["governed_by"]] == "voltage drop":
+            word = "voltage drop"
+        elif float(row[results["drop_percent"]].replace(mark, ".")) > float(row[results["drop"]].replace(mark, ".")):
+            word = "drop above permitted"
+        else:
+            word = "current capacity"
+        if status.value != word or status.fill.fgColor.rgb != FILLS[word]:
+            fail(f"row {number}: status {status.value!r} {status.fill.fgColor.rgb}, expected {word!r}")
+        statuses.add(word)
+    if statuses != set(FILLS):
+        fail(f"not every status met: {statuses}")
+    for column in range(1, len(header) + 2):
+        width = sheet.column_dimensions[openpyxl.utils.get_column_letter(column)].width
+        if not 6 <= width <= 62:
+            fail(f"column {column} width {width}")
+    about = {row[0]: row[1] for row in book["About"].iter_rows(values_only=True) if row[0]}
+    if about.get("program") != "cablecalc" or not about.get("version") or about.get("power") != "kW":
+        fail(f"about sheet {about}")
+    return len(rows) - 1
+
+
+def main():
+    cablesize, make_schedule, workdir = sys.argv[1:4]
+    for option, separator in (([], ","), (["--semicolon"], ";")):
+        schedule = f"{workdir}/xlsx-check{separator == ';' and '-semicolon' or ''}.csv"
+        subprocess.run([sys.executable, make_schedule, *option, "300", schedule], check=True)
+        with open(schedule, "a", newline="") as out:
+            for row in EXTRA_ROWS:
+                if separator == ";":
+                    row = [text.replace(".", ",") if 1 <= i <= 7 else text for i, text in enumerate(row)]
+                out.write(separator.join(row) + "\n")
+        print(f"{schedule}: {check(cablesize, schedule)} rows equal")
+
+
+main()
