@@ -5,11 +5,13 @@
 #include "core/calculate.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulelayout.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,13 +82,37 @@ std::string readAll(const std::string& text, std::size_t step, std::size_t chunk
     return seen;
 }
 
+// The document keeps every byte: read whole and saved unedited, the same bytes; with its first
+// row's cells edited, they read back as written. It refuses exactly what the reader refuses.
+void checkDocument(const std::string& text, bool readerFaulted) {
+    std::optional<ScheduleDocument> doc;
+    try {
+        doc.emplace(ScheduleDocument::fromBytes(text));
+    } catch (const MalformedCsv&) {
+        return;
+    }
+    if (readerFaulted || doc->bytes() != text) std::abort();
+    if (doc->rowCount() == 0) return;
+    std::vector<std::string> cells;
+    for (std::size_t c = 0; c < doc->columnCount(); ++c) {
+        cells.push_back(std::string(doc->cell(0, c)) + (c % 2 ? "\"," : "; \n"));
+        doc->setCell(0, c, cells.back());
+    }
+    const ScheduleDocument back = ScheduleDocument::fromBytes(doc->bytes());
+    if (back.rowCount() != doc->rowCount()) std::abort();
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (back.cell(0, c) != cells[c]) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::size_t step = data[0] % 16 + 1;  // how the input arrives
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (readAll(text, step, 3 + data[0] % 61) != readAll(text, 1, 3)) std::abort();
+    const std::string seen = readAll(text, step, 3 + data[0] % 61);
+    if (seen != readAll(text, 1, 3)) std::abort();
+    checkDocument(text, seen.find("malformed CSV") != std::string::npos);
     std::size_t pos = 0;
     CsvReader reader(serve(text, pos, step), 3 + data[0] % 61);
     try {
