@@ -17,6 +17,8 @@ BusyFileWait::BusyFileWait(QWidget* window, const QString& fileName, std::functi
     label->setWordWrap(true);
     notice_->setLabel(label);
     notice_->setWindowTitle(applicationTitle());
+    notice_->setAccessibleName(applicationTitle());
+    notice_->setAccessibleDescription(label->text());
     notice_->setCancelButtonText(QStringLiteral("Cancel"));
     notice_->setRange(0, 0);  // no end in sight: a busy indicator
     notice_->setWindowModality(Qt::WindowModal);
