@@ -105,8 +105,11 @@ std::string projectFileText(const MainFields& fields) {
 }
 
 void WriteProjectFile(const std::string& path, const MainFields& fields) {
+    replaceFileText(path, projectFileText(fields));
+}
+
+void replaceFileText(const std::string& path, const std::string& text) {
     checkFileName(path);
-    const std::string text = projectFileText(fields);
 
     struct stat old {};
     if (::stat(path.c_str(), &old) < 0) {

@@ -24,6 +24,8 @@ inline constexpr std::size_t MaxProjectNameLength = 32767;
 // then cut to its length and synced; a failure then puts the old bytes back where it
 // can. A device or other special file is written in place. Failures throw IoError.
 void WriteProjectFile(const std::string& path, const MainFields& fields);
+// The same for any text: replaces the file at `path` with `text` in the same way.
+void replaceFileText(const std::string& path, const std::string& text);
 
 // Reads the file into `fields` field by field, so what was set before a failure
 // stays set. Numbers come back in the general real-number form with `separator`;

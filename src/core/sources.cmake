@@ -14,6 +14,7 @@ set(CABLECORE_SOURCES
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
   schedule/schedulelayout.cpp
+  schedule/schedulerow.cpp
   textfile.cpp
   working/chartaxes.cpp
   working/notes.cpp
