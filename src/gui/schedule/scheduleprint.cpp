@@ -28,9 +28,10 @@ constexpr double IconSize = 6.5;         // pt
 
 class Pages {
 public:
-    Pages(QPainter& painter, const ScheduleModel& model, const QAbstractItemModel& shown, const QString& name,
-          QRectF page)
-        : painter_(painter), model_(model), shown_(shown), name_(name), page_(page) {
+    // `page`: the paint rectangle in the device's pixels, `dpi` their resolution.
+    Pages(QPainter& painter, QPaintDevice& device, const ScheduleModel& model, const QAbstractItemModel& shown,
+          const QString& name, QRectF page, double dpi)
+        : painter_(painter), device_(device), model_(model), shown_(shown), name_(name), page_(page), k_(dpi / 72) {
         font_ = QFont(QStringLiteral("DejaVu Sans"));
         font_.setPointSizeF(FontPoints);
         bold_ = font_;
@@ -43,20 +44,28 @@ public:
     }
 
     void layOut() {
-        const QFontMetricsF fm(font_), bm(bold_);
-        widths_.assign(static_cast<std::size_t>(columns_), 0);
+        const QFontMetricsF fm(font_, &device_), bm(bold_, &device_);
+        std::vector<double> natural(static_cast<std::size_t>(columns_)), least(natural.size());
+        const auto longestWord = [](const QFontMetricsF& m, const QString& t) {
+            double w = 0;
+            for (const QString& word : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) w = std::max(w, m.horizontalAdvance(word));
+            return w;
+        };
         for (int c = 0; c < columns_; ++c) {
-            double w = bm.horizontalAdvance(title(c));
-            for (int i = 0; i < std::min<int>(MeasuredRows, fileRows_.size()); ++i)
-                w = std::max(w, fm.horizontalAdvance(text(fileRows_[i], c)) + (isStatus(c) ? IconSize + Padding : 0));
-            widths_[static_cast<std::size_t>(c)] = std::min(w, MaxColumnWidth) + 2 * Padding;
+            const double extra = pt(2 * Padding) + (isStatus(c) ? pt(IconSize + Padding) : 0);
+            double w = bm.horizontalAdvance(title(c)), word = longestWord(bm, title(c));
+            for (int i = 0; i < std::min<int>(MeasuredRows, fileRows_.size()); ++i) {
+                const QString t = text(fileRows_[i], c);
+                w = std::max(w, fm.horizontalAdvance(t));
+                word = std::max(word, longestWord(fm, t));
+            }
+            const auto at = static_cast<std::size_t>(c);
+            natural[at] = std::min(w, pt(MaxColumnWidth)) + extra;
+            least[at] = std::min(word, pt(MaxColumnWidth)) + extra;
         }
-        const double total = std::accumulate(widths_.begin(), widths_.end(), 0.0);
-        if (total > page_.width())
-            for (double& w : widths_) w *= page_.width() / total;
-
+        widths_ = fitted(natural, least, page_.width());
         headerHeight_ = rowHeight(-1);
-        top_ = page_.top() + 3 * QFontMetricsF(font_).height();
+        top_ = page_.top() + 3 * QFontMetricsF(font_, &device_).height();
         pageStarts_ = {0};
         double y = top_ + headerHeight_;
         heights_.resize(fileRows_.size());
@@ -86,33 +95,57 @@ public:
     }
 
 private:
+    double pt(double points) const { return points * k_; }
+
+    // The widths within `room`: wide columns give up width first, down to their longest word;
+    // when even that is too wide, all shrink alike.
+    static std::vector<double> fitted(const std::vector<double>& natural, const std::vector<double>& least, double room) {
+        const auto total = [&](double cap) {
+            double sum = 0;
+            for (std::size_t i = 0; i < natural.size(); ++i) sum += std::max(least[i], std::min(natural[i], cap));
+            return sum;
+        };
+        std::vector<double> out = natural;
+        if (total(room) <= room) return out;
+        if (total(0) > room) {
+            const double sum = std::accumulate(least.begin(), least.end(), 0.0);
+            for (std::size_t i = 0; i < out.size(); ++i) out[i] = least[i] * room / sum;
+            return out;
+        }
+        double low = 0, high = room;
+        for (int i = 0; i < 50; ++i) (total((low + high) / 2) > room ? high : low) = (low + high) / 2;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::max(least[i], std::min(natural[i], low));
+        return out;
+    }
+
     QString title(int c) const { return model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); }
     QString text(int row, int c) const { return model_.displayText(row, c); }
     bool isStatus(int c) const { return c == model_.resultColumn(ScheduleModel::Result::Status); }
 
     // The cell's text room: the status column keeps room for its icon.
     QRectF textRect(int c, double x, double y, double h) const {
-        const double icon = isStatus(c) ? IconSize + Padding : 0;
-        return {x + Padding + icon, y + Padding, widths_[static_cast<std::size_t>(c)] - 2 * Padding - icon, h - 2 * Padding};
+        const double icon = isStatus(c) ? pt(IconSize + Padding) : 0;
+        return {x + pt(Padding) + icon, y + pt(Padding), widths_[static_cast<std::size_t>(c)] - pt(2 * Padding) - icon,
+                h - pt(2 * Padding)};
     }
 
     // -1: the header row.
     double rowHeight(int row) const {
-        const QFontMetricsF fm(row < 0 ? bold_ : font_);
+        const QFontMetricsF fm(row < 0 ? bold_ : font_, &device_);
         double h = fm.height();
         for (int c = 0; c < columns_; ++c) {
             const QRectF room = textRect(c, 0, 0, 1e6);
             const QString t = row < 0 ? title(c) : text(row, c);
             if (t.isEmpty()) continue;
-            h = std::max(h, fm.boundingRect(room, Qt::TextWordWrap | Qt::TextWrapAnywhere, t).height());
+            h = std::max(h, fm.boundingRect(room, Qt::TextWordWrap, t).height());
         }
-        return h + 2 * Padding;
+        return h + pt(2 * Padding);
     }
 
     void paintRunningHead(int page) {
         painter_.setFont(font_);
         painter_.setPen(Qt::black);
-        const QRectF line(page_.left(), page_.top(), page_.width(), QFontMetricsF(font_).height() * 1.5);
+        const QRectF line(page_.left(), page_.top(), page_.width(), QFontMetricsF(font_, &device_).height() * 1.5);
         painter_.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                           name_ + QStringLiteral("  -  ") + QDate::currentDate().toString(Qt::ISODate));
         painter_.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
@@ -132,26 +165,28 @@ private:
             const double w = widths_[static_cast<std::size_t>(c)];
             const QRectF cell(x, y, w, h);
             painter_.fillRect(cell, fill);
-            painter_.setPen(QPen(QColor(0x99, 0x99, 0x99), 0.3));
+            painter_.setPen(QPen(QColor(0x99, 0x99, 0x99), pt(0.3)));
             painter_.drawRect(cell);
             painter_.setPen(Qt::black);
             if (!header && isStatus(c))
-                painter_.drawPixmap(QRectF(x + Padding, y + Padding, IconSize, IconSize),
+                painter_.drawPixmap(QRectF(x + pt(Padding), y + pt(Padding), pt(IconSize), pt(IconSize)),
                                     statusIcon(model_.status(row)).pixmap(32), QRectF(0, 0, 32, 32));
             const QString t = header ? title(c) : text(row, c);
             const auto align = header ? Qt::AlignLeft
                                       : Qt::Alignment(model_.data(model_.index(row, c), Qt::TextAlignmentRole).toInt()) &
                                             Qt::AlignHorizontal_Mask;
-            painter_.drawText(textRect(c, x, y, h), align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere, t);
+            painter_.drawText(textRect(c, x, y, h), align | Qt::AlignTop | Qt::TextWordWrap, t);
             x += w;
         }
     }
 
     QPainter& painter_;
+    QPaintDevice& device_;
     const ScheduleModel& model_;
     const QAbstractItemModel& shown_;
     QString name_;
     QRectF page_;
+    double k_;  // device pixels per point
     QFont font_, bold_;
     int columns_ = 0;
     QVector<int> fileRows_;
@@ -168,11 +203,10 @@ void paintSchedule(QPagedPaintDevice& device, const ScheduleModel& model, const 
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(28, 28, 28, 28),
                                      QPageLayout::Point));
     QPainter painter(&device);
-    // Points as the unit, whatever the device's resolution.
-    const double scale = device.logicalDpiX() / 72.0;
-    painter.scale(scale, scale);
+    const double dpi = device.logicalDpiY();
     const QRectF paint = device.pageLayout().paintRect(QPageLayout::Point);
-    Pages pages(painter, model, shown, name, QRectF(0, 0, paint.width(), paint.height()));
+    Pages pages(painter, device, model, shown, name,
+                QRectF(0, 0, paint.width() * dpi / 72, paint.height() * dpi / 72), dpi);
     pages.layOut();
     for (int page = 0; page < pages.pageCount(); ++page) {
         if (page > 0) device.newPage();

@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -41,7 +40,6 @@ constexpr std::size_t RowsPerStep = 4096;
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-const QString FileFilter = QStringLiteral("Schedules (*.csv *.CSV);;All files (*)");
 
 }  // namespace
 
@@ -369,10 +367,8 @@ bool ScheduleWindow::saveTo(const QString& path) {
 bool ScheduleWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
 
 bool ScheduleWindow::saveAs() {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule"), path_, FileFilter);
-    if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-    return saveTo(path);
+    const QString path = askSchedulePath(this, SchedulePath::Save, path_);
+    return !path.isEmpty() && saveTo(path);
 }
 
 bool ScheduleWindow::maybeSave() {
@@ -386,8 +382,13 @@ bool ScheduleWindow::maybeSave() {
     return false;
 }
 
+void ScheduleWindow::closeWithoutAsking() {
+    letGo_ = true;
+    close();
+}
+
 void ScheduleWindow::closeEvent(QCloseEvent* event) {
-    if (isLoading() || maybeSave()) {
+    if (letGo_ || isLoading() || maybeSave()) {
         loadTimer_->stop();
         event->accept();
     } else {
@@ -433,12 +434,11 @@ void ScheduleWindow::openRowInMainWindow() {
 }
 
 void ScheduleWindow::exportPdf() {
-    QString path = QFileDialog::getSaveFileName(this, tr("Export as PDF"),
-                                                path_.isEmpty() ? QString() : QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf"),
-                                                tr("PDF files (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    writeSchedulePdf(path, *model_, *proxy_, displayName());
+    const QString proposed = path_.isEmpty() ? QString()
+                                             : QFileInfo(path_).absolutePath() + QLatin1Char('/') +
+                                                   QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf");
+    const QString path = askSchedulePath(this, SchedulePath::Pdf, proposed);
+    if (!path.isEmpty()) writeSchedulePdf(path, *model_, *proxy_, displayName());
 }
 
 void ScheduleWindow::print() {

@@ -50,6 +50,8 @@ public:
     // Asks "Save changes to FILE?" when there are unsaved changes; false when the user cancels
     // (or the save fails).
     bool maybeSave();
+    // Closes, unsaved changes let go (asked about before).
+    void closeWithoutAsking();
 
     // A row with the main window's fields, supply, laying and cable, at the end.
     void addCircuit(const MainFields& fields);
@@ -118,6 +120,7 @@ private:
     std::unique_ptr<ScheduleLoader> loader_;
     QString loadingPath_;
     QTimer* loadTimer_;
+    bool letGo_ = false;
 };
 
 }  // namespace cablecalc

@@ -36,7 +36,36 @@ QString canonical(const QString& path) {
     return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
 }
 
+SchedulePathAsker& pathAsker() {
+    static SchedulePathAsker asker;
+    return asker;
+}
+
+// A name without an extension gets the kind's own.
+QString withSuffix(const QString& path, const QString& suffix) {
+    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + suffix;
+}
+
 }  // namespace
+
+void setSchedulePathAsker(SchedulePathAsker asker) { pathAsker() = std::move(asker); }
+
+QString askSchedulePath(QWidget* parent, SchedulePath kind, const QString& proposed) {
+    if (pathAsker()) return pathAsker()(parent, kind, proposed);
+    const QString schedules = QObject::tr("Schedules (*.csv *.CSV);;All files (*)");
+    switch (kind) {
+    case SchedulePath::Open:
+        return QFileDialog::getOpenFileName(parent, QObject::tr("Open Schedule"), proposed, schedules);
+    case SchedulePath::Save:
+        return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Save Schedule"), proposed, schedules),
+                          QStringLiteral(".csv"));
+    case SchedulePath::Pdf:
+        return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as PDF"), proposed,
+                                                       QObject::tr("PDF files (*.pdf)")),
+                          QStringLiteral(".pdf"));
+    }
+    return {};
+}
 
 ScheduleWindow* newScheduleWindow() {
     ScheduleWindow* window = createWindow();
@@ -66,8 +95,7 @@ ScheduleWindow* openScheduleWindow(const QString& path) {
 void chooseAndOpenSchedule(QWidget* parent) {
     const QStringList recent = recentSchedules();
     const QString folder = recent.isEmpty() ? QString() : QFileInfo(recent.first()).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Open Schedule"), folder,
-                                                      QObject::tr("Schedules (*.csv *.CSV);;All files (*)"));
+    const QString path = askSchedulePath(parent, SchedulePath::Open, folder);
     if (!path.isEmpty()) openScheduleWindow(path);
 }
 
@@ -93,10 +121,12 @@ ScheduleWindow* lastUsedScheduleWindow() {
     return nullptr;
 }
 
+// Every question first: a Cancel leaves every window open.
 bool closeScheduleWindows() {
-    for (ScheduleWindow* w : scheduleWindows()) {
-        if (!w->close()) return false;
-    }
+    const QList<ScheduleWindow*> open = scheduleWindows();
+    for (ScheduleWindow* w : open)
+        if (!w->maybeSave()) return false;
+    for (ScheduleWindow* w : open) w->closeWithoutAsking();
     return true;
 }
 

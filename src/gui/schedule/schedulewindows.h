@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace cablecalc {
@@ -25,8 +27,8 @@ void addCircuitToSchedule(const MainFields& fields);
 QList<ScheduleWindow*> scheduleWindows();
 ScheduleWindow* lastUsedScheduleWindow();  // nullptr: none open
 
-// Asks about every modified schedule and closes them all; false when the user cancelled one
-// (the others asked before stay closed or open as answered).
+// Asks about every modified schedule, then closes them all; false, with every window still
+// open, when the user cancelled one.
 bool closeScheduleWindows();
 // Destroys every schedule window without asking (the program's end).
 void destroyScheduleWindows();
@@ -35,6 +37,13 @@ void destroyScheduleWindows();
 QStringList recentSchedules();
 void noteRecentSchedule(const QString& path);
 inline constexpr int RecentScheduleCount = 8;
+
+// The file a command works on, asked with the standard file dialog; an empty answer cancels.
+// Tests put their own in place of the dialog.
+enum class SchedulePath { Open, Save, Pdf };
+using SchedulePathAsker = std::function<QString(QWidget* parent, SchedulePath kind, const QString& proposed)>;
+void setSchedulePathAsker(SchedulePathAsker asker);  // an empty one: the file dialog again
+QString askSchedulePath(QWidget* parent, SchedulePath kind, const QString& proposed);
 
 // True for a file name the program opens as a schedule (".csv" in any letter case).
 bool isScheduleFileName(const QString& path);
