@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 namespace cablecalc {
@@ -186,6 +187,7 @@ void ScheduleWindow::createToolBar() {
     filter_ = new QLineEdit(toolBar);
     filter_->setObjectName(QStringLiteral("filterEdit"));
     filter_->setClearButtonEnabled(true);
+    if (auto* clear = filter_->findChild<QToolButton*>()) clear->setAccessibleName(tr("Clear filter"));
     filter_->setPlaceholderText(tr("text in any cell"));
     filter_->setMaximumWidth(200);
     filterLabel->setBuddy(filter_);
@@ -205,6 +207,8 @@ void ScheduleWindow::createToolBar() {
     findLabel->setBuddy(find_);
     toolBar->addWidget(findLabel);
     toolBar->addWidget(find_);
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More tools"));
     connect(find_, &QLineEdit::returnPressed, findNextAction, &QAction::trigger);
     connect(filter_, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(statusFilter_, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
