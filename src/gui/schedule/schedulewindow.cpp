@@ -77,7 +77,10 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     model_->setTable(newScheduleTable());
     updateTitle();
     updateSummary();
-    resize(1100, 640);
+    // Wide enough for the inputs and results of a row beside the sheet's lines.
+    const QFontMetrics fm = fontMetrics();
+    resize(fm.averageCharWidth() * 190, fm.height() * 36);
+    resizeDocks({workingDock_}, {fm.averageCharWidth() * 56}, Qt::Horizontal);
 }
 
 ScheduleWindow::~ScheduleWindow() = default;
