@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cablecalc {
@@ -37,6 +38,10 @@ public:
     // Share of the file's bytes read, 0 to 1.
     double progress() const;
     ScheduleTable take() { return std::move(table_); }
+    // The header and line format once the first step is done, and the rows read so far.
+    const ScheduleTable& table() const { return table_; }
+    // The rows read since the last call, moved out.
+    std::vector<PackedCells> takeRows() { return std::exchange(table_.rows, {}); }
 
 private:
     struct Input;

@@ -313,6 +313,10 @@ void ScheduleModel::insertRowsNow(int at, std::vector<PackedCells> rows) {
     emit summaryChanged();
 }
 
+void ScheduleModel::appendRowsNow(std::vector<PackedCells> rows) {
+    if (!rows.empty()) insertRowsNow(rowCount(), std::move(rows));
+}
+
 std::vector<PackedCells> ScheduleModel::removeRowsNow(int at, int count) {
     beginRemoveRows({}, at, at + count - 1);
     const auto first = table_.rows.begin() + at;

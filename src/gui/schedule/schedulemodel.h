@@ -83,6 +83,7 @@ public:
     // Without undo: what the undo commands call.
     void setCellsNow(const std::vector<CellChange>& changes);  // text is the new text
     void insertRowsNow(int at, std::vector<PackedCells> rows);
+    void appendRowsNow(std::vector<PackedCells> rows);
     std::vector<PackedCells> removeRowsNow(int at, int count);
     PackedCells packedRow(int row) const { return table_.rows[static_cast<std::size_t>(row)]; }
     QString columnName(int column) const;

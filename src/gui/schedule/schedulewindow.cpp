@@ -335,10 +335,22 @@ bool ScheduleWindow::openFileInSteps(const QString& path) {
     return true;
 }
 
+// Each step reads and sizes a few thousand rows and shows them, so the window answers
+// throughout; the table stays closed to edits until the whole file is in.
 void ScheduleWindow::loadStep() {
     const BoxOwner owner(this);
     bool done = false;
-    if (!guarded([&] { done = loader_->step(RowsPerStep); })) {
+    const bool read = guarded([&] {
+        const bool first = loader_->table().header.empty();
+        done = loader_->step(RowsPerStep);
+        if (first) {
+            ScheduleTable empty = loader_->table();
+            empty.rows.clear();
+            model_->setTable(std::move(empty));
+        }
+        model_->appendRowsNow(loader_->takeRows());
+    });
+    if (!read) {
         finishLoading(false);
         return;
     }
@@ -352,9 +364,9 @@ void ScheduleWindow::finishLoading(bool ok) {
     cancel_->hide();
     view_->setEnabled(true);
     if (ok) {
-        model_->setTable(loader_->take());
         undo_->clear();
         setFile(loadingPath_);
+        for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
     }
     loader_.reset();
     if (!ok) {
