@@ -21,6 +21,7 @@ set(CABLECORE_SOURCES
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
   terminaltext.cpp
+  schedule/schedulerow.cpp
   textfile.cpp
   working/chartaxes.cpp
   working/notes.cpp

@@ -6,6 +6,10 @@
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/savedialog.h"
+#include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/scheduleview.h"
+#include "gui/schedule/schedulewindow.h"
+#include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/filedialog.h"
 
 #include <QAccessible>
@@ -14,6 +18,8 @@
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
+#include <QUndoStack>
 
 using namespace cablecalc;
 
@@ -51,7 +57,9 @@ struct NamedControl {
     QString where;  // the control's object name or class, for the failure message
 };
 
-void collectControls(QAccessibleInterface* iface, QList<NamedControl>& out) {
+// A menu is a window of its own: walked when it is the one asked for, never from its window,
+// where a tool button may rightly show the same command under the same name.
+void collectControls(QAccessibleInterface* iface, QList<NamedControl>& out, bool root = true) {
     if (!iface || !iface->isValid()) return;
     const QAccessible::Role role = iface->role();
     if (isControl(role)) {
@@ -64,8 +72,8 @@ void collectControls(QAccessibleInterface* iface, QList<NamedControl>& out) {
         if (role == QAccessible::ComboBox && name == iface->text(QAccessible::Value)) name.clear();
         out.append({name, where});
     }
-    if (holdsContents(role)) return;
-    for (int i = 0; i < iface->childCount(); ++i) collectControls(iface->child(i), out);
+    if (holdsContents(role) || (role == QAccessible::PopupMenu && !root)) return;
+    for (int i = 0; i < iface->childCount(); ++i) collectControls(iface->child(i), out, false);
 }
 
 // The windows of the program: every top-level window or dialog, popups aside.
@@ -98,12 +106,23 @@ QStringList faultsOf(const QList<NamedControl>& controls) {
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
+    ScheduleWindow* schedule = nullptr;
+    QTemporaryDir config;
+
 private slots:
     void initTestCase() {
         guitest::startProgram();
         Cable->workingWindow();  // built when first asked for; checked with the others
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());  // recent schedules kept apart
+        schedule = newScheduleWindow();
+        guitest::typeWorkedExample();
+        schedule->addCircuit(Cable->snapshot());  // a rejected row: no cable chosen
+        QVERIFY(QTest::qWaitForWindowExposed(schedule));
     }
-    void cleanupTestCase() { guitest::endProgram(); }
+    void cleanupTestCase() {
+        schedule->undoStack()->setClean();
+        guitest::endProgram();
+    }
 
     void windowsHaveTheirRoleAndCaption() {
         const QList<QWidget*> windows = programWindows();
@@ -111,9 +130,13 @@ private slots:
         QStringList faults;
         for (QWidget* window : windows) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
-            const QAccessible::Role expected = window == Cable ? QAccessible::Window : QAccessible::Dialog;
+            const bool main = window == Cable || window == schedule;
+            const QAccessible::Role expected = main ? QAccessible::Window : QAccessible::Dialog;
             if (iface->role() != expected) faults << window->windowTitle() + QString(": role %1").arg(iface->role());
-            if (iface->text(QAccessible::Name) != window->windowTitle())
+            // A title's "[*]" shows as "*" while there are unsaved changes, else not at all.
+            QString title = window->windowTitle();
+            title.replace("[*]", window->isWindowModified() ? "*" : "");
+            if (iface->text(QAccessible::Name) != title)
                 faults << window->windowTitle() + ": named " + iface->text(QAccessible::Name);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
@@ -132,7 +155,11 @@ private slots:
 
     // The menus are windows of their own, shown only when opened.
     void menuItemsHaveDistinctNamesWithoutMarks() {
-        for (QAction* title : Cable->MainMenu1->actions()) {
+        QList<QAction*> titles = Cable->MainMenu1->actions();
+        titles << schedule->menuBar()->actions() << schedule->recentMenu->menuAction();
+        noteRecentSchedule(config.filePath("recent.csv"));  // the recent schedules' menu holds one
+        for (QAction* title : titles) {
+            if (title->menu() == schedule->recentMenu) emit schedule->recentMenu->aboutToShow();
             QList<NamedControl> items;
             collectControls(QAccessible::queryAccessibleInterface(title->menu()), items);
             QVERIFY(!items.isEmpty());
@@ -162,6 +189,23 @@ private slots:
             QCOMPARE(list->childCount(), 1);
             QVERIFY(list->child(0)->state().selected);
         }
+    }
+
+    // A schedule's cell reads with its column's header; the row's status reads in words.
+    void scheduleCellsReadWithTheirHeader() {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(schedule->view());
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QString("Cable schedule"));
+        QAccessibleTableInterface* cells = table->tableInterface();
+        QVERIFY(cells);
+        const int status = schedule->model()->resultColumn(ScheduleModel::Result::Status);
+        QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), QString("Power (kW): 100"));
+        QCOMPARE(cells->cellAt(0, status)->text(QAccessible::Name), QString("Status: rejected"));
+        QCOMPARE(cells->cellAt(0, status + 6)->text(QAccessible::Name), QString("Message: Choose a Cable from list"));
+        QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Description), QString("rejected"));
+        auto* cell = static_cast<QAccessibleTableCellInterface*>(cells->cellAt(0, 1)->interface_cast(QAccessible::TableCellInterface));
+        QVERIFY(cell);
+        QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QString("Power (kW)"));
     }
 };
 

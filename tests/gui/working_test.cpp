@@ -107,7 +107,7 @@ private slots:
         QStringList menus;
         for (QAction* menu : Cable->MainMenu1->actions()) menus << menu->text();
         QCOMPARE(menus.indexOf("&Calculation"), menus.indexOf(Cable->File1->menuAction()->text()) + 1);
-        QCOMPARE(menus.indexOf("&Calculation") + 1, menus.indexOf(Cable->Help1->menuAction()->text()));
+        QVERIFY(menus.indexOf("&Calculation") < menus.indexOf(Cable->Help1->menuAction()->text()));
         QStringList items;
         for (QAction* item : Cable->Calculation1->actions()) items << item->text();
         QCOMPARE(items, QStringList({"Show &Working", "&Export Sheet as PDF..."}));

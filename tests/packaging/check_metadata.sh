@@ -40,7 +40,8 @@ type=$(mimex @type)
 icon=$(mimex "*[local-name()='icon']/@name")
 expect_eq "MIME icon" "$icon" "${type/\//-}"
 [ -f "$dir/$icon.svg" ] || fail "no icon file for the MIME type ($icon.svg)"
-expect_eq "desktop MimeType" "$(entry MimeType)" "$type;"
+# Its own type, and CSV schedules offered (the desktop's default for CSV stays as it is).
+expect_eq "desktop MimeType" "$(entry MimeType)" "$type;text/csv;"
 
 # The package's changelog ends with this version, released the day the catalogue says.
 changelog=$dir/debian/changelog

@@ -7,6 +7,7 @@
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/savedialog.h"
+#include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/button.h"
 #include "gui/toolkit/fonts.h"
 #include "gui/toolkit/guarded.h"
@@ -193,6 +194,11 @@ void TCable::createMenu() {
     Calculation1 = addMenu(QStringLiteral("&Calculation"),
                            {{&TCable::ShowWorking1, "Show &Working", {}, &TCable::ShowWorking1Click},
                             {&TCable::ExportSheet1, "&Export Sheet as PDF...", {}, &TCable::ExportSheet1Click}});
+    const auto ctrlShift = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); };
+    Schedule1 = addMenu(QStringLiteral("&Schedule"),
+                        {{&TCable::NewSchedule1, "&New Schedule", ctrlShift(Qt::Key_N), &TCable::NewSchedule1Click},
+                         {&TCable::OpenSchedule1, "&Open Schedule...", ctrlShift(Qt::Key_O), &TCable::OpenSchedule1Click},
+                         {&TCable::AddToSchedule1, "&Add Circuit to Schedule", {}, &TCable::AddToSchedule1Click}});
     Help1 = addMenu(QStringLiteral("&Help"),
                     {{&TCable::About1, "&About", {}, &TCable::About1Click},
                      {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click}});
@@ -208,7 +214,8 @@ void TCable::nameControls() {
           NAMED(go), NAMED(resaults), NAMED(Label2), NAMED(current), NAMED(Label11), NAMED(DU2), NAMED(Label7),
           NAMED(tcross1), NAMED(Label8), NAMED(vcross1), NAMED(tnum1), NAMED(vnum1), NAMED(MainMenu1), NAMED(File1),
           NAMED(New1), NAMED(Open1), NAMED(SaveAs1), NAMED(Print1), NAMED(PrinttoFile1), NAMED(Exit1), NAMED(Calculation1),
-          NAMED(ShowWorking1), NAMED(ExportSheet1), NAMED(Help1),
+          NAMED(ShowWorking1), NAMED(ExportSheet1), NAMED(Schedule1), NAMED(NewSchedule1), NAMED(OpenSchedule1),
+          NAMED(AddToSchedule1), NAMED(Help1),
           NAMED(About1), NAMED(Howitworks1)})
         control->setObjectName(QString::fromLatin1(name));
 #undef NAMED
@@ -311,9 +318,22 @@ void TCable::ShowWorking1Click(QObject*) { workingWindow()->showWindow(); }
 
 void TCable::ExportSheet1Click(QObject*) { exportSheet(this, *lastCalculation, snapshot()); }
 
-void TCable::Exit1Click(QObject*) { QCoreApplication::exit(0); }
+void TCable::NewSchedule1Click(QObject*) { newScheduleWindow(); }
+
+void TCable::OpenSchedule1Click(QObject*) { chooseAndOpenSchedule(this); }
+
+void TCable::AddToSchedule1Click(QObject*) { addCircuitToSchedule(snapshot()); }
+
+// The program ends only once every schedule with unsaved changes was saved or let go.
+void TCable::Exit1Click(QObject*) {
+    if (closeScheduleWindows()) QCoreApplication::exit(0);
+}
 
 void TCable::closeEvent(QCloseEvent* event) {
+    if (!closeScheduleWindows()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::exit(0);
 }

@@ -49,6 +49,9 @@ public:
     void Howitworks1Click(QObject* Sender);
     void ShowWorking1Click(QObject* Sender);
     void ExportSheet1Click(QObject* Sender);
+    void NewSchedule1Click(QObject* Sender);
+    void OpenSchedule1Click(QObject* Sender);
+    void AddToSchedule1Click(QObject* Sender);
 
     // The separator of every number the window reads or writes: the point, whatever the
     // desktop's language, so that a file saved on one desktop opens on any other and the
@@ -100,6 +103,10 @@ public:
     QMenu* Calculation1;
     QAction* ShowWorking1;
     QAction* ExportSheet1;
+    QMenu* Schedule1;
+    QAction* NewSchedule1;
+    QAction* OpenSchedule1;
+    QAction* AddToSchedule1;
     QMenu* Help1;
     QAction* About1;
     QAction* Howitworks1;

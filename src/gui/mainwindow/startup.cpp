@@ -6,6 +6,7 @@
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/savedialog.h"
+#include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/guarded.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ std::optional<std::string> projectFileArgument(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Cable cross-section calculation up to 1 kV."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A project file to open at start."),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A project file, or a schedule (.csv), to open at start."),
                                  QStringLiteral("[FILE]"));
     parser.process(arguments);
 
@@ -78,6 +79,7 @@ void createForms() {
 }
 
 void destroyForms() {
+    destroyScheduleWindows();
     destroy(work);
     destroy(Aboutt);
     destroy(prntff);
@@ -87,6 +89,12 @@ void destroyForms() {
 }
 
 void openAtStart(const std::string& path) {
+    // A schedule opens in its own window; anything else is a project file.
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    if (isScheduleFileName(name)) {
+        guarded([&] { openScheduleWindow(name); });
+        return;
+    }
     guarded([&] { Open->openFile(path); });
 }
 

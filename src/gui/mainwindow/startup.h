@@ -21,7 +21,7 @@ void createForms();
 void destroyForms();
 
 // Opens a project file as Open in the Open dialog does; a failure shows the error box
-// and the fields read before it stay in the main window.
+// and the fields read before it stay in the main window. A .csv file opens as a schedule.
 void openAtStart(const std::string& path);
 
 }  // namespace cablecalc

@@ -14,6 +14,7 @@ namespace {
 struct BoxService {
     bool record = false;
     bool recordedAnswer = false;
+    SaveChoice recordedSaveChoice = SaveChoice::Cancel;
     QList<ShownBox> recorded;
     QPointer<QWidget> mainWindow;
     QPointer<QWidget> commandWindow;
@@ -59,6 +60,26 @@ void showError(const QString& text) {
 
 bool askYesNo(const QString& text) { return show(ShownBox::Kind::Question, text) == QMessageBox::Yes; }
 
+SaveChoice askSaveChanges(const QString& text) {
+    if (service().record) {
+        service().recorded.append({ShownBox::Kind::Question, applicationTitle(), text});
+        return service().recordedSaveChoice;
+    }
+    QMessageBox box(boxParent());
+    box.setWindowTitle(applicationTitle());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
+}
+
 void setMainWindowForBoxes(QWidget* window) { service().mainWindow = window; }
 
 BoxOwner::BoxOwner(QWidget* window) : previous_(service().commandWindow) {
@@ -81,5 +102,7 @@ const QList<ShownBox>& recordedBoxes() { return service().recorded; }
 QList<ShownBox> takeRecordedBoxes() { return std::exchange(service().recorded, {}); }
 
 void setRecordedAnswer(bool yes) { service().recordedAnswer = yes; }
+
+void setRecordedSaveChoice(SaveChoice choice) { service().recordedSaveChoice = choice; }
 
 }  // namespace cablecalc

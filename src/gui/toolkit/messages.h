@@ -30,6 +30,11 @@ void showError(const QString& text);
 // A question with Yes and No buttons, No the default; true when Yes was chosen.
 bool askYesNo(const QString& text);
 
+// The question before closing something with unsaved changes: Save, Discard or Cancel,
+// Save the default.
+enum class SaveChoice { Save, Discard, Cancel };
+SaveChoice askSaveChanges(const QString& text);
+
 // The owner of boxes shown outside any command.
 void setMainWindowForBoxes(QWidget* window);
 
@@ -55,5 +60,7 @@ const QList<ShownBox>& recordedBoxes();
 QList<ShownBox> takeRecordedBoxes();
 // The answer recorded questions get: No until set otherwise.
 void setRecordedAnswer(bool yes);
+// The answer recorded save questions get: Cancel until set otherwise.
+void setRecordedSaveChoice(SaveChoice choice);
 
 }  // namespace cablecalc

@@ -1,0 +1,104 @@
+// The schedule window's costs beside cablesize --batch, in one run on one file:
+//   open and size every row (the window's synchronous path) against --batch to /dev/null;
+//   one edit, its row re-sized and the table repainted (median over 1,000 edits);
+//   heap and resident memory per row above the empty window.
+// Usage: schedule_bench SCHEDULE.csv   (run offscreen: QT_QPA_PLATFORM=offscreen)
+
+#include "cli/batch.h"
+#include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/scheduleview.h"
+#include "gui/schedule/schedulewindow.h"
+
+#include <QApplication>
+#include <QUndoStack>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(const std::function<void()>& run) {
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Memory {
+    double heap, resident;  // bytes
+};
+
+Memory memoryNow() {
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return {static_cast<double>(info.uordblks), static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: schedule_bench SCHEDULE.csv\n");
+        return 64;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    using cablecalc::ScheduleWindow;
+
+    // Memory first, before the timing runs churn the heap.
+    auto* window = new ScheduleWindow;
+    window->show();
+    QApplication::processEvents();
+    const Memory empty = memoryNow();
+    if (!window->openFile(path)) return 2;
+    QApplication::processEvents();
+    const Memory loaded = memoryNow();
+    const int rows = window->model()->rowCount();
+    std::printf("rows: %d\n", rows);
+    std::printf("memory per row above the empty window: heap %.0f B, resident %.0f B\n",
+                (loaded.heap - empty.heap) / rows, (loaded.resident - empty.resident) / rows);
+
+    // Open and size against --batch, best of three each, interleaved.
+    std::ofstream devnull("/dev/null");
+    std::ostringstream err;
+    double batch = 1e300, open = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        batch = std::min(batch, seconds([&] { cablecalc::cli::runBatch(argv[1], "csv", devnull, err); }));
+        open = std::min(open, seconds([&] { window->openFile(path); }));
+    }
+    std::printf("cablesize --batch: %.3f s; window open and size: %.3f s; ratio %.2f\n", batch, open, open / batch);
+
+    // One edit: the cell set through the model as the editor does (an undo step), the row
+    // re-sized, and what changed on screen painted (the event loop run until it is).
+    cablecalc::ScheduleView* view = window->view();
+    std::vector<double> edits, sizing;
+    const QString powers[] = {QStringLiteral("120"), QStringLiteral("75.5")};
+    QApplication::processEvents();
+    for (int i = 0; i < 1000; ++i) {
+        const QModelIndex cell = view->model()->index(i % 20, 1);
+        const QString& power = powers[(i / 20) % 2];
+        edits.push_back(seconds([&] {
+            sizing.push_back(seconds([&] { view->model()->setData(cell, power, Qt::EditRole); }));
+            QApplication::processEvents();
+        }));
+    }
+    std::sort(sizing.begin(), sizing.end());
+    std::printf("one edit, re-sized alone: median %.1f us\n", sizing[sizing.size() / 2] * 1e6);
+    std::sort(edits.begin(), edits.end());
+    std::printf("one edit, re-sized and repainted: median %.1f us, 90th percentile %.1f us (1000 edits, %d undo steps)\n",
+                edits[edits.size() / 2] * 1e6, edits[edits.size() * 9 / 10] * 1e6, window->undoStack()->count());
+    window->undoStack()->setClean();
+    delete window;
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The schedule's changes as undo commands: cells, inserted rows, removed rows.
+
+#include "gui/schedule/schedulemodel.h"
+
+#include <QUndoCommand>
+
+#include <vector>
+
+namespace cablecalc {
+
+class SetCellsCommand : public QUndoCommand {
+public:
+    // `changes` hold the new texts; the old ones are taken from the model.
+    SetCellsCommand(ScheduleModel* model, std::vector<ScheduleModel::CellChange> changes, const QString& text,
+                    QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    ScheduleModel* model_;
+    std::vector<ScheduleModel::CellChange> new_, old_;
+};
+
+class InsertRowsCommand : public QUndoCommand {
+public:
+    InsertRowsCommand(ScheduleModel* model, int at, std::vector<PackedCells> rows, const QString& text,
+                      QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    ScheduleModel* model_;
+    int at_;
+    std::vector<PackedCells> rows_;
+};
+
+class RemoveRowsCommand : public QUndoCommand {
+public:
+    // `rows`: file rows, each once, in any order.
+    RemoveRowsCommand(ScheduleModel* model, std::vector<int> rows, const QString& text, QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    struct Run {
+        int at;
+        std::vector<PackedCells> rows;
+    };
+    ScheduleModel* model_;
+    std::vector<Run> runs_;  // contiguous runs, ascending
+};
+
+}  // namespace cablecalc

@@ -1,0 +1,42 @@
+#include "gui/schedule/scheduleproxy.h"
+
+#include "core/schedule/schedulerow.h"
+#include "gui/schedule/schedulemodel.h"
+
+namespace cablecalc {
+
+ScheduleProxy::ScheduleProxy(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void ScheduleProxy::setFilter(const QString& text, StatusFilter status) {
+    text_ = text;
+    status_ = status;
+    invalidateRowsFilter();
+}
+
+bool ScheduleProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    const QAbstractItemModel* model = sourceModel();
+    if (status_ != StatusFilter::All) {
+        const auto status = static_cast<RowStatus>(model->index(sourceRow, 0, sourceParent).data(ScheduleModel::StatusRole).toInt());
+        const bool accepted = status_ == StatusFilter::Rejected    ? status == RowStatus::Rejected
+                              : status_ == StatusFilter::DropAbove ? status == RowStatus::DropAbovePermitted
+                                                                   : status == RowStatus::SizedByDrop ||
+                                                                         status == RowStatus::SizedByCapacity;
+        if (!accepted) return false;
+    }
+    if (text_.isEmpty()) return true;
+    for (int column = 0; column < model->columnCount(sourceParent); ++column)
+        if (model->index(sourceRow, column, sourceParent).data().toString().contains(text_, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool ScheduleProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const QString a = left.data().toString(), b = right.data().toString();
+    bool aNumber = false, bNumber = false;
+    const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
+    if (aNumber && bNumber) return x < y;
+    if (aNumber != bNumber) return aNumber;
+    return QString::localeAwareCompare(a, b) < 0;
+}
+
+}  // namespace cablecalc

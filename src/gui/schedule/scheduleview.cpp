@@ -1,0 +1,261 @@
+#include "gui/schedule/scheduleview.h"
+
+#include "gui/schedule/choicedelegate.h"
+#include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/tsv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <set>
+
+namespace cablecalc {
+
+ScheduleView::ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* parent)
+    : QTableView(parent), model_(model), proxy_(proxy) {
+    proxy_->setSourceModel(model_);
+    setModel(proxy_);
+    setItemDelegate(new ChoiceDelegate(model_, this));
+    setSortingEnabled(true);
+    sortByColumn(-1, Qt::AscendingOrder);  // file order until a header is clicked
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    // Rows of one line: every row the same height, so 100,000 rows scroll as fast as ten.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(true);
+}
+
+int ScheduleView::fileRow(int viewRow) const { return proxy_->mapToSource(proxy_->index(viewRow, 0)).row(); }
+
+int ScheduleView::fileColumn(int viewColumn) const { return viewColumn; }
+
+int ScheduleView::currentFileRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? proxy_->mapToSource(current).row() : -1;
+}
+
+std::vector<int> ScheduleView::selectedFileRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.insert(proxy_->mapToSource(index).row());
+    if (rows.empty() && currentFileRow() >= 0) rows.insert(currentFileRow());
+    return {rows.begin(), rows.end()};
+}
+
+void ScheduleView::goToFileRow(int row, int column) {
+    const QModelIndex index = proxy_->mapFromSource(model_->index(row, column));
+    if (!index.isValid()) return;
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+ScheduleView::Block ScheduleView::selectedBlock() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) return {};
+        return {current.row(), current.column(), current.row(), current.column()};
+    }
+    Block b{INT_MAX, INT_MAX, -1, -1};
+    for (const QModelIndex& index : selected) {
+        b.top = std::min(b.top, index.row());
+        b.left = std::min(b.left, index.column());
+        b.bottom = std::max(b.bottom, index.row());
+        b.right = std::max(b.right, index.column());
+    }
+    return b;
+}
+
+QString ScheduleView::copyText() const {
+    const Block b = selectedBlock();
+    QList<QStringList> rows;
+    for (int r = b.top; r <= b.bottom; ++r) {
+        QStringList cells;
+        for (int c = b.left; c <= b.right; ++c) cells << model_->displayText(fileRow(r), fileColumn(c));
+        rows << cells;
+    }
+    return toTsv(rows);
+}
+
+void ScheduleView::copy() const {
+    if (!selectedBlock().empty()) QApplication::clipboard()->setText(copyText());
+}
+
+void ScheduleView::cut() {
+    copy();
+    clearCells();
+}
+
+void ScheduleView::paste() { pasteText(QApplication::clipboard()->text()); }
+
+std::vector<int> ScheduleView::headerColumns(const QStringList& names) const {
+    std::vector<int> columns;
+    bool any = false;
+    for (const QString& name : names) {
+        int found = -1;
+        for (int c = 0; c < model_->columnCount() && found < 0; ++c) {
+            const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (name.trimmed().compare(title, Qt::CaseInsensitive) == 0 ||
+                name.trimmed().compare(model_->columnName(c), Qt::CaseInsensitive) == 0)
+                found = c;
+        }
+        if (found < 0 && !name.trimmed().isEmpty()) return {};  // a name we do not know: data, not a header
+        any = any || found >= 0;
+        columns.push_back(found);
+    }
+    return any ? columns : std::vector<int>{};
+}
+
+// A block pasted at the current cell; a first row naming the columns places each column by
+// its name. Rows past the last one are added at the end of the file.
+void ScheduleView::pasteText(const QString& text) {
+    QList<QStringList> rows = fromTsv(text);
+    if (rows.isEmpty()) return;
+    std::vector<int> columns = headerColumns(rows.first());
+    const bool header = !columns.empty();
+    if (header) rows.removeFirst();
+    if (rows.isEmpty()) return;
+
+    const QModelIndex current = currentIndex();
+    const int top = current.isValid() ? current.row() : proxy_->rowCount();
+    const int left = header ? 0 : current.isValid() ? current.column() : 0;
+    if (!header) {
+        qsizetype width = 0;
+        for (const auto& row : rows) width = std::max(width, row.size());
+        for (qsizetype c = 0; c < width; ++c) columns.push_back(fileColumn(left + static_cast<int>(c)));
+    }
+
+    const int visible = proxy_->rowCount();
+    std::vector<int> targets;
+    for (int i = 0; i < rows.size() && top + i < visible; ++i) targets.push_back(fileRow(top + i));
+    const int added = static_cast<int>(rows.size()) - static_cast<int>(targets.size());
+
+    model_->beginMacro(tr("Paste"));
+    if (added > 0) {
+        const int end = model_->rowCount();
+        model_->addRows(end, std::vector<std::vector<QString>>(static_cast<std::size_t>(added)), tr("Add rows"));
+        for (int i = 0; i < added; ++i) targets.push_back(end + i);
+    }
+    std::vector<ScheduleModel::CellChange> changes;
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int c = 0; c < rows[i].size() && c < static_cast<int>(columns.size()); ++c) {
+            const int column = columns[static_cast<std::size_t>(c)];
+            if (column < 0 || model_->isResultColumn(column)) continue;
+            const int row = targets[static_cast<std::size_t>(i)];
+            changes.push_back({row, column, model_->storedText(row, column, rows[i][c])});
+        }
+    }
+    model_->changeCells(changes, tr("Paste"));
+    model_->endMacro();
+}
+
+void ScheduleView::clearCells() {
+    std::vector<ScheduleModel::CellChange> changes;
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() && currentIndex().isValid()) selected << currentIndex();
+    for (const QModelIndex& index : selected) {
+        const QModelIndex source = proxy_->mapToSource(index);
+        if (!model_->isResultColumn(source.column()) && !model_->cellText(source.row(), source.column()).isEmpty())
+            changes.push_back({source.row(), source.column(), QString()});
+    }
+    model_->changeCells(changes, tr("Clear"));
+}
+
+// The top cell of each selected column copied into the cells below it; a single row takes
+// the row above, as spreadsheets do.
+void ScheduleView::fillDown() {
+    Block b = selectedBlock();
+    if (b.empty()) return;
+    if (b.top == b.bottom) {
+        if (b.top == 0) return;
+        --b.top;
+    }
+    std::vector<ScheduleModel::CellChange> changes;
+    for (int c = b.left; c <= b.right; ++c) {
+        const int column = fileColumn(c);
+        if (model_->isResultColumn(column)) continue;
+        const QString text = model_->cellText(fileRow(b.top), column);
+        for (int r = b.top + 1; r <= b.bottom; ++r) changes.push_back({fileRow(r), column, text});
+    }
+    model_->changeCells(changes, tr("Fill Down"));
+}
+
+void ScheduleView::insertRow() {
+    const int current = currentFileRow();
+    const int at = current >= 0 ? current : model_->rowCount();
+    model_->addRows(at, {{}}, tr("Insert Row"));
+    goToFileRow(at, std::max(0, currentIndex().column()));
+}
+
+void ScheduleView::duplicateRows() {
+    const std::vector<int> rows = selectedFileRows();
+    if (rows.empty()) return;
+    std::vector<std::vector<QString>> copies;
+    for (const int row : rows) {
+        std::vector<QString> cells;
+        for (int c = 0; c < model_->inputColumnCount(); ++c) cells.push_back(model_->cellText(row, c));
+        copies.push_back(std::move(cells));
+    }
+    model_->addRows(rows.back() + 1, copies, tr("Duplicate Rows"));
+    goToFileRow(rows.back() + 1);
+}
+
+void ScheduleView::deleteRows() {
+    const std::vector<int> rows = selectedFileRows();
+    if (rows.empty()) return;
+    const int column = std::max(0, currentIndex().column());
+    model_->removeRowsAt(rows, tr("Delete Rows"));
+    if (model_->rowCount() > 0) goToFileRow(std::min(rows.front(), model_->rowCount() - 1), column);
+}
+
+bool ScheduleView::findNext(const QString& text) {
+    if (text.isEmpty() || proxy_->rowCount() == 0) return false;
+    const int columns = proxy_->columnCount(), cells = proxy_->rowCount() * columns;
+    const QModelIndex current = currentIndex();
+    const int start = current.isValid() ? current.row() * columns + current.column() : -1;
+    for (int step = 1; step <= cells; ++step) {
+        const int at = (start + step) % cells;
+        const QModelIndex index = proxy_->index(at / columns, at % columns);
+        if (index.data().toString().contains(text, Qt::CaseInsensitive)) {
+            setCurrentIndex(index);
+            scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScheduleView::keyPressEvent(QKeyEvent* event) {
+    if (state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+            clearCells();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+            if (!edit(currentIndex(), QAbstractItemView::EditKeyPressed, event)) {
+                // A result cell: Enter moves down as after an edit.
+                const QModelIndex below = currentIndex().siblingAtRow(currentIndex().row() + 1);
+                if (below.isValid()) setCurrentIndex(below);
+            }
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// Enter ends an edit and moves down, as in a spreadsheet; Tab moves right as usual.
+void ScheduleView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (hint != QAbstractItemDelegate::SubmitModelCache) return;
+    const QModelIndex below = currentIndex().siblingAtRow(currentIndex().row() + 1);
+    if (below.isValid()) setCurrentIndex(below);
+}
+
+}  // namespace cablecalc

@@ -1,0 +1,59 @@
+#pragma once
+// The schedule's table as a spreadsheet edits it: type to replace, F2 or Enter to edit,
+// Delete clears, Enter moves down, and the commands on cell blocks and rows. The view shows
+// the rows sorted and filtered; every change is made in file rows through the model.
+
+#include <QTableView>
+
+#include <vector>
+
+namespace cablecalc {
+
+class ScheduleModel;
+class ScheduleProxy;
+
+class ScheduleView : public QTableView {
+    Q_OBJECT
+public:
+    ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* parent = nullptr);
+
+    // The file row of the current cell; -1 for none.
+    int currentFileRow() const;
+    // The file rows of the selection, in file order.
+    std::vector<int> selectedFileRows() const;
+    // Makes a file row current (shown when filtered out only after the filter lets it in).
+    void goToFileRow(int row, int column = 0);
+
+    QString copyText() const;  // the selected block as tab-separated text
+    void copy() const;
+    void cut();
+    void paste();
+    void pasteText(const QString& text);
+    void clearCells();
+    void fillDown();
+    void insertRow();
+    void duplicateRows();
+    void deleteRows();
+    // The next cell after the current one (in view order) whose text holds `text`; false when none.
+    bool findNext(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    struct Block {
+        int top = 0, left = 0, bottom = -1, right = -1;  // view rows and columns
+        bool empty() const { return bottom < top || right < left; }
+    };
+    Block selectedBlock() const;
+    int fileRow(int viewRow) const;
+    int fileColumn(int viewColumn) const;
+    // Maps a pasted header's names to file columns; empty when the first row is no header.
+    std::vector<int> headerColumns(const QStringList& names) const;
+
+    ScheduleModel* model_;
+    ScheduleProxy* proxy_;
+};
+
+}  // namespace cablecalc

@@ -1,0 +1,471 @@
+#include "gui/schedule/schedulewindow.h"
+
+#include "core/error.h"
+#include "core/working/working.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/schedule/schedulefile.h"
+#include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/scheduleprint.h"
+#include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/scheduleview.h"
+#include "gui/schedule/schedulewindows.h"
+#include "gui/toolkit/guarded.h"
+#include "gui/toolkit/messages.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace cablecalc {
+namespace {
+
+// A file larger than this opens in steps with a progress bar.
+constexpr qint64 StepwiseBytes = 2 * 1024 * 1024;
+constexpr std::size_t RowsPerStep = 4096;
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+
+}  // namespace
+
+ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("scheduleWindow"));
+    undo_ = new QUndoStack(this);
+    model_ = new ScheduleModel(undo_, this);
+    proxy_ = new ScheduleProxy(this);
+    view_ = new ScheduleView(model_, proxy_, this);
+    view_->setObjectName(QStringLiteral("scheduleTable"));
+    view_->setAccessibleName(tr("Cable schedule"));
+    setCentralWidget(view_);
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, [this] { loadStep(); });
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createWorkingPane();
+    createStatusBar();
+
+    connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+    connect(model_, &ScheduleModel::summaryChanged, this, [this] { updateSummary(); });
+    connect(model_, &ScheduleModel::modelReset, this, [this] {
+        for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
+        updateWorking();
+    });
+    connect(model_, &ScheduleModel::rowChanged, this, [this](int row) {
+        if (row == view_->currentFileRow()) updateWorking();
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateWorking(); });
+    model_->setTable(newScheduleTable());
+    updateTitle();
+    updateSummary();
+    // Wide enough for the inputs and results of a row beside the sheet's lines.
+    const QFontMetrics fm = fontMetrics();
+    resize(fm.averageCharWidth() * 190, fm.height() * 36);
+    resizeDocks({workingDock_}, {fm.averageCharWidth() * 56}, Qt::Horizontal);
+}
+
+ScheduleWindow::~ScheduleWindow() = default;
+
+void ScheduleWindow::createActions() {
+    struct Spec {
+        QAction* ScheduleWindow::*action;
+        const char* text;
+        QKeySequence shortcut;
+        std::function<void()> run;
+    };
+    const auto guardedRun = [this](std::function<void()> run) {
+        return [this, run] {
+            const BoxOwner owner(this);
+            guarded(run);
+        };
+    };
+    const Spec specs[] = {
+        {&ScheduleWindow::newAction, "&New Schedule", QKeySequence(Qt::CTRL | Qt::Key_N), [] { newScheduleWindow(); }},
+        {&ScheduleWindow::openAction, "&Open Schedule...", QKeySequence::Open, [this] { chooseAndOpenSchedule(this); }},
+        {&ScheduleWindow::saveAction, "&Save", QKeySequence::Save, [this] { save(); }},
+        {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); }},
+        {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
+        {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
+        {&ScheduleWindow::closeAction, "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); }},
+        {&ScheduleWindow::cutAction, "Cu&t", QKeySequence::Cut, [this] { view_->cut(); }},
+        {&ScheduleWindow::copyAction, "&Copy", QKeySequence::Copy, [this] { view_->copy(); }},
+        {&ScheduleWindow::pasteAction, "&Paste", QKeySequence::Paste, [this] { view_->paste(); }},
+        {&ScheduleWindow::clearAction, "C&lear", {}, [this] { view_->clearCells(); }},
+        {&ScheduleWindow::fillDownAction, "Fill &Down", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { view_->fillDown(); }},
+        {&ScheduleWindow::findAction, "&Find...", QKeySequence::Find, [this] { find_->setFocus(); find_->selectAll(); }},
+        {&ScheduleWindow::findNextAction, "Find &Next", QKeySequence::FindNext,
+         [this] {
+             if (!view_->findNext(find_->text())) statusBar()->showMessage(tr("Not found: %1").arg(find_->text()), 4000);
+         }},
+        {&ScheduleWindow::filterAction, "&Filter Rows...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+         [this] { filter_->setFocus(); filter_->selectAll(); }},
+        {&ScheduleWindow::fileOrderAction, "File &Order", {}, [this] { view_->sortByColumn(-1, Qt::AscendingOrder); }},
+        {&ScheduleWindow::insertRowAction, "&Insert Row", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { view_->insertRow(); }},
+        {&ScheduleWindow::duplicateRowsAction, "D&uplicate Rows", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+         [this] { view_->duplicateRows(); }},
+        {&ScheduleWindow::deleteRowsAction, "&Delete Rows", QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { view_->deleteRows(); }},
+        {&ScheduleWindow::openInMainAction, "&Open in Main Window", QKeySequence(Qt::CTRL | Qt::Key_Return),
+         [this] { openRowInMainWindow(); }},
+    };
+    for (const Spec& spec : specs) {
+        auto* action = new QAction(tr(spec.text), this);
+        action->setShortcut(spec.shortcut);
+        connect(action, &QAction::triggered, this, guardedRun(spec.run));
+        this->*spec.action = action;
+    }
+    // The cell commands act on the table: in a text box of the toolbar, the keys are the box's.
+    for (QAction* a : {cutAction, copyAction, pasteAction, fillDownAction}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        view_->addAction(a);
+    }
+    undoAction = undo_->createUndoAction(this, tr("&Undo"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    redoAction = undo_->createRedoAction(this, tr("&Redo"));
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+}
+
+void ScheduleWindow::createMenus() {
+    fileMenu = menuBar()->addMenu(tr("&File"));
+    fileMenu->addActions({newAction, openAction});
+    recentMenu = fileMenu->addMenu(tr("&Recent Schedules"));
+    connect(recentMenu, &QMenu::aboutToShow, this, [this] { updateRecentMenu(); });
+    updateRecentMenu();
+    fileMenu->addSeparator();
+    fileMenu->addActions({saveAction, saveAsAction});
+    fileMenu->addSeparator();
+    fileMenu->addActions({exportPdfAction, printAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(closeAction);
+
+    editMenu = menuBar()->addMenu(tr("&Edit"));
+    editMenu->addActions({undoAction, redoAction});
+    editMenu->addSeparator();
+    editMenu->addActions({cutAction, copyAction, pasteAction, clearAction, fillDownAction});
+    editMenu->addSeparator();
+    editMenu->addActions({findAction, findNextAction});
+
+    viewMenu = menuBar()->addMenu(tr("&View"));
+    viewMenu->addActions({filterAction, fileOrderAction});
+
+    rowMenu = menuBar()->addMenu(tr("&Row"));
+    rowMenu->addActions({insertRowAction, duplicateRowsAction, deleteRowsAction});
+    rowMenu->addSeparator();
+    rowMenu->addAction(openInMainAction);
+
+    int n = 0;
+    for (QMenu* m : {fileMenu, editMenu, viewMenu, rowMenu, recentMenu})
+        m->setObjectName(QStringLiteral("scheduleMenu%1").arg(n++));
+}
+
+void ScheduleWindow::createToolBar() {
+    toolBar = addToolBar(tr("Schedule"));
+    toolBar->setObjectName(QStringLiteral("scheduleToolBar"));
+    toolBar->addActions({newAction, openAction, saveAction});
+    toolBar->addSeparator();
+    toolBar->addActions({undoAction, redoAction});
+    toolBar->addSeparator();
+    toolBar->addActions({insertRowAction, deleteRowsAction});
+    toolBar->addSeparator();
+
+    auto* filterLabel = new QLabel(tr("Fi&lter:"), toolBar);
+    filter_ = new QLineEdit(toolBar);
+    filter_->setObjectName(QStringLiteral("filterEdit"));
+    filter_->setClearButtonEnabled(true);
+    if (auto* clear = filter_->findChild<QToolButton*>()) clear->setAccessibleName(tr("Clear filter"));
+    filter_->setPlaceholderText(tr("text in any cell"));
+    filter_->setMaximumWidth(200);
+    filterLabel->setBuddy(filter_);
+    statusFilter_ = new QComboBox(toolBar);
+    statusFilter_->setObjectName(QStringLiteral("statusFilter"));
+    statusFilter_->addItems({tr("All rows"), tr("Sized"), tr("Drop above the permitted"), tr("Rejected")});
+    statusFilter_->setAccessibleName(tr("Rows of status"));
+    toolBar->addWidget(filterLabel);
+    toolBar->addWidget(filter_);
+    toolBar->addWidget(statusFilter_);
+    toolBar->addSeparator();
+
+    auto* findLabel = new QLabel(tr("F&ind:"), toolBar);
+    find_ = new QLineEdit(toolBar);
+    find_->setObjectName(QStringLiteral("findEdit"));
+    find_->setMaximumWidth(200);
+    findLabel->setBuddy(find_);
+    toolBar->addWidget(findLabel);
+    toolBar->addWidget(find_);
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More tools"));
+    connect(find_, &QLineEdit::returnPressed, findNextAction, &QAction::trigger);
+    connect(filter_, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    connect(statusFilter_, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
+}
+
+void ScheduleWindow::createWorkingPane() {
+    workingDock_ = new QDockWidget(tr("Working"), this);
+    workingDock_->setObjectName(QStringLiteral("workingPane"));
+    working_ = new QPlainTextEdit(workingDock_);
+    working_->setObjectName(QStringLiteral("workingText"));
+    working_->setReadOnly(true);
+    working_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    working_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    working_->setAccessibleName(tr("Working of the selected row"));
+    workingDock_->setWidget(working_);
+    addDockWidget(Qt::RightDockWidgetArea, workingDock_);
+    workingAction = workingDock_->toggleViewAction();
+    workingAction->setText(tr("&Working"));
+    workingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    viewMenu->insertAction(filterAction, workingAction);
+    connect(workingDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) updateWorking();
+    });
+}
+
+void ScheduleWindow::createStatusBar() {
+    summary_ = new QLabel(statusBar());
+    summary_->setObjectName(QStringLiteral("summaryLabel"));
+    statusBar()->addWidget(summary_, 1);
+    progress_ = new QProgressBar(statusBar());
+    progress_->setRange(0, 1000);
+    progress_->setAccessibleName(tr("Opening"));
+    progress_->setMaximumWidth(240);
+    cancel_ = new QPushButton(tr("Cancel"), statusBar());
+    cancel_->setObjectName(QStringLiteral("cancelOpening"));
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
+    progress_->hide();
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] { finishLoading(false); });
+}
+
+QString ScheduleWindow::displayName() const {
+    return path_.isEmpty() ? tr("Untitled") : QFileInfo(path_).fileName();
+}
+
+void ScheduleWindow::updateTitle() {
+    setWindowTitle(displayName() + QStringLiteral("[*] - ") + tr("Cable Schedule"));
+    setWindowModified(!undo_->isClean());
+}
+
+void ScheduleWindow::updateSummary() {
+    const auto s = model_->summary();
+    summary_->setText(tr("%n row(s)", nullptr, s.rows) + tr(", %1 rejected, %2 above the permitted drop").arg(s.rejected).arg(s.dropAbove));
+}
+
+void ScheduleWindow::updateWorking() {
+    if (!workingDock_->isVisible()) return;
+    const int row = view_->currentFileRow();
+    if (row < 0 || row >= model_->rowCount()) {
+        working_->setPlainText(tr("Select a row to see its working."));
+        return;
+    }
+    const auto working = model_->rowWorking(row);
+    if (!working) {
+        working_->setPlainText(tr("Row %1 is rejected: %2").arg(row + 1).arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message))));
+        return;
+    }
+    const int project = model_->columnOf(ScheduleColumn::Project);
+    const std::string name = project >= 0 ? model_->cellText(row, project).toStdString() : std::string();
+    working_->setPlainText(QString::fromStdString(composeSheet(*working, name)));
+}
+
+void ScheduleWindow::updateRecentMenu() {
+    recentMenu->clear();
+    const QStringList recent = recentSchedules();
+    for (int i = 0; i < recent.size(); ++i) {
+        QAction* action = recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
+        action->setToolTip(recent[i]);
+        const QString path = recent[i];
+        connect(action, &QAction::triggered, this, [this, path] {
+            const BoxOwner owner(this);
+            guarded([&] { openScheduleWindow(path); });
+        });
+    }
+    recentMenu->setEnabled(!recent.isEmpty());
+}
+
+void ScheduleWindow::applyFilter() {
+    proxy_->setFilter(filter_->text(), static_cast<ScheduleProxy::StatusFilter>(statusFilter_->currentIndex()));
+}
+
+void ScheduleWindow::setFile(const QString& path) {
+    path_ = path;
+    undo_->setClean();
+    updateTitle();
+    noteRecentSchedule(path);
+}
+
+bool ScheduleWindow::openFile(const QString& path) {
+    const BoxOwner owner(this);
+    return guarded([&] {
+        ScheduleTable table = readSchedule(localPath(path));
+        model_->setTable(std::move(table));
+        undo_->clear();
+        setFile(path);
+    });
+}
+
+bool ScheduleWindow::openFileInSteps(const QString& path) {
+    if (QFileInfo(path).size() <= StepwiseBytes) return openFile(path);
+    const BoxOwner owner(this);
+    if (!guarded([&] { loader_ = std::make_unique<ScheduleLoader>(localPath(path)); })) return false;
+    loadingPath_ = path;
+    view_->setEnabled(false);
+    progress_->setValue(0);
+    progress_->show();
+    cancel_->show();
+    summary_->setText(tr("Opening %1...").arg(QFileInfo(path).fileName()));
+    loadTimer_->start();
+    return true;
+}
+
+// Each step reads and sizes a few thousand rows and shows them, so the window answers
+// throughout; the table stays closed to edits until the whole file is in.
+void ScheduleWindow::loadStep() {
+    const BoxOwner owner(this);
+    bool done = false;
+    const bool read = guarded([&] {
+        const bool first = loader_->table().header.empty();
+        done = loader_->step(RowsPerStep);
+        if (first) {
+            ScheduleTable empty = loader_->table();
+            empty.rows.clear();
+            model_->setTable(std::move(empty));
+        }
+        model_->appendRowsNow(loader_->takeRows());
+    });
+    if (!read) {
+        finishLoading(false);
+        return;
+    }
+    progress_->setValue(static_cast<int>(loader_->progress() * 1000));
+    if (done) finishLoading(true);
+}
+
+void ScheduleWindow::finishLoading(bool ok) {
+    loadTimer_->stop();
+    progress_->hide();
+    cancel_->hide();
+    view_->setEnabled(true);
+    if (ok) {
+        undo_->clear();
+        setFile(loadingPath_);
+        for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
+    }
+    loader_.reset();
+    if (!ok) {
+        // Nothing is opened half: the window goes.
+        undo_->setClean();
+        close();
+    }
+}
+
+bool ScheduleWindow::saveTo(const QString& path) {
+    const BoxOwner owner(this);
+    const bool saved = guarded([&] { writeSchedule(localPath(path), model_->table()); });
+    if (saved) setFile(path);
+    return saved;
+}
+
+bool ScheduleWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
+
+bool ScheduleWindow::saveAs() {
+    const QString path = askSchedulePath(this, SchedulePath::Save, path_);
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool ScheduleWindow::maybeSave() {
+    if (undo_->isClean()) return true;
+    const BoxOwner owner(this);
+    switch (askSaveChanges(tr("Save changes to %1?").arg(displayName()))) {
+    case SaveChoice::Save: return save();
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: break;
+    }
+    return false;
+}
+
+void ScheduleWindow::closeWithoutAsking() {
+    letGo_ = true;
+    close();
+}
+
+void ScheduleWindow::closeEvent(QCloseEvent* event) {
+    if (letGo_ || isLoading() || maybeSave()) {
+        loadTimer_->stop();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ScheduleWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) emit activated(this);
+    QMainWindow::changeEvent(event);
+}
+
+void ScheduleWindow::addCircuit(const MainFields& f) {
+    std::vector<QString> cells(static_cast<std::size_t>(model_->inputColumnCount()));
+    const auto put = [&](ScheduleColumn column, const QString& text) {
+        const int at = model_->columnOf(column);
+        if (at >= 0) cells[static_cast<std::size_t>(at)] = text;
+    };
+    const auto index = [](int i) { return i >= 0 ? QString::number(i) : QString(); };
+    put(ScheduleColumn::Project, QString::fromStdString(f.projectname));
+    put(ScheduleColumn::Power, QString::fromStdString(f.power));
+    put(ScheduleColumn::Distance, QString::fromStdString(f.dist1));
+    put(ScheduleColumn::Voltage, QString::fromStdString(f.voltage1));
+    put(ScheduleColumn::Drop, QString::fromStdString(f.DU1));
+    put(ScheduleColumn::Pf, QString::fromStdString(f.pf1));
+    put(ScheduleColumn::Gf, QString::fromStdString(f.gf1));
+    put(ScheduleColumn::Tf, QString::fromStdString(f.tf1));
+    put(ScheduleColumn::Supply, index(f.Supply));
+    put(ScheduleColumn::Laying, index(f.location));
+    put(ScheduleColumn::Cable, index(f.ListBox1));
+    const int at = model_->rowCount();
+    model_->addRows(at, {cells}, tr("Add Circuit"));
+    view_->goToFileRow(at);
+}
+
+void ScheduleWindow::openRowInMainWindow() {
+    const int row = view_->currentFileRow();
+    if (row < 0 || !Cable) return;
+    Cable->writeBack(model_->rowFields(row));
+    Cable->show();
+    Cable->raise();
+    Cable->activateWindow();
+}
+
+void ScheduleWindow::exportPdf() {
+    const QString proposed = path_.isEmpty() ? QString()
+                                             : QFileInfo(path_).absolutePath() + QLatin1Char('/') +
+                                                   QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf");
+    const QString path = askSchedulePath(this, SchedulePath::Pdf, proposed);
+    if (!path.isEmpty()) writeSchedulePdf(path, *model_, *proxy_, displayName());
+}
+
+void ScheduleWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(displayName());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    printSchedule(printer, *model_, *proxy_, displayName());
+}
+
+}  // namespace cablecalc

@@ -1,0 +1,126 @@
+#pragma once
+// A cable schedule's window: the table, the selected row's working in a pane beside it,
+// the summary below. One window per file; it never ends the program by itself.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QUndoStack;
+
+namespace cablecalc {
+
+class ScheduleLoader;
+class ScheduleModel;
+class ScheduleProxy;
+class ScheduleView;
+struct MainFields;
+
+class ScheduleWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ScheduleWindow(QWidget* parent = nullptr);
+    ~ScheduleWindow() override;
+
+    // Reads the file at once; a failure shows the error box and opens nothing. True when read.
+    bool openFile(const QString& path);
+    // The same in steps, with a progress bar and a Cancel button, the window answering meanwhile;
+    // the window closes itself when the file cannot be read or the user cancels. A small file
+    // is read at once. False when it could not be read (or begun).
+    bool openFileInSteps(const QString& path);
+    bool isLoading() const { return loader_ != nullptr; }
+
+    // Writes the schedule to `path` and makes it the window's file; a failure shows the error
+    // box and keeps everything as it was. True when written.
+    bool saveTo(const QString& path);
+    bool save();    // to its file, or asks for one
+    bool saveAs();  // asks for a file
+    // Asks "Save changes to FILE?" when there are unsaved changes; false when the user cancels
+    // (or the save fails).
+    bool maybeSave();
+    // Closes, unsaved changes let go (asked about before).
+    void closeWithoutAsking();
+
+    // A row with the main window's fields, supply, laying and cable, at the end.
+    void addCircuit(const MainFields& fields);
+    // Loads the current row into the main window.
+    void openRowInMainWindow();
+
+    QString filePath() const { return path_; }
+    QString displayName() const;  // the file's name, or "Untitled"
+
+    ScheduleModel* model() const { return model_; }
+    ScheduleProxy* proxy() const { return proxy_; }
+    ScheduleView* view() const { return view_; }
+    QUndoStack* undoStack() const { return undo_; }
+    QPlainTextEdit* workingText() const { return working_; }
+    QDockWidget* workingPane() const { return workingDock_; }
+    QLabel* summaryLabel() const { return summary_; }
+    QLineEdit* filterEdit() const { return filter_; }
+    QComboBox* statusFilter() const { return statusFilter_; }
+    QLineEdit* findEdit() const { return find_; }
+
+    QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *printAction, *closeAction;
+    QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction,
+        *findAction, *findNextAction;
+    QAction *workingAction, *fileOrderAction, *filterAction;
+    QAction *insertRowAction, *duplicateRowsAction, *deleteRowsAction, *openInMainAction;
+    QToolBar* toolBar;
+
+signals:
+    void activated(ScheduleWindow* window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createWorkingPane();
+    void createStatusBar();
+    void updateTitle();
+    void updateSummary();
+    void updateWorking();
+    void updateRecentMenu();
+    void applyFilter();
+    void loadStep();
+    void finishLoading(bool ok);
+    void exportPdf();
+    void print();
+    void setFile(const QString& path);
+
+    QUndoStack* undo_;
+    ScheduleModel* model_;
+    ScheduleProxy* proxy_;
+    ScheduleView* view_;
+    QDockWidget* workingDock_;
+    QPlainTextEdit* working_;
+    QLabel* summary_;
+    QLineEdit* filter_;
+    QComboBox* statusFilter_;
+    QLineEdit* find_;
+    QProgressBar* progress_;
+    QPushButton* cancel_;
+    QString path_;
+    std::unique_ptr<ScheduleLoader> loader_;
+    QString loadingPath_;
+    QTimer* loadTimer_;
+    bool letGo_ = false;
+};
+
+}  // namespace cablecalc

@@ -1,0 +1,106 @@
+// A schedule row sized as cablesize --batch sizes it: its status and its result texts,
+// choices read by index or name, and every way a row is rejected.
+
+#include "core/schedule/schedulerow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace cablecalc;
+
+namespace {
+
+using Cells = std::vector<std::string_view>;
+
+const Cells Header{"project", "power", "distance", "voltage", "drop", "pf", "gf", "tf", "supply", "laying", "cable"};
+
+struct RowCase {
+    const char* what;
+    Cells row;
+    RowStatus status;
+    std::string governedOrFailure;  // "governed by" of a sized row, the failure of a rejected one
+};
+
+const RowCase Cases[] = {
+    {"worked example: the drop governs", {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0"},
+     RowStatus::SizedByDrop, "voltage drop"},
+    {"short route: the capacity choice stands", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1"},
+     RowStatus::SizedByCapacity, "current capacity"},
+    {"DC: the current governs above the permitted drop",
+     {"Feeder", "280", "100", "400", "2.75", "1", "1", "1", "dc", "ground", "0"}, RowStatus::DropAbovePermitted,
+     "current capacity"},
+    {"a supply by no known name", {"P", "1", "1", "400", "3", "1", "1", "1", "ac4", "0", "0"}, RowStatus::Rejected,
+     "supply: not an index or a known name: ac4"},
+    {"a supply out of range", {"P", "1", "1", "400", "3", "1", "1", "1", "5", "0", "0"}, RowStatus::Rejected,
+     "supply: 5 is out of range; it takes 0 (ac3), 1 (ac1) or 2 (dc)."},
+    {"a laying out of range", {"P", "1", "1", "400", "3", "1", "1", "1", "0", "-1", "0"}, RowStatus::Rejected,
+     "laying: -1 is out of range; it takes 0 (ground) or 1 (air)."},
+    {"a cable beyond its supply's list", {"P", "1", "1", "230", "3", "1", "1", "1", "ac1", "0", "2"},
+     RowStatus::Rejected, "cable: 2 is out of range; under AC Single Phase it takes 0 to 1."},
+    {"no cable", {"P", "1", "1", "400", "3", "1", "1", "1", "0", "0", ""}, RowStatus::Rejected,
+     "Choose a Cable from list"},
+    {"a factor out of range", {"P", "1", "1", "400", "3", "1.2", "1", "1", "0", "0", "0"}, RowStatus::Rejected,
+     "Invalid Cos(PHI)"},
+    {"a zero voltage", {"P", "1", "1", "0", "3", "1", "1", "1", "0", "0", "0"}, RowStatus::Rejected,
+     "Floating point division by zero."},
+};
+
+TEST(ScheduleRow, StatusAndTextsOfEachKindOfRow) {
+    const ScheduleLayout layout(Header);
+    ScheduleRowSizer sizer(layout);
+    RowResultTexts texts;
+    for (const RowCase& c : Cases) {
+        SCOPED_TRACE(c.what);
+        const RowStatus status = sizer.size(c.row);
+        EXPECT_EQ(status, c.status);
+        sizer.resultTexts(status, texts);
+        if (status == RowStatus::Rejected) {
+            EXPECT_EQ(texts.failure, c.governedOrFailure);
+            EXPECT_EQ(texts.current + texts.capacitySize + texts.recommendedSize + texts.drop + texts.governedBy, "");
+        } else {
+            EXPECT_EQ(texts.governedBy, c.governedOrFailure);
+            EXPECT_EQ(texts.failure, "");
+            EXPECT_EQ(texts.current, sizer.fields().current);
+            EXPECT_EQ(texts.recommendedCables + " x " + texts.recommendedSize,
+                      sizer.fields().vnum1 + " x " + sizer.fields().vcross1);
+        }
+    }
+}
+
+// Rows are sized one after another by one sizer: nothing of a row carries into the next.
+TEST(ScheduleRow, EachRowStartsFromAFreshWindow) {
+    const ScheduleLayout layout(Header);
+    ScheduleRowSizer sizer(layout);
+    ASSERT_EQ(sizer.size(Cells{"DC", "2", "50", "110", "2", "0.5", "1", "1", "2", "1", "1"}), RowStatus::SizedByCapacity);
+    EXPECT_EQ(sizer.size(Cells{"Pump", "100", "500", "400", "3", "0.8", "1", "1", "", "", "0"}), RowStatus::SizedByDrop);
+    EXPECT_EQ(sizer.fields().Supply, 0);
+    EXPECT_EQ(sizer.fields().location, 1);
+    EXPECT_EQ(sizer.fields().cables.size(), 6u);
+    EXPECT_EQ(sizer.fields().pf1, "0.8");
+}
+
+// A column the schedule lacks is the start value: an empty field.
+TEST(ScheduleRow, AMissingColumnIsTheStartValue) {
+    const Cells header{"power", "distance", "voltage", "drop", "gf", "tf", "cable", "note"};
+    const ScheduleLayout layout(header);
+    ScheduleRowSizer sizer(layout);
+    EXPECT_EQ(sizer.size(Cells{"100", "500", "400", "3", "1", "1", "0", "kept"}), RowStatus::Rejected);
+    EXPECT_EQ(sizer.failure(), "'' is not a valid floating point value.");
+    EXPECT_EQ(sizer.fields().projectname, "");
+}
+
+TEST(ScheduleRow, ChoiceNamesAndIndexes) {
+    EXPECT_EQ(scheduleSupplyIndex("dc"), 2);
+    EXPECT_EQ(scheduleSupplyIndex("1"), 1);
+    EXPECT_EQ(scheduleSupplyIndex("DC"), std::nullopt);  // names are matched exactly
+    EXPECT_EQ(scheduleLayingIndex("ground"), 0);
+    EXPECT_EQ(scheduleLayingIndex("air"), 1);
+    EXPECT_EQ(scheduleCableIndex("3"), 3);
+    EXPECT_EQ(scheduleCableIndex("3 "), std::nullopt);
+    EXPECT_EQ(scheduleCableIndex(""), std::nullopt);
+}
+
+}  // namespace

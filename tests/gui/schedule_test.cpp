@@ -1,0 +1,619 @@
+// The schedule window: sizing as cablesize --batch does, files kept byte for byte, editing as
+// in a spreadsheet with undo, sort and filter over the file's order, the working pane, the
+// main window's part, unsaved changes, print and PDF.
+
+#include "guitest.h"
+
+#include "core/schedule/csvreader.h"
+#include "gui/schedule/schedulefile.h"
+#include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/scheduleview.h"
+#include "gui/schedule/schedulewindow.h"
+#include "gui/schedule/schedulewindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <functional>
+
+using namespace cablecalc;
+using guitest::boxTexts;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program's standard output; empty when it fails to run.
+QByteArray run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) return {};
+    return process.readAllStandardOutput();
+}
+
+QByteArray text(ScheduleWindow* w) { return QByteArray::fromStdString(scheduleText(w->model()->table())); }
+
+// The file's rows as the CSV reader gives them, header first.
+QList<QStringList> csvRows(const QByteArray& bytes) {
+    std::size_t at = 0;
+    CsvReader reader([&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, static_cast<std::size_t>(bytes.size()) - at);
+        std::copy_n(bytes.data() + at, n, buffer);
+        at += n;
+        return n;
+    });
+    QList<QStringList> rows;
+    CsvRecord record;
+    while (reader.next(record)) {
+        QStringList cells;
+        for (const auto cell : record.cells) cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+        rows << cells;
+    }
+    return rows;
+}
+
+const QByteArray Small = "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,tag\n"
+                         "Pump house,100,500,400,3,0.8,1,1,0,0,0,P-1\n"
+                         "Boiler,12,40,230,3,0.9,1,1,ac1,air,1,B-2\n"
+                         "Bad factor,10,40,400,3,1.2,1,1,0,1,0,X-3\n";
+
+// Types into the current cell as a user does: the first key opens the editor, the rest
+// and Enter go to the editor, which has the focus.
+void typeIntoCell(QAbstractItemView* view, const QString& text) {
+    QTest::keyClick(view, text.at(0).toLatin1());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != view);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits from the event loop
+}
+
+struct Fixture {
+    QTemporaryDir folder;
+    QString path;
+    ScheduleWindow* window = nullptr;
+
+    explicit Fixture(const QByteArray& bytes = Small, const QString& name = "plant.csv") {
+        path = folder.filePath(name);
+        writeBytes(path, bytes);
+        window = openScheduleWindow(path);
+    }
+    ~Fixture() {
+        if (window) {
+            window->undoStack()->setClean();
+            window->close();
+            delete window;
+        }
+    }
+    ScheduleModel* model() const { return window->model(); }
+    ScheduleView* view() const { return window->view(); }
+    int column(ScheduleColumn c) const { return model()->columnOf(c); }
+    void select(int row, int column) const { view()->setCurrentIndex(view()->model()->index(row, column)); }
+};
+
+// Answers the file dialogs in a test, and notes what they were asked.
+struct Asker {
+    QString answer;
+    QList<SchedulePath> asked;
+    Asker() {
+        setSchedulePathAsker([this](QWidget*, SchedulePath kind, const QString&) {
+            asked << kind;
+            return answer;
+        });
+    }
+    ~Asker() { setSchedulePathAsker({}); }
+};
+
+}  // namespace
+
+class ScheduleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());  // recent schedules kept apart
+        guitest::startProgram();
+    }
+    void cleanupTestCase() { guitest::endProgram(); }
+    void cleanup() {
+        setRecordedSaveChoice(SaveChoice::Cancel);
+        const QStringList left = boxTexts();
+        QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
+    }
+
+    void mainWindowHasAScheduleMenu() {
+        QStringList titles;
+        for (QAction* a : Cable->MainMenu1->actions()) titles << a->text();
+        QCOMPARE(titles, QStringList({"&File", "&Calculation", "&Schedule", "&Help"}));
+        QCOMPARE(Cable->NewSchedule1->text(), QString("&New Schedule"));
+        QCOMPARE(Cable->NewSchedule1->shortcut(), QKeySequence("Ctrl+Shift+N"));
+        QCOMPARE(Cable->OpenSchedule1->text(), QString("&Open Schedule..."));
+        QCOMPARE(Cable->OpenSchedule1->shortcut(), QKeySequence("Ctrl+Shift+O"));
+        QCOMPARE(Cable->AddToSchedule1->text(), QString("&Add Circuit to Schedule"));
+    }
+
+    // Every result text of every row as cablesize --batch writes it, after opening and after
+    // edits that change rows (the edited file sized again by cablesize).
+    void resultsAreThoseOfBatch() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("mixed.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "300", file}), 0);
+        Fixture f(readBytes(file), "mixed.csv");
+        QVERIFY(f.window);
+        ScheduleModel* m = f.model();
+        QCOMPARE(m->rowCount(), 300);
+        compareWithBatch(f);
+
+        // Edits: a factor out of range, a supply changed under its cable, a row emptied.
+        m->changeCells({{5, f.column(ScheduleColumn::Pf), "1.2"},
+                        {6, f.column(ScheduleColumn::Supply), "2"},
+                        {7, f.column(ScheduleColumn::Power), "7.5"},
+                        {8, f.column(ScheduleColumn::Cable), "9"}},
+                       "edits");
+        m->addRows(10, {{"New", "5", "30", "400", "3", "0.8", "1", "1", "0", "1", "1"}}, "add");
+        QVERIFY(f.window->saveTo(f.path));
+        compareWithBatch(f);
+        QCOMPARE(m->displayText(5, m->resultColumn(ScheduleModel::Result::Message)), QString("Invalid Cos(PHI)"));
+    }
+
+    void openAndSaveKeepTheBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF") << Small;
+        QTest::newRow("CR LF") << QByteArray(Small).replace("\n", "\r\n");
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + QByteArray(Small).replace("\n", "\r\n");
+        QTest::newRow("quoted cells, extra columns first") << QByteArray(
+            "from,project,note,power,distance,voltage,drop,pf,gf,tf\n"
+            "MDB-1,\"Pump, north\",\"two\nlines\",100,500,400,3,0.8,1,1\n"
+            "MDB-2,\"Say \"\"hi\"\"\",,5,50,230,3,1,1,1\n");
+        QTest::newRow("header only") << QByteArray("project,power,tag\n");
+    }
+    void openAndSaveKeepTheBytes() {
+        QFETCH(QByteArray, bytes);
+        Fixture f(bytes);
+        QVERIFY(f.window);
+        QVERIFY(f.window->saveTo(f.folder.filePath("again.csv")));
+        QCOMPARE(readBytes(f.folder.filePath("again.csv")), bytes);
+        QVERIFY(!f.window->isWindowModified());
+        QCOMPARE(f.window->windowTitle(), QString("again.csv[*] - Cable Schedule"));
+    }
+
+    void malformedFileOpensNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("row too wide") << QByteArray("project,power\nA,1\nB,2,3\n") << "line 3";
+        QTest::newRow("broken quote") << QByteArray("project,power\nA,1\n\"B,2\n") << "line 3";
+        QTest::newRow("column twice") << QByteArray("power,project,power\n") << "'power' appears twice";
+        QTest::newRow("empty") << QByteArray() << "no header row";
+    }
+    void malformedFileOpensNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const int before = scheduleWindows().size();
+        Fixture f(bytes);
+        QVERIFY(!f.window);
+        QCOMPARE(scheduleWindows().size(), before);
+        const QStringList boxes = boxTexts();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith("error: ") && boxes.first().contains(error), qPrintable(boxes.first()));
+    }
+
+    // Choices show the main window's item texts, the cable list following the row's supply;
+    // an item text typed or picked is kept as its index.
+    void choicesShowItemTexts() {
+        Fixture f;
+        ScheduleModel* m = f.model();
+        const int supply = f.column(ScheduleColumn::Supply), laying = f.column(ScheduleColumn::Laying),
+                  cable = f.column(ScheduleColumn::Cable);
+        QCOMPARE(m->displayText(1, supply), QString("AC Single Phase"));
+        QCOMPARE(m->displayText(1, laying), QString("In Air"));
+        QCOMPARE(m->displayText(1, cable), QString::fromStdString(cableItemsForSupply(1)->at(1)).trimmed());
+        QCOMPARE(m->choiceItems(1, cable).size(), 2);
+        QCOMPARE(m->choiceItems(0, cable).size(), 6);
+
+        QVERIFY(m->setData(m->index(0, supply), "DC", Qt::EditRole));
+        QCOMPARE(m->cellText(0, supply), QString("2"));
+        QCOMPARE(m->choiceItems(0, cable).size(), 2);
+        QVERIFY(m->setData(m->index(0, laying), "in air", Qt::EditRole));
+        QCOMPARE(m->cellText(0, laying), QString("1"));
+        QVERIFY(m->setData(m->index(0, supply), "ac3", Qt::EditRole));  // a name the format knows stays
+        QCOMPARE(m->displayText(0, supply), QString("AC 3 Phase"));
+    }
+
+    void statusReadsInWordsAndSummary() {
+        Fixture f;
+        ScheduleModel* m = f.model();
+        const int status = m->resultColumn(ScheduleModel::Result::Status);
+        QCOMPARE(m->displayText(2, status), QString("rejected"));
+        QCOMPARE(m->displayText(0, status), QString("sized by voltage drop"));
+        QCOMPARE(m->data(m->index(2, 0), Qt::AccessibleDescriptionRole).toString(), QString("rejected"));
+        QCOMPARE(m->data(m->index(2, status), Qt::ToolTipRole).toString(), QString("rejected: Invalid Cos(PHI)"));
+        QCOMPARE(m->data(m->index(0, 1), Qt::AccessibleTextRole).toString(), QString("Power (kW): 100"));
+        QVERIFY(m->data(m->index(2, 0), Qt::BackgroundRole).isValid());
+        QVERIFY(!m->data(m->index(0, 0), Qt::BackgroundRole).isValid());
+        QCOMPARE(f.window->summaryLabel()->text(), QString("3 row(s), 1 rejected, 0 above the permitted drop"));
+        m->changeCells({{2, f.column(ScheduleColumn::Pf), "0.8"}}, "fix");
+        QCOMPARE(f.window->summaryLabel()->text(), QString("3 row(s), 0 rejected, 0 above the permitted drop"));
+    }
+
+    void pasteBlock_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QList<QStringList>>("expected");  // project and power, then distance, of each row
+
+        QTest::newRow("block at a cell") << 1 << 1 << "7\t70\r\n8\t80\r\n"
+                                         << QList<QStringList>{{"Pump house", "100", "500"}, {"Boiler", "7", "70"},
+                                                               {"Bad factor", "8", "80"}};
+        QTest::newRow("with a header, columns by name") << 0 << 5 << "Distance (m)\tproject\n9\tFirst\n"
+                                                        << QList<QStringList>{{"First", "100", "9"}, {"Boiler", "12", "40"},
+                                                                              {"Bad factor", "10", "40"}};
+        QTest::newRow("past the last row") << 2 << 0 << "C\t1\nD\t2\n\"E, quoted\"\t3\n"
+                                           << QList<QStringList>{{"Pump house", "100", "500"}, {"Boiler", "12", "40"},
+                                                                 {"C", "1", "40"}, {"D", "2", ""}, {"E, quoted", "3", ""}};
+    }
+    void pasteBlock() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, clipboard);
+        QFETCH(QList<QStringList>, expected);
+        Fixture f;
+        f.select(row, column);
+        f.view()->pasteText(clipboard);
+        ScheduleModel* m = f.model();
+        QList<QStringList> got;
+        for (int r = 0; r < m->rowCount(); ++r)
+            got << QStringList{m->cellText(r, 0), m->cellText(r, 1), m->cellText(r, 2)};
+        QCOMPARE(got, expected);
+        QCOMPARE(f.window->undoStack()->count(), 1);  // one step to undo
+    }
+
+    void copyGivesATabSeparatedBlock() {
+        Fixture f;
+        f.view()->selectionModel()->select(
+            QItemSelection(f.view()->model()->index(0, 0), f.view()->model()->index(1, 1)), QItemSelectionModel::Select);
+        QCOMPARE(f.view()->copyText(), QString("Pump house\t100\nBoiler\t12\n"));
+    }
+
+    void undoAndRedoEachChange_data() {
+        QTest::addColumn<std::function<void(Fixture&)>>("change");
+        using F = std::function<void(Fixture&)>;
+        QTest::newRow("typed into a cell") << F([](Fixture& f) {
+            f.select(0, 1);
+            typeIntoCell(f.view(), "250");
+        });
+        QTest::newRow("choice picked") << F([](Fixture& f) {
+            f.model()->setData(f.model()->index(0, f.column(ScheduleColumn::Supply)), "DC", Qt::EditRole);
+        });
+        QTest::newRow("cells cleared") << F([](Fixture& f) {
+            f.view()->selectionModel()->select(QItemSelection(f.view()->model()->index(0, 1), f.view()->model()->index(1, 2)),
+                                               QItemSelectionModel::ClearAndSelect);
+            QTest::keyClick(f.view(), Qt::Key_Delete);
+        });
+        QTest::newRow("pasted with new rows") << F([](Fixture& f) {
+            f.select(2, 0);
+            f.view()->pasteText("X\t1\nY\t2\n");
+        });
+        QTest::newRow("filled down") << F([](Fixture& f) {
+            f.view()->selectionModel()->select(QItemSelection(f.view()->model()->index(0, 1), f.view()->model()->index(2, 1)),
+                                               QItemSelectionModel::ClearAndSelect);
+            f.window->fillDownAction->trigger();
+        });
+        QTest::newRow("row inserted") << F([](Fixture& f) {
+            f.select(1, 0);
+            f.window->insertRowAction->trigger();
+        });
+        QTest::newRow("rows duplicated") << F([](Fixture& f) {
+            f.view()->selectionModel()->select(QItemSelection(f.view()->model()->index(0, 0), f.view()->model()->index(1, 0)),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            f.window->duplicateRowsAction->trigger();
+        });
+        QTest::newRow("rows deleted apart") << F([](Fixture& f) {
+            f.view()->selectionModel()->select(f.view()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+            f.view()->selectionModel()->select(f.view()->model()->index(2, 0), QItemSelectionModel::Select);
+            f.window->deleteRowsAction->trigger();
+        });
+        QTest::newRow("circuit added") << F([](Fixture& f) { f.window->addCircuit(MainFields()); });
+    }
+    void undoAndRedoEachChange() {
+        QFETCH(std::function<void(Fixture&)>, change);
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.view()->setFocus();
+        const QByteArray before = text(f.window);
+        const QString current = f.model()->displayText(0, f.model()->resultColumn(ScheduleModel::Result::Current));
+        change(f);
+        const QByteArray after = text(f.window);
+        QVERIFY(after != before);
+        QVERIFY(f.window->isWindowModified());
+        f.window->undoAction->trigger();
+        QCOMPARE(text(f.window), before);
+        QVERIFY(!f.window->isWindowModified());
+        QCOMPARE(f.model()->displayText(0, f.model()->resultColumn(ScheduleModel::Result::Current)), current);
+        QCOMPARE(f.model()->summary().rows, 3);
+        QCOMPARE(f.model()->summary().rejected, 1);
+        f.window->redoAction->trigger();
+        QCOMPARE(text(f.window), after);
+    }
+
+    // Typing replaces the cell and Enter moves down, as in a spreadsheet.
+    void typingReplacesAndEnterMovesDown() {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.view()->setFocus();
+        f.select(0, 2);
+        typeIntoCell(f.view(), "42");
+        QCOMPARE(f.model()->cellText(0, 2), QString("42"));
+        QCOMPARE(f.view()->currentIndex().row(), 1);
+        QCOMPARE(f.view()->currentIndex().column(), 2);
+    }
+
+    void sortAndFilterLeaveTheFileOrder() {
+        Fixture f;
+        ScheduleProxy* proxy = f.window->proxy();
+        f.view()->sortByColumn(1, Qt::AscendingOrder);  // power: 10, 12, 100 as numbers
+        QCOMPARE(proxy->index(0, 0).data().toString(), QString("Bad factor"));
+        QCOMPARE(proxy->index(2, 0).data().toString(), QString("Pump house"));
+        f.window->filterEdit()->setText("o");  // "Boiler", "Bad factor", "Pump house"
+        QCOMPARE(proxy->rowCount(), 3);
+        f.window->statusFilter()->setCurrentIndex(3);  // rejected
+        QCOMPARE(proxy->rowCount(), 1);
+        // An edit through the sorted, filtered view lands on its own row of the file.
+        f.select(0, 1);
+        f.view()->pasteText("11\n");
+        QCOMPARE(f.model()->cellText(2, 1), QString("11"));
+        f.window->statusFilter()->setCurrentIndex(0);
+        f.window->filterEdit()->clear();
+        f.window->fileOrderAction->trigger();
+        QCOMPARE(proxy->index(0, 0).data().toString(), QString("Pump house"));
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(readBytes(f.path), QByteArray(Small).replace("Bad factor,10,", "Bad factor,11,"));
+    }
+
+    void findMovesToTheNextMatch() {
+        Fixture f;
+        f.select(0, 0);
+        QVERIFY(f.view()->findNext("b-2"));
+        QCOMPARE(f.view()->currentIndex(), f.view()->model()->index(1, f.model()->columnOf(ScheduleColumn::Project) + 11));
+        QVERIFY(!f.view()->findNext("nowhere"));
+    }
+
+    void workingPaneFollowsTheSelection() {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QVERIFY(f.window->workingPane()->isVisible());
+        const auto sheet = [&] { return f.window->workingText()->toPlainText(); };
+        f.select(0, 0);
+        QVERIFY2(sheet().contains("Project: Pump house"), qPrintable(sheet()));
+        f.select(1, 3);
+        QVERIFY2(sheet().contains("Project: Boiler"), qPrintable(sheet()));
+        const QString boiler = sheet();
+        f.model()->changeCells({{1, 1, "14"}}, "edit");  // the row changes under the pane
+        QVERIFY(sheet() != boiler && sheet().contains("14 kW"));
+        f.select(2, 0);
+        QCOMPARE(sheet(), QString("Row 3 is rejected: Invalid Cos(PHI)"));
+    }
+
+    void openInMainWindowFillsTheFields() {
+        Fixture f;
+        f.select(1, 0);
+        f.window->openInMainAction->trigger();
+        QCOMPARE(guitest::inputTexts(), QStringList({"Boiler", "12", "40", "230", "3", "0.9", "1", "1"}));
+        QCOMPARE(Cable->Supply->itemIndex(), 1);
+        QCOMPARE(Cable->location->itemIndex(), 1);
+        QCOMPARE(Cable->ListBox1->itemIndex(), 1);
+        QTest::mouseClick(Cable->go, Qt::LeftButton);
+        QCOMPARE(boxTexts(), QStringList());
+        ScheduleModel* m = f.model();
+        QCOMPARE(Cable->current->text(), m->displayText(1, m->resultColumn(ScheduleModel::Result::Current)));
+        QCOMPARE(Cable->vnum1->text() + " x " + Cable->vcross1->text(),
+                 m->displayText(1, m->resultColumn(ScheduleModel::Result::Recommended)));
+    }
+
+    void addCircuitGoesToTheLastUsedSchedule() {
+        closeScheduleWindows();
+        QVERIFY(scheduleWindows().isEmpty());
+        guitest::clickItem(Cable->Supply, 0);
+        guitest::typeWorkedExample();
+        guitest::clickCable(Cable->ListBox1, 2);
+        Cable->AddToSchedule1->trigger();  // none open: a new one
+        QCOMPARE(scheduleWindows().size(), 1);
+        ScheduleWindow* w = scheduleWindows().first();
+        QCOMPARE(w->model()->rowCount(), 1);
+        QTest::mouseClick(Cable->go, Qt::LeftButton);
+        QCOMPARE(boxTexts(), QStringList());
+        QCOMPARE(w->model()->displayText(0, w->model()->resultColumn(ScheduleModel::Result::Recommended)),
+                 Cable->vnum1->text() + " x " + Cable->vcross1->text());
+        Cable->AddToSchedule1->trigger();
+        QCOMPARE(w->model()->rowCount(), 2);
+        QCOMPARE(QString(text(w)), QString("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n"
+                                           "Pump house,100,500,400,3,0.8,1,1,0,0,2\n"
+                                           "Pump house,100,500,400,3,0.8,1,1,0,0,2\n"));
+        w->undoStack()->setClean();
+        QVERIFY(closeScheduleWindows());
+        Cable->New1->trigger();
+    }
+
+    void closingAsksAboutUnsavedChanges() {
+        Fixture f;
+        f.window->show();
+        f.model()->changeCells({{0, 1, "99"}}, "edit");
+        QCOMPARE(f.window->windowTitle(), QString("plant.csv[*] - Cable Schedule"));
+        QVERIFY(f.window->isWindowModified());
+
+        setRecordedSaveChoice(SaveChoice::Cancel);
+        QVERIFY(!f.window->close());
+        QCOMPARE(boxTexts(), QStringList{"question: Save changes to plant.csv?"});
+        QVERIFY(f.window->isVisible());
+
+        setRecordedSaveChoice(SaveChoice::Save);
+        QVERIFY(f.window->close());
+        QCOMPARE(boxTexts(), QStringList{"question: Save changes to plant.csv?"});
+        QCOMPARE(readBytes(f.path), QByteArray(Small).replace("Pump house,100,", "Pump house,99,"));
+        f.window = nullptr;  // closed: deleted by Qt
+    }
+
+    void unnamedScheduleAsksForAFileWhenSaved() {
+        ScheduleWindow* w = newScheduleWindow();
+        w->addCircuit(MainFields());
+        QTemporaryDir folder;
+        Asker asker;
+        asker.answer = folder.filePath("new.csv");
+        setRecordedSaveChoice(SaveChoice::Save);
+        QVERIFY(w->close());
+        QCOMPARE(boxTexts(), QStringList{"question: Save changes to Untitled?"});
+        QCOMPARE(asker.asked, QList<SchedulePath>{SchedulePath::Save});
+        QCOMPARE(readBytes(asker.answer), QByteArray("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n"
+                                                     ",,,,,,,,0,1,\n"));
+        QCOMPARE(recentSchedules().value(0), asker.answer);
+    }
+
+    void closingTheMainWindowAsksForEveryModifiedSchedule() {
+        Fixture a, b, clean;
+        a.model()->changeCells({{0, 1, "1"}}, "edit");
+        b.model()->changeCells({{0, 1, "2"}}, "edit");
+        setRecordedSaveChoice(SaveChoice::Cancel);
+        QVERIFY(!Cable->close());
+        QVERIFY(Cable->isVisible());
+        QCOMPARE(boxTexts().size(), 1);  // the first cancel ends the closing, and nothing closes
+        QCOMPARE(scheduleWindows().size(), 3);
+
+        setRecordedSaveChoice(SaveChoice::Discard);
+        QVERIFY(Cable->close());
+        QCOMPARE(boxTexts(), QStringList({"question: Save changes to plant.csv?", "question: Save changes to plant.csv?"}));
+        QVERIFY(scheduleWindows().isEmpty());
+        QCOMPARE(readBytes(a.path), Small);  // discarded
+        a.window = b.window = clean.window = nullptr;
+        Cable->showForm();
+    }
+
+    void failedSaveKeepsEverything() {
+        Fixture f;
+        f.model()->changeCells({{0, 1, "99"}}, "edit");
+        const QByteArray edited = text(f.window);
+        QVERIFY(QDir(f.folder.path()).mkdir("taken.csv"));
+        QVERIFY(!f.window->saveTo(f.folder.filePath("taken.csv")));  // a folder of that name
+        QCOMPARE(boxTexts(), QStringList{"error: File access denied."});
+        QVERIFY(!f.window->saveTo(f.folder.filePath("missing/x.csv")));
+        QCOMPARE(boxTexts().size(), 1);
+        QCOMPARE(text(f.window), edited);
+        QVERIFY(f.window->isWindowModified());
+        QCOMPARE(f.window->filePath(), f.path);
+        QCOMPARE(readBytes(f.path), Small);
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plant.csv"});
+    }
+
+    void recentSchedulesKeepTheLastEight() {
+        QTemporaryDir folder;
+        for (int i = 0; i < 10; ++i) noteRecentSchedule(folder.filePath(QString("s%1.csv").arg(i)));
+        noteRecentSchedule(folder.filePath("s5.csv"));
+        const QStringList recent = recentSchedules();
+        QCOMPARE(recent.size(), 8);
+        QCOMPARE(recent.first(), folder.filePath("s5.csv"));
+        QCOMPARE(recent.count(folder.filePath("s5.csv")), 1);
+        QCOMPARE(recent.last(), folder.filePath("s2.csv"));
+    }
+
+    void openingTheSameFileRaisesItsWindow() {
+        Fixture f;
+        QCOMPARE(openScheduleWindow(f.path), f.window);
+        QCOMPARE(scheduleWindows().size(), 1);
+    }
+
+    // A large file opens in steps while the window answers; Cancel opens nothing.
+    void largeFileOpensInStepsAndCanBeCancelled() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("large.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "60000", file}), 0);
+        QPointer<ScheduleWindow> w = openScheduleWindow(file);
+        QVERIFY(w && w->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isLoading(), 60000);
+        QCOMPARE(w->model()->rowCount(), 60000);
+        QCOMPARE(w->filePath(), file);
+        w->close();
+
+        QPointer<ScheduleWindow> cancelled = openScheduleWindow(file);
+        QVERIFY(cancelled && cancelled->isLoading());
+        cancelled->findChild<QPushButton*>("cancelOpening")->click();
+        QVERIFY(scheduleWindows().isEmpty());
+        QCOMPARE(boxTexts(), QStringList());
+    }
+
+    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
+    void pdfHoldsEveryRowOnA4Landscape() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("plant200.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "200", file}), 0);
+        Fixture f(readBytes(file), "plant200.csv");
+        Asker asker;
+        asker.answer = folder.filePath("plant200.pdf");
+        f.window->exportPdfAction->trigger();
+        QCOMPARE(boxTexts(), QStringList());
+
+        const QString info = QString::fromUtf8(run("pdfinfo", {asker.answer}));
+        const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\))").match(info);
+        QVERIFY2(size.hasMatch(), qPrintable(info));
+        QVERIFY(qAbs(size.captured(1).toDouble() - 841.89) < 1 && qAbs(size.captured(2).toDouble() - 595.276) < 1);
+        const int pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
+        QVERIFY2(pages >= 2, qPrintable(info));
+
+        // In drawing order, a cell's lines one after another; white space as one blank.
+        QStringList pageTexts = QString::fromUtf8(run("pdftotext", {"-raw", asker.answer, "-"})).split('\f', Qt::SkipEmptyParts);
+        for (QString& page : pageTexts) page = page.simplified();
+        pageTexts.removeAll(QString());
+        QCOMPARE(pageTexts.size(), pages);
+        for (int p = 0; p < pages; ++p) {
+            QVERIFY2(pageTexts[p].contains(QString("page %1 of %2").arg(p + 1).arg(pages)), qPrintable(pageTexts[p]));
+            QVERIFY(pageTexts[p].contains("plant200.csv"));
+            QVERIFY(pageTexts[p].contains("Circuit") && pageTexts[p].contains("Governed by"));
+        }
+        const QString all = pageTexts.join('\n');
+        ScheduleModel* m = f.model();
+        for (int r = 0; r < m->rowCount(); ++r) QVERIFY2(all.contains(m->cellText(r, 0)), qPrintable(m->cellText(r, 0)));
+        QCOMPARE(all.count("rejected"), m->summary().rejected);
+    }
+
+private:
+    void compareWithBatch(const Fixture& f) {
+        const QList<QStringList> batch = csvRows(run(CABLESIZE_PATH, {"--batch", f.path}));
+        ScheduleModel* m = f.model();
+        QCOMPARE(batch.size(), m->rowCount() + 1);
+        const int first = m->inputColumnCount();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const RowResultTexts t = m->resultTexts(r);
+            const QStringList ours{QString::fromStdString(t.current),           QString::fromStdString(t.capacityCables),
+                                   QString::fromStdString(t.capacitySize),      QString::fromStdString(t.recommendedCables),
+                                   QString::fromStdString(t.recommendedSize),   QString::fromStdString(t.drop),
+                                   QString::fromStdString(t.governedBy),        QString::fromStdString(t.failure)};
+            QCOMPARE(ours, batch[r + 1].mid(first));
+        }
+    }
+
+    QTemporaryDir config;
+};
+
+QTEST_MAIN(ScheduleTest)
+#include "schedule_test.moc"
