@@ -19,9 +19,10 @@ enum class OutputTo {
     SizeLimit,   // a file, with a file-size limit of 0 on the child
 };
 
-// `input` is written to the child's standard input, which is then closed.
+// `input` is written to the child's standard input, which is then closed. `program` is
+// cablesize, or PRELOADABLE_CABLESIZE_PATH where a library is preloaded into it.
 CliRun runCablesize(const std::vector<std::string>& args, const std::string& input = "",
-                    OutputTo output = OutputTo::Captured);
+                    OutputTo output = OutputTo::Captured, const char* program = CABLESIZE_PATH);
 
 // A fresh empty folder under /tmp.
 std::string makeTempDir();
