@@ -2,6 +2,10 @@
 // Timing of a program's start to its first frame, shared by the program's start-up bench
 // and the bare Qt window it is compared with, so both are measured the same way.
 //
+// The first frame counts once the display server has taken it: after its first paint the
+// window's contents are flushed, and a round trip to the server (QGuiApplication::sync())
+// returns only when the server has processed them, that is when they are on the screen.
+//
 // Printed on one line: "launch to first frame X ms, main to first frame Y ms, CPU time
 // C ms, peak memory Z kB"; the CPU time (user and system, this process) does not grow
 // with the machine's load as the others do. The launch is the time in BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the
@@ -11,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,8 +59,9 @@ inline QByteArray statusField(const char* name) {
     return "?";
 }
 
-// Watches a window: once its first paint has been delivered and the event loop is idle
-// again (the frame is flushed), prints the figures and ends the program.
+// Watches a window: once its first paint has been delivered, the event loop is idle again
+// (the frame is flushed) and the display server has processed it, prints the figures and
+// ends the program.
 class FirstFrame : public QObject {
 public:
     explicit FirstFrame(double mainEnteredMs) : mainEntered_(mainEnteredMs) {}
@@ -70,6 +76,7 @@ public:
 
 private:
     void report() const {
+        QGuiApplication::sync();
         const double now = monotonicMs();
         std::printf("launch to first frame %.1f ms, main to first frame %.1f ms, CPU time %.1f ms, peak memory %s\n",
                     now - launchMs(), now - mainEntered_, cpuMs(), statusField("VmHWM:").constData());

@@ -1,8 +1,7 @@
 // cablesize: sizes one cable, or a whole cable schedule, with the desktop program's core.
 
-#include "version.h"
-#include "cli/arguments.h"
 #include "cli/batch.h"
+#include "cli/commandline.h"
 #include "cli/failuretext.h"
 #include "cli/options.h"
 #include "cli/singlemode.h"
@@ -11,111 +10,22 @@
 #include "core/fileio.h"
 #include "core/textfile.h"
 
-#include <CLI/CLI.hpp>
-
 #include <unistd.h>
 
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <variant>
 
 using namespace cablecalc::cli;
 
 namespace {
 
-// An option whose value is an index or one of its names.
-void addIndexOption(CLI::App& app, const std::string& name, std::optional<int>& target,
-                    std::optional<int> (*parse)(std::string_view), std::string (*refused)(std::string_view),
-                    const std::string& help) {
-    app.add_option_function<std::string>(
-           name,
-           [&target, parse, refused, name](const std::string& text) {
-               target = parse(text);
-               if (!target) throw CLI::ValidationError(name, refused(text));
-           },
-           help)
-        ->type_name("N");
-}
-
-// "The following arguments were not expected: first second"
-std::string unexpectedArguments(const std::vector<std::string>& extras) {
-    std::string text = extras.size() > 1 ? "The following arguments were not expected:"
-                                         : "The following argument was not expected:";
-    for (const std::string& extra : extras) text += ' ' + extra;
-    return text;
-}
-
-// Sets up the parser, parses and runs the mode asked for; everything for standard output goes to `out`.
+// Reads the command line and runs the mode asked for; everything for standard output goes to `out`.
 int run(int argc, char** argv, std::ostream& out) {
-    CLI::App app{"Sizes a low-voltage power cable: load current, size by current capacity, size and "
-                 "parallel runs for the permitted voltage drop, and the resulting drop.",
-                 "cablesize"};
-    app.set_version_flag("--version", std::string("cablesize ") + CABLECALC_VERSION);
-    app.get_formatter()->column_width(28);
-
-    Options o;
-    app.add_option("--project-name", o.projectName, "Project name")->type_name("TEXT")->group("Fields");
-    app.add_option("--power", o.power, "Load power in kW")->type_name("TEXT")->group("Fields");
-    app.add_option("--distance", o.distance, "Route length in m")->type_name("TEXT")->group("Fields");
-    app.add_option("--voltage", o.voltage, "System voltage in V")->type_name("TEXT")->group("Fields");
-    app.add_option("--drop", o.drop, "Permitted voltage drop in %")->type_name("TEXT")->group("Fields");
-    app.add_option("--pf", o.pf, "Power factor, Cos(Phi)")->type_name("TEXT")->group("Fields");
-    app.add_option("--gf", o.gf, "Grouping factor")->type_name("TEXT")->group("Fields");
-    app.add_option("--tf", o.tf, "Thermal factor")->type_name("TEXT")->group("Fields");
-    addIndexOption(app, "--supply", o.supply, supplyIndex, refusedSupply,
-                   "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)");
-    addIndexOption(app, "--laying", o.laying, layingIndex, refusedLaying, "0 In Ground (ground), 1 In Air (air)");
-    addIndexOption(app, "--cable", o.cable, integerText, refusedCable, "Position in the cable list, from 0");
-    app.get_option("--supply")->group("Fields");
-    app.get_option("--laying")->group("Fields");
-    app.get_option("--cable")->group("Fields");
-
-    app.add_option("--project", o.project, "Read a project file first; the options apply on top of it")
-        ->type_name("FILE");
-    app.add_option("--format", o.format,
-                   "text (default), json, report, sheet or html; with --batch: csv (default), jsonl or xlsx")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"}));
-    app.add_option("--append", o.append, "Append the report to FILE as Print to File does")->type_name("FILE");
-    app.add_option("--batch", o.batch, "Size every row of a CSV cable schedule (- for standard input)")
-        ->type_name("FILE");
-    app.footer(
-        "Texts take the point as decimal separator. Exit status: 0 success, 1 input rejected,\n"
-        "2 error, 64 usage.\n\n"
-        "Schedules (--batch): CSV with a header row naming the columns project, power, distance,\n"
-        "voltage, drop, pf, gf, tf, supply, laying and cable, as the options above take them (any\n"
-        "order; a missing column leaves its field as at start; other columns are carried through).\n"
-        "A header separated by ';' makes ';' the separator and the decimal comma the decimal mark.\n\n"
-        "Example:\n"
-        "  cablesize --power 100 --pf 0.8 --gf 1 --tf 1 --distance 500 --voltage 400 --drop 3 \\\n"
-        "            --supply ac3 --laying ground --cable 0");
-
-    // A later occurrence of an option overrides an earlier one, as scripts expect.
-    for (CLI::Option* option : app.get_options())
-        if (option->get_expected_min() > 0) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-
-    // A schedule's rows carry their own fields. The help lists no exclusions, which would
-    // repeat on every line: each option shows its value's name alone, as before.
-    CLI::Option* batch = app.get_option("--batch");
-    for (const char* single : {"--project-name", "--power", "--distance", "--voltage", "--drop", "--pf", "--gf", "--tf",
-                               "--supply", "--laying", "--cable", "--project", "--append"}) {
-        CLI::Option* option = app.get_option(single);
-        batch->excludes(option);
-        option->option_text(option->get_type_name());
-    }
-    batch->option_text(batch->get_type_name());
-
-    // Extras are listed here, in the order typed (the parser's own list comes reversed).
-    app.allow_extras();
-    try {
-        app.parse(argumentsToParse(app, argc, argv));
-    } catch (const CLI::Success& e) {
-        return app.exit(e, out);
-    } catch (const CLI::ParseError& e) {
-        return usageError(std::cerr, e.what());
-    }
-    if (const std::vector<std::string> extras = app.remaining(); !extras.empty())
-        return usageError(std::cerr, unexpectedArguments(extras));
+    const std::variant<Options, int> read = commandLineOptions(argc, argv, out, std::cerr);
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    const Options& o = std::get<Options>(read);
     // The window's one-line field cannot hold one either, and a report would grow lines.
     if (o.projectName && o.projectName->find_first_of("\r\n") != std::string::npos)
         return usageError(std::cerr, "--project-name: a project name is one line; it cannot hold a line break");

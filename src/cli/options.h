@@ -19,6 +19,8 @@ struct Options {
     std::string format;                  // empty: the mode's default
     std::optional<std::string> append;
     std::optional<std::string> batch;
+
+    bool operator==(const Options&) const = default;
 };
 
 // The choices by index or name, as the schedule columns take them too.

@@ -26,7 +26,8 @@ void pipeOrThrow(int fds[2]) {
 
 }  // namespace
 
-CliRun runCablesize(const std::vector<std::string>& args, const std::string& input, OutputTo output) {
+CliRun runCablesize(const std::vector<std::string>& args, const std::string& input, OutputTo output,
+                    const char* program) {
     std::signal(SIGPIPE, SIG_IGN);  // the child may exit before reading its input
     int in[2], out[2], err[2];
     pipeOrThrow(in);
@@ -65,7 +66,7 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
-    std::vector<std::string> argvStore{CABLESIZE_PATH};
+    std::vector<std::string> argvStore{program};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argvStore) argv.push_back(a.data());
@@ -90,7 +91,7 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
         setrlimit(RLIMIT_FSIZE, &none);
     }
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, CABLESIZE_PATH, &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environ);
     setrlimit(RLIMIT_FSIZE, &fileSize);
     if (spawned != 0) throw std::runtime_error("cannot start cablesize");
     posix_spawn_file_actions_destroy(&actions);

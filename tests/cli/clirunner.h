@@ -20,9 +20,10 @@ enum class OutputTo {
     Terminal,    // a pseudo-terminal, captured as `out` (raw: no line end conversion)
 };
 
-// `input` is written to the child's standard input, which is then closed.
+// `input` is written to the child's standard input, which is then closed. `program` is
+// cablesize, or PRELOADABLE_CABLESIZE_PATH where a library is preloaded into it.
 CliRun runCablesize(const std::vector<std::string>& args, const std::string& input = "",
-                    OutputTo output = OutputTo::Captured);
+                    OutputTo output = OutputTo::Captured, const char* program = CABLESIZE_PATH);
 
 // A fresh empty folder under /tmp.
 std::string makeTempDir();

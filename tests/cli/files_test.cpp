@@ -49,6 +49,7 @@ public:
         std::vector<std::pair<std::string, std::string>> env;
         rlim_t fileSizeLimit = RLIM_INFINITY;
         int gate[2] = {-1, -1};  // a pipe: the run starts once every write end is closed
+        const char* program = CABLESIZE_PATH;
     };
 
     Background(const std::vector<std::string>& args, const std::string& errFile, const Setup& setup)
@@ -67,12 +68,12 @@ public:
         std::FILE* err = std::freopen(errFile.c_str(), "w", stderr);
         std::FILE* out = std::freopen("/dev/null", "w", stdout);
         if (!err || !out) ::_exit(126);
-        std::vector<std::string> all{CABLESIZE_PATH};
+        std::vector<std::string> all{setup.program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ::execv(CABLESIZE_PATH, argv.data());
+        ::execv(setup.program, argv.data());
         ::_exit(127);
     }
     ~Background() {
@@ -218,6 +219,7 @@ TEST_F(Files, AFailedAppendLeavesTheReportOfAWriterAppendingMeanwhile) {
 
         Background::Setup failing;
         failing.env = {{"LD_PRELOAD", WRITEFAILURE_PATH}, {"CABLECALC_WRITE_HELD", held}};
+        failing.program = PRELOADABLE_CABLESIZE_PATH;
         Background failer(appending(file, "Failing"), path("failer.err"), failing);
         ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(held) || failer.exited(); }));
         ASSERT_FALSE(failer.exited()) << failer.err();

@@ -103,7 +103,8 @@ TEST(CablesizeOutput, RunsThatWriteNothingThereKeepTheirStatus) {
 TEST(CablesizeOutput, AnUnexpectedExceptionIsAnErrorNotAnAbort) {
     // A project name longer than any allocation the preloaded library lets through.
     ASSERT_EQ(setenv("LD_PRELOAD", FAILING_NEW_PATH, 1), 0);
-    const CliRun r = runCablesize(with(WorkedExample, {"--project-name", std::string(100 * 1024, 'P')}));
+    const CliRun r = runCablesize(with(WorkedExample, {"--project-name", std::string(100 * 1024, 'P')}), "",
+                                  OutputTo::Captured, PRELOADABLE_CABLESIZE_PATH);
     unsetenv("LD_PRELOAD");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "cablesize: std::bad_alloc.\n");

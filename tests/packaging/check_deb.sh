@@ -58,7 +58,7 @@ leaked=$(grep -E '\.(a|h|cmake)$' <<<"$listing")
 dpkg-deb -x "$deb" "$work/root"
 for prog in cablecalc cablesize; do
   file "$work/root/usr/bin/$prog" | grep -q ', stripped' || fail "$prog is not stripped"
-  expect_hardened "$work/root/usr/bin/$prog"
+  expect_hardened "$work/root/usr/bin/$prog" "$(find "$build/src" -type f -name "$prog" -perm -u+x | head -n 1)"
 done
 expect_fortified "$work/root/usr/bin/cablecalc" "$work/root/usr/bin/cablesize"
 ver=$("$work/root/usr/bin/cablesize" --version) || fail "packaged cablesize --version failed"

@@ -41,9 +41,11 @@ imports() {
   readelf --dyn-syms -W "$1" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }'
 }
 
-# expect_hardened BINARY: position-independent, full RELRO, stack protector.
+# expect_hardened BINARY [UNSTRIPPED]: position-independent, full RELRO, stack protector.
+# A program linked statically imports nothing: its stack protector is sought among the
+# symbols of UNSTRIPPED, the same program before it was stripped.
 expect_hardened() {
-  local bin=$1 name headers
+  local bin=$1 name headers calls
   name=$(basename "$bin")
   headers=$(readelf -hdlW "$bin" 2>&1) || { fail "readelf cannot read $bin: $headers"; return; }
   grep -Eq 'Type: +DYN' <<<"$headers" && grep -Eq 'FLAGS_1.*PIE' <<<"$headers" ||
@@ -51,7 +53,9 @@ expect_hardened() {
   grep -q GNU_RELRO <<<"$headers" || fail "$name has no read-only relocations (RELRO)"
   grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$headers" || fail "$name does not bind at start (no full RELRO)"
   # A here-string, not a pipe: grep -q stops reading early, which pipefail counts as failure.
-  grep -qx __stack_chk_fail <<<"$(imports "$bin")" || fail "$name has no stack protector"
+  calls=$(imports "$bin")
+  [ -n "$calls" ] || [ -z "${2:-}" ] || calls=$(readelf -sW "$2" | awk '{ sub(/@.*/, "", $8); print $8 }')
+  grep -qx __stack_chk_fail <<<"$calls" || fail "$name has no stack protector"
 }
 
 # expect_fortified BINARY...: built with _FORTIFY_SOURCE, as far as the binaries show it.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace cablecalc {
 namespace {
@@ -63,15 +64,27 @@ std::int32_t cablesFor(CableRule rule, std::int32_t runs) {
     return static_cast<std::int32_t>(cables);
 }
 
-// The tables of every calculation for both layings, loaded once: a load copies every size name.
-const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
-    static const auto tables = [] {
-        std::array<std::array<CableTable, 2>, std::size(Calcs)> loaded;
-        for (std::size_t c = 0; c < std::size(Calcs); ++c)
-            for (std::uint8_t laying = 0; laying < 2; ++laying) Calcs[c].load(laying, loaded[c][laying]);
+// The table of one calculation and laying, loaded when first asked for (a load copies every
+// size name): one calculation needs one of the sixteen.
+template <std::size_t C, std::uint8_t Laying>
+const CableTable& tableOf() {
+    static const CableTable table = [] {
+        CableTable loaded;
+        Calcs[C].load(Laying, loaded);
         return loaded;
     }();
-    return tables[static_cast<std::size_t>(calc)][inAir ? 1 : 0];
+    return table;
+}
+
+template <std::size_t... C>
+constexpr auto tableGetters(std::index_sequence<C...>) {
+    using Getter = const CableTable& (*)();
+    return std::array<std::array<Getter, 2>, sizeof...(C)>{{{&tableOf<C, 0>, &tableOf<C, 1>}...}};
+}
+
+const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
+    static constexpr auto getters = tableGetters(std::make_index_sequence<std::size(Calcs)>());
+    return getters[static_cast<std::size_t>(calc)][inAir ? 1 : 0]();
 }
 
 // The working from what the selection recorded: positions become sizes and ratings.

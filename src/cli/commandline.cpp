@@ -1,0 +1,215 @@
+#include "cli/commandline.h"
+
+#include "version.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cablecalc::cli {
+namespace {
+
+// An option taking one value into one member of Options: a text kept as given, or an
+// index (or one of its names) read by `readIndex`.
+struct ValueOption {
+    std::string_view name;
+    std::string_view typeName;
+    std::string_view help;
+    std::optional<std::string> Options::*text = nullptr;
+    std::optional<int> Options::*index = nullptr;
+    std::optional<int> (*readIndex)(std::string_view) = nullptr;
+    std::string (*refused)(std::string_view) = nullptr;  // why readIndex refused a text
+};
+
+// The fields, in the help's order.
+const ValueOption FieldOptions[] = {
+    {"--project-name", "TEXT", "Project name", &Options::projectName},
+    {"--power", "TEXT", "Load power in kW", &Options::power},
+    {"--distance", "TEXT", "Route length in m", &Options::distance},
+    {"--voltage", "TEXT", "System voltage in V", &Options::voltage},
+    {"--drop", "TEXT", "Permitted voltage drop in %", &Options::drop},
+    {"--pf", "TEXT", "Power factor, Cos(Phi)", &Options::pf},
+    {"--gf", "TEXT", "Grouping factor", &Options::gf},
+    {"--tf", "TEXT", "Thermal factor", &Options::tf},
+    {"--supply", "N", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)", nullptr, &Options::supply,
+     supplyIndex, refusedSupply},
+    {"--laying", "N", "0 In Ground (ground), 1 In Air (air)", nullptr, &Options::laying, layingIndex, refusedLaying},
+    {"--cable", "N", "Position in the cable list, from 0", nullptr, &Options::cable, integerText, refusedCable},
+};
+const ValueOption ProjectOption{"--project", "FILE", "Read a project file first; the options apply on top of it",
+                                &Options::project};
+const ValueOption AppendOption{"--append", "FILE", "Append the report to FILE as Print to File does",
+                               &Options::append};
+
+constexpr std::string_view Formats[] = {"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"};
+
+CLI::Option* addValueOption(CLI::App& app, Options& o, const ValueOption& v) {
+    const std::string name(v.name);
+    CLI::Option* option;
+    if (v.text) {
+        option = app.add_option(name, o.*v.text, std::string(v.help));
+    } else {
+        std::optional<int>& target = o.*v.index;
+        option = app.add_option_function<std::string>(
+            name,
+            [&target, read = v.readIndex, refused = v.refused, name](const std::string& text) {
+                target = read(text);
+                if (!target) throw CLI::ValidationError(name, refused(text));
+            },
+            std::string(v.help));
+    }
+    return option->type_name(std::string(v.typeName));
+}
+
+// Whether `name` is an option ("--power", "-h") that takes a value.
+bool takesValue(const CLI::App& app, std::string_view name) {
+    if (!name.starts_with('-')) return false;
+    const CLI::Option* option = app.get_option_no_throw(std::string(name));
+    return option != nullptr && option->get_expected_min() > 0;
+}
+
+// The arguments after the program name, reversed as CLI::App::parse takes them, with each
+// "--name=" of an option that takes a value spelled out as "--name" and an empty value: the
+// parser would otherwise take the next argument as the value. A value given as the
+// argument after its option is passed on as it stands, whatever it looks like.
+std::vector<std::string> argumentsToParse(const CLI::App& app, int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {  // the rest are no options
+            args.insert(args.end(), argv + i, argv + argc);
+            break;
+        }
+        if (arg.starts_with("--") && arg.ends_with('=') && takesValue(app, arg.substr(0, arg.size() - 1))) {
+            args.emplace_back(arg.substr(0, arg.size() - 1));
+            args.emplace_back();
+            continue;
+        }
+        args.emplace_back(arg);
+        if (takesValue(app, arg) && i + 1 < argc) args.emplace_back(argv[++i]);
+    }
+    std::reverse(args.begin(), args.end());
+    return args;
+}
+
+// Stores a plain value of a single calculation's option; false when the parser must read it.
+bool storePlain(Options& o, std::string_view name, std::string_view value) {
+    if (value.empty() || value.front() == '-' || value.front() == '[') return false;
+    if (name == "--format") {
+        if (std::find(std::begin(Formats), std::end(Formats), value) == std::end(Formats)) return false;
+        o.format = value;
+        return true;
+    }
+    const ValueOption* v = nullptr;
+    for (const ValueOption& option : FieldOptions)
+        if (option.name == name) v = &option;
+    for (const ValueOption* option : {&ProjectOption, &AppendOption})
+        if (option->name == name) v = option;
+    if (v == nullptr) return false;
+    if (v->text) {
+        o.*v->text = std::string(value);
+        return true;
+    }
+    o.*v->index = v->readIndex(value);
+    return (o.*v->index).has_value();
+}
+
+// Defines every option on `app`, storing into `o`, in the order and with the texts of the help.
+void defineOptions(CLI::App& app, Options& o) {
+    app.set_version_flag("--version", std::string("cablesize ") + CABLECALC_VERSION);
+    app.get_formatter()->column_width(28);
+
+    std::vector<CLI::Option*> single;
+    for (const ValueOption& field : FieldOptions) single.push_back(addValueOption(app, o, field)->group("Fields"));
+    single.push_back(addValueOption(app, o, ProjectOption));
+    app.add_option("--format", o.format,
+                   "text (default), json, report, sheet or html; with --batch: csv (default), jsonl or xlsx")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(Formats), std::end(Formats))));
+    single.push_back(addValueOption(app, o, AppendOption));
+    CLI::Option* batch =
+        app.add_option("--batch", o.batch, "Size every row of a CSV cable schedule (- for standard input)")
+            ->type_name("FILE");
+    app.footer(
+        "Texts take the point as decimal separator. Exit status: 0 success, 1 input rejected,\n"
+        "2 error, 64 usage.\n\n"
+        "Schedules (--batch): CSV with a header row naming the columns project, power, distance,\n"
+        "voltage, drop, pf, gf, tf, supply, laying and cable, as the options above take them (any\n"
+        "order; a missing column leaves its field as at start; other columns are carried through).\n"
+        "A header separated by ';' makes ';' the separator and the decimal comma the decimal mark.\n\n"
+        "Example:\n"
+        "  cablesize --power 100 --pf 0.8 --gf 1 --tf 1 --distance 500 --voltage 400 --drop 3 \\\n"
+        "            --supply ac3 --laying ground --cable 0");
+
+    // A later occurrence of an option overrides an earlier one, as scripts expect.
+    for (CLI::Option* option : app.get_options())
+        if (option->get_expected_min() > 0) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    // A schedule's rows carry their own fields. The help lists no exclusions, which would
+    // repeat on every line: each option shows its value's name alone, as before.
+    for (CLI::Option* option : single) {
+        batch->excludes(option);
+        option->option_text(option->get_type_name());
+    }
+    batch->option_text(batch->get_type_name());
+}
+
+// "The following arguments were not expected: first second"
+std::string unexpectedArguments(const std::vector<std::string>& extras) {
+    std::string text = extras.size() > 1 ? "The following arguments were not expected:"
+                                         : "The following argument was not expected:";
+    for (const std::string& extra : extras) text += ' ' + extra;
+    return text;
+}
+
+}  // namespace
+
+std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Sizes a low-voltage power cable: load current, size by current capacity, size and "
+                 "parallel runs for the permitted voltage drop, and the resulting drop.",
+                 "cablesize"};
+    Options o;
+    defineOptions(app, o);
+    // Extras are listed here, in the order typed (the parser's own list comes reversed).
+    app.allow_extras();
+    try {
+        app.parse(argumentsToParse(app, argc, argv));
+    } catch (const CLI::Success& e) {
+        return app.exit(e, out);
+    } catch (const CLI::ParseError& e) {
+        return usageError(err, e.what());
+    }
+    if (const std::vector<std::string> extras = app.remaining(); !extras.empty())
+        return usageError(err, unexpectedArguments(extras));
+    return o;
+}
+
+std::variant<Options, int> commandLineOptions(int argc, const char* const* argv, std::ostream& out,
+                                              std::ostream& err) {
+    if (std::optional<Options> plain = plainOptions(argc, argv)) return *std::move(plain);
+    return parsedOptions(argc, argv, out, err);
+}
+
+std::optional<Options> plainOptions(int argc, const char* const* argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with("--")) return std::nullopt;
+        std::string_view name = arg;
+        std::string_view value;
+        if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        }
+        if (!storePlain(o, name, value)) return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace cablecalc::cli
