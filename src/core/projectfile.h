@@ -16,13 +16,9 @@ std::string projectFileText(const MainFields& fields);
 // The rest of a longer line is read past without being kept.
 inline constexpr std::size_t MaxProjectNameLength = 32767;
 
-// Replaces the file at `path` whole: the lines go to a temporary file in the same
-// folder that is synced and renamed over the target, so a failure leaves the old
-// file as it was and no temporary file behind. Where the folder's permissions forbid
-// that (a folder we may not write, or a sticky one and someone else's file) but the
-// file may be written, the file is rewritten in place: the whole text in one write,
-// then cut to its length and synced; a failure then puts the old bytes back where it
-// can. A device or other special file is written in place. Failures throw IoError.
+// Replaces the file at `path` whole with these lines, through the file layer's replaceFile
+// (atomically where the folder allows, in place where only the file may be written).
+// Failures throw IoError.
 void WriteProjectFile(const std::string& path, const MainFields& fields);
 
 // Reads the file into `fields` field by field, so what was set before a failure

@@ -16,6 +16,7 @@ set(CABLECORE_SOURCES
   schedule/schedulelayout.cpp
   textfile.cpp
   working/chartaxes.cpp
+  working/chartsvg.cpp
   working/notes.cpp
   working/sheet.cpp
   working/sheethtml.cpp
