@@ -7,6 +7,7 @@
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/savedialog.h"
 #include "gui/toolkit/filedialog.h"
+#include "gui/working/workingwindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -111,7 +112,9 @@ private slots:
         QStringList faults;
         for (QWidget* window : windows) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
-            const QAccessible::Role expected = window == Cable ? QAccessible::Window : QAccessible::Dialog;
+            // The working window is a window of its own beside the main window, not a dialog of it.
+            const bool ownWindow = window == Cable || qobject_cast<WorkingWindow*>(window);
+            const QAccessible::Role expected = ownWindow ? QAccessible::Window : QAccessible::Dialog;
             if (iface->role() != expected) faults << window->windowTitle() + QString(": role %1").arg(iface->role());
             if (iface->text(QAccessible::Name) != window->windowTitle())
                 faults << window->windowTitle() + ": named " + iface->text(QAccessible::Name);
