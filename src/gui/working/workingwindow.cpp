@@ -128,7 +128,9 @@ void WorkingWindow::placeBesideMainWindow() {
     const QSize chartSize = chart->sizeHint();
     const int margins = layout_->contentsMargins().left() + layout_->contentsMargins().right();
     const int chrome = layout_->sizeHint().height() - split_->sizeHint().height();
-    const int minimumWidth = minimumSizeHint().width() + frame.width();
+    // Narrower than this, the sheet and the chart are hard to use: rather partly over the main window.
+    constexpr int UsableWidth = 480;
+    const int minimumWidth = std::max(minimumSizeHint().width(), UsableWidth) + frame.width();
     const QSize sideBySide(sheetWidth() + split_->handleWidth() + chartSize.width() + margins + frame.width(),
                            chartSize.height() + chrome + frame.height());
     QRect outer = besideWindow(avail, main, sideBySide, minimumWidth);
