@@ -95,7 +95,7 @@ void WorkingWindow::showWindow() {
     activateWindow();
 }
 
-// The sheet's widest lines, and the chart at its own size beside or under them.
+// The width of the sheet's 80-column lines, with the frame and a scroll bar.
 int WorkingWindow::sheetWidth() const {
     return sheet->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0'))) + 2 * sheet->frameWidth() +
            sheet->verticalScrollBar()->sizeHint().width() + 8;
