@@ -118,6 +118,15 @@ Lock lockExclusive(int fd, bool wait = true);
 // True when `path` still leads to the file open at `fd` (not removed or replaced).
 bool stillNamed(int fd, const std::string& path);
 
+// Replaces the file at `path` whole with `bytes`: they go to a temporary file in the same
+// folder that is synced and renamed over the target, so a failure leaves the old file as it
+// was and no temporary file behind. Where the folder's permissions forbid that (a folder we
+// may not write, or a sticky one and someone else's file) but the file may be written, the
+// file is rewritten in place: all of it in one write, then cut to its length and synced; a
+// failure then puts the old bytes back where it can. A device or other special file is
+// written in place. Failures throw IoError.
+void replaceFile(const std::string& path, std::string_view bytes);
+
 // Makes a file-size limit fail the write with EFBIG instead of ending the process;
 // openFile does it at every open for writing.
 void ignoreFileSizeSignal();

@@ -1,7 +1,8 @@
 #include "core/projectfile.h"
 
+#include "core/fileio.h"
 #include "core/numtext.h"
-#include "core/replacefile.h"
+#include "core/fileio.h"
 #include "core/textfile.h"
 
 #include <algorithm>

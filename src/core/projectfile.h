@@ -16,7 +16,9 @@ std::string projectFileText(const MainFields& fields);
 // The rest of a longer line is read past without being kept.
 inline constexpr std::size_t MaxProjectNameLength = 32767;
 
-// Replaces the file at `path` whole, as replaceFile does. Failures throw IoError.
+// Replaces the file at `path` whole with these lines, through the file layer's replaceFile
+// (atomically where the folder allows, in place where only the file may be written).
+// Failures throw IoError.
 void WriteProjectFile(const std::string& path, const MainFields& fields);
 
 // Reads the file into `fields` field by field, so what was set before a failure

@@ -11,7 +11,6 @@ set(CABLECORE_SOURCES
   mainfields.cpp
   numtext.cpp
   projectfile.cpp
-  replacefile.cpp
   report/report.cpp
   report/reportfile.cpp
   schedule/csvreader.cpp
@@ -24,6 +23,7 @@ set(CABLECORE_SOURCES
   schedule/schedulerow.cpp
   textfile.cpp
   working/chartaxes.cpp
+  working/chartsvg.cpp
   working/notes.cpp
   working/sheet.cpp
   working/sheethtml.cpp

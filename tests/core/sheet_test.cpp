@@ -1,10 +1,14 @@
 // The calculation sheet says, for each way a calculation can go, what decided it.
 
 #include "core/calculate.h"
+#include "core/numtext.h"
 #include "core/working/working.h"
 #include "support/workedexample.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
 
 using namespace cablecalc;
 
@@ -86,6 +90,34 @@ TEST(Sheet, LongLinesWrapAtBlanksWithinEightyColumns) {
     }
     // Every word of every note is there, in order, whatever the line breaks.
     for (const std::string& note : w.notes) EXPECT_NE(flowing(sheet).find(note), std::string::npos) << note;
+}
+
+// A number's unit never opens a line of its own: the break goes before the number instead.
+// Before, the first case gave "... / 400 = 2.87740384615385" and "%" on the next line.
+TEST(Sheet, AUnitStaysWithItsNumber) {
+    const testsupport::CaseInputs cases[] = {
+        {0, 0, 0, "100", "0.8", "1", "1", "3000", "400", "3"},
+        {0, 1, 0, "100", "0.8", "1", "1", "3000", "400", "3"},
+        {0, 0, 0, "100", "0.8", "0.7", "1", "3000", "400", "3"},
+    };
+    for (const testsupport::CaseInputs& c : cases) {
+        CalcOutcome out;
+        Working w;
+        calculate(testsupport::fieldsOf(c), '.', out, &w);
+        const std::string sheet = composeSheet(w, "P");
+        std::istringstream lines(sheet);
+        std::string previous, line;
+        while (std::getline(lines, line)) {
+            const std::size_t first = line.find_first_not_of(' ');
+            const std::string word = first == std::string::npos ? "" : line.substr(first, line.find(' ', first) - first);
+            const bool unit = word == "%" || word == "V" || word == "A" || word == "V." || word == "A.";
+            EXPECT_FALSE(unit && !previous.empty() && std::isdigit(static_cast<unsigned char>(previous.back())))
+                << previous << '\n' << line;
+            EXPECT_LE(line.size(), 78u) << line;
+            previous = line;
+        }
+        EXPECT_NE(flowing(sheet).find(" = " + formatGeneral(w.recommendedDropPercent) + " %"), std::string::npos);
+    }
 }
 
 TEST(SheetHtml, EscapesWhatItQuotes) {

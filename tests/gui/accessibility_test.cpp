@@ -11,6 +11,7 @@
 #include "gui/schedule/schedulewindow.h"
 #include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/filedialog.h"
+#include "gui/working/workingwindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -130,8 +131,9 @@ private slots:
         QStringList faults;
         for (QWidget* window : windows) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
-            const bool main = window == Cable || window == schedule;
-            const QAccessible::Role expected = main ? QAccessible::Window : QAccessible::Dialog;
+            // The working window is a window of its own beside the main window, not a dialog of it.
+            const bool ownWindow = window == Cable || window == schedule || qobject_cast<WorkingWindow*>(window);
+            const QAccessible::Role expected = ownWindow ? QAccessible::Window : QAccessible::Dialog;
             if (iface->role() != expected) faults << window->windowTitle() + QString(": role %1").arg(iface->role());
             // A title's "[*]" shows as "*" while there are unsaved changes, else not at all.
             QString title = window->windowTitle();

@@ -3,26 +3,29 @@
 
 #include "guitest.h"
 
+#include "core/working/chartsvg.h"
+#include "gui/working/chartview.h"
 #include "gui/working/exportsheet.h"
+#include "gui/working/lastcalculation.h"
 #include "gui/working/workingwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChartView>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScatterSeries>
-#include <QStackedBarSeries>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QWindow>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -37,6 +40,14 @@ namespace {
 WorkingWindow* window() { return Cable->workingWindow(); }
 
 QString sheetText() { return window()->sheet->toPlainText(); }
+QString chartText() { return QString::fromUtf8(window()->chart->svg()); }
+
+// The working windows built so far: windows of their own, so not the main window's children.
+qsizetype workingWindowsBuilt() {
+    qsizetype built = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) built += qobject_cast<WorkingWindow*>(widget) != nullptr;
+    return built;
+}
 
 void calculateWorkedExample() {
     guitest::typeWorkedExample();
@@ -52,6 +63,17 @@ QString run(const QString& program, const QStringList& arguments) {
 }
 
 QStringList namesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+// How many pixels of the PNG pages in `folder` have `colour`.
+qsizetype pixelsOf(const QString& folder, QRgb colour) {
+    qsizetype count = 0;
+    for (const QString& name : QDir(folder).entryList({"*.png"}, QDir::Files)) {
+        const QImage page = QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) count += (page.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    }
+    return count;
+}
 
 // The answers of the file dialog, and what it was asked.
 struct Asker {
@@ -129,31 +151,59 @@ private slots:
               "= 100 x 10.625 / 400 = 2.65625 %", "Recommended       n = 3  11 x 1x185mm2"})
             QVERIFY2(sheet.contains(shown), shown);
 
-        // The chart: every copper size, the recommendation and the current's choice picked out.
-        QChart* chart = window()->chart->chart();
-        auto* sizes = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
-        QVERIFY(sizes);
-        QCOMPARE(sizes->count(), 16);
-        QCOMPARE(sizes->categories().first(), QString("1x1.5mm2"));
-        QCOMPARE(sizes->categories().last(), QString("1x300mm2"));
-        const int at185 = sizes->categories().indexOf("1x185mm2");
-        const int at35 = sizes->categories().indexOf("1x35mm2");
-        QStackedBarSeries* bars = nullptr;
-        QScatterSeries* capacity = nullptr;
-        for (QAbstractSeries* s : chart->series()) {
-            if (!bars) bars = qobject_cast<QStackedBarSeries*>(s);
-            if (!capacity) capacity = qobject_cast<QScatterSeries*>(s);
-        }
-        QVERIFY(bars && capacity);
-        QBarSet* recommended = bars->barSets().at(1);
-        for (int i = 0; i < 16; ++i) {
-            QCOMPARE(recommended->at(i), i == at185 ? 10.625 : 0.0);
-            QCOMPARE(bars->barSets().at(0)->at(i) == 0, i == at185);
-        }
-        QCOMPARE(capacity->points(), QList<QPointF>{QPointF(at35, 185)});
-        for (const char* legend : {"Recommended:&nbsp;3&nbsp;runs&nbsp;of&nbsp;1x185mm2",
-                                   "Chosen&nbsp;by&nbsp;current&nbsp;capacity:&nbsp;1x35mm2", "Permitted&nbsp;drop&nbsp;12&nbsp;V"})
-            QVERIFY2(window()->legend->text().contains(legend), legend);
+        // The chart: the core's drawing of this working, in the words of the sheet.
+        QCOMPARE(window()->chart->svg(),
+                 QByteArray::fromStdString(chartSvg(*Cable->lastCalculation->working())));
+        QVERIFY(window()->chart->renderer()->isValid());
+        for (const char* shown : {"Recommended: 3 runs of 1x185mm2", "Current-capacity choice: 1 run of 1x35mm2",
+                                  ">permitted drop<", ">12 V<", ">1x1.5mm2<", ">1x300mm2<"})
+            QVERIFY2(chartText().contains(shown), shown);
+    }
+
+    // A window of its own: not the main window's child nor kept above it, inside the screen;
+    // the sheet's lines are never wrapped but scrolled.
+    void aWindowOfItsOwn() {
+        Cable->ShowWorking1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QCOMPARE(window()->parentWidget(), nullptr);
+        QCOMPARE(window()->windowType(), Qt::Window);
+        QVERIFY(!(window()->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(window()->windowHandle()->transientParent(), nullptr);
+        QVERIFY(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
+        QCOMPARE(window()->sheet->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
+
+    // Where it opens, as frame geometries; the results worked out by hand.
+    void opensBesideTheMainWindow_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("opens");
+        const QRect wide(0, 0, 1600, 1000);
+        QTest::newRow("right, as wanted") << wide << QRect(200, 120, 460, 320) << QSize(900, 800)
+                                          << QRect(668, 120, 900, 800);
+        QTest::newRow("right, as the room allows") << wide << QRect(200, 120, 460, 320) << QSize(1200, 1200)
+                                                   << QRect(668, 0, 932, 1000);
+        QTest::newRow("left, more room there") << wide << QRect(1000, 100, 460, 320) << QSize(900, 800)
+                                               << QRect(92, 100, 900, 800);
+        QTest::newRow("lowered to stay on the screen") << wide << QRect(200, 700, 460, 320) << QSize(900, 800)
+                                                       << QRect(668, 200, 900, 800);
+        QTest::newRow("a screen offset") << QRect(1600, 0, 1600, 1000) << QRect(1800, 120, 460, 320)
+                                         << QSize(900, 800) << QRect(2268, 120, 900, 800);
+        // No room beside it at the least width: partly over it, at the screen's edge.
+        QTest::newRow("no room beside") << QRect(0, 0, 800, 500) << QRect(199, 123, 458, 313) << QSize(900, 800)
+                                        << QRect(0, 0, 500, 500);
+        QTest::newRow("screen narrower than the least width") << QRect(0, 0, 400, 300) << QRect(0, 0, 300, 200)
+                                                              << QSize(900, 800) << QRect(0, 0, 400, 300);
+    }
+    void opensBesideTheMainWindow() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, main);
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, opens);
+        const QRect got = besideWindow(screen, main, wanted, 500);
+        QCOMPARE(got, opens);
+        QVERIFY(screen.contains(got));
     }
 
     void updatedOnEveryGo() {
@@ -164,7 +214,7 @@ private slots:
         QCOMPARE(window()->state(), WorkingWindow::State::Current);
         QCOMPARE(Cable->vcross1->text(), QString("1x150mm2"));
         QVERIFY(sheetText().contains("Choice: 2 runs of 1x150mm2"));
-        QVERIFY(window()->legend->text().contains("2&nbsp;runs&nbsp;of&nbsp;1x150mm2"));
+        QVERIFY(chartText().contains("Recommended: 2 runs of 1x150mm2"));
     }
 
     // Go! under DC writes "1" into Cos(Phi); that is still the calculation's own field.
@@ -236,10 +286,15 @@ private slots:
              {QString("cablecalc " CABLECALC_TEST_VERSION), QDate::currentDate().toString(Qt::ISODate),
               QString("Project: Pump house"), QString("180.427251732102 A"), QString("3 runs of 1x185mm2, 10.625 V"),
               QString("2.65625 %"), QString("11 x 1x185mm2"), QString("4 x 1x35mm2"),
-              // the chart's own texts: it is drawn as text and lines, not as a picture
-              QString("Voltage drop (V)"), QString("Current (A)"), QString("1x240mm2")})
+              QString("Sizes of Single Core, Cu, Flat, in ground")})
             QVERIFY2(text.contains(shown), qPrintable(shown));
+        // The chart is painted as vectors (Qt SVG draws its texts as outlines), not as a picture:
+        // no image in the file, yet its bars are on the page in the chart's own colours.
         QCOMPARE(run("pdfimages", {"-list", asker.answer}).count('\n'), 2);  // the heading only
+        QTemporaryDir pages;
+        QCOMPARE(run("pdftoppm", {"-png", "-r", "40", asker.answer, pages.filePath("page")}), QString());
+        for (const QRgb colour : {qRgb(0x2c, 0x9a, 0x3e), qRgb(0x1f, 0x66, 0xb0)})  // recommended, capacity
+            QVERIFY2(pixelsOf(pages.path(), colour) > 50, qPrintable(QString::number(colour, 16)));
     }
 
     void cancelledDialogWritesNothing() {
@@ -263,14 +318,17 @@ private slots:
         QCOMPARE(namesIn(folder.path()), QStringList());
     }
 
-    // A failed export shows the error box, leaves an older file as it was and nothing else.
+    // A failed export shows the error box with the file layer's text, as every file of the
+    // program does, and leaves an older file as it was and nothing else.
     void failedExportLeavesNoFile_data() {
         QTest::addColumn<bool>("lockedFolder");
-        QTest::newRow("folder that cannot be written") << true;
-        QTest::newRow("file size limit reached while writing") << false;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("folder that cannot be written") << true << "File access denied.";
+        QTest::newRow("file size limit reached while writing") << false << QString("I/O error %1.").arg(EFBIG);
     }
     void failedExportLeavesNoFile() {
         QFETCH(bool, lockedFolder);
+        QFETCH(QString, shown);
         QTemporaryDir root;
         QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                                QFile::ExeOther);
@@ -305,7 +363,7 @@ private slots:
         const QList<ShownBox> boxes = takeRecordedBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().kind, ShownBox::Kind::Error);
-        QVERIFY2(boxes.first().text.startsWith(target + ": "), qPrintable(boxes.first().text));
+        QCOMPARE(boxes.first().text, shown);
         QCOMPARE(namesIn(folder), QStringList{"sheet.pdf"});
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -323,10 +381,10 @@ private slots:
         QFETCH(bool, changedSince);
         guitest::endProgram();
         guitest::startProgram();
-        QVERIFY(!Cable->findChild<WorkingWindow*>());
+        QCOMPARE(workingWindowsBuilt(), 0);
         calculateWorkedExample();
         if (changedSince) typeInto(Cable->power, "120");
-        QVERIFY(!Cable->findChild<WorkingWindow*>());
+        QCOMPARE(workingWindowsBuilt(), 0);
 
         Cable->ShowWorking1->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
@@ -335,7 +393,7 @@ private slots:
         // and follows the fields from then on
         typeInto(Cable->power, changedSince ? "100" : "120");
         QCOMPARE(window()->state(), changedSince ? WorkingWindow::State::Current : WorkingWindow::State::FieldsChanged);
-        QCOMPARE(Cable->findChildren<WorkingWindow*>().size(), 1);
+        QCOMPARE(workingWindowsBuilt(), 1);
     }
 };
 

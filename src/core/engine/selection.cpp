@@ -56,12 +56,14 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
     auto someSizeCarries = [&](std::int64_t k) { return capacityPerRun(k) < highestRating; };
     const std::int64_t capacityRuns = smallestRuns(someSizeCarries);
     const double perRun = capacityPerRun(capacityRuns);
+    auto carries = [&](int p) { return perRun < Table.Ampacity[p]; };
     int c = 1;
-    while (!(perRun < Table.Ampacity[c])) ++c;
+    while (!carries(c)) ++c;
 
     // Step 2: runs of the largest size for the permitted drop.
     auto largestDrop = [&](std::int64_t k) { return drop(count, perRunLoad(k)); };
-    auto largestMeets = [&](std::int64_t k) { return !(largestDrop(k) > AllowedDrop); };
+    auto withinLimit = [&](double u) { return !(u > AllowedDrop); };
+    auto largestMeets = [&](std::int64_t k) { return withinLimit(largestDrop(k)); };
     const std::int64_t dropRuns = smallestRuns(largestMeets);
 
     // Step 3: walk down while the smaller size still meets the limit.
@@ -71,7 +73,7 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
     if constexpr (Traced) trace->walk.assign(1, {count, vDrop, true});
     for (int p = count - 1; p >= 1; --p) {
         const double u = drop(p, i);
-        const bool meets = !(u > AllowedDrop);
+        const bool meets = withinLimit(u);
         if constexpr (Traced) trace->walk.push_back({p, u, meets});
         if (!meets) break;
         v = p;
@@ -114,9 +116,16 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
         else trace->reconciliation = Reconciliation::DropSameRunsLarger;
         trace->recommendedPosition = out.CapacityAdopted ? c : v;
         const double recommendedPerRun = perRunLoad(out.DropCount);
-        trace->dropsAtRecommendedRuns.assign(static_cast<std::size_t>(count) + 1, 0.0);
-        for (int p = 1; p <= count; ++p)
-            trace->dropsAtRecommendedRuns[static_cast<std::size_t>(p)] = drop(p, recommendedPerRun);
+        const auto positions = static_cast<std::size_t>(count) + 1;
+        trace->dropsAtRecommendedRuns.assign(positions, 0.0);
+        trace->meetsAtRecommendedRuns.assign(positions, false);
+        trace->carriesPerRun.assign(positions, false);
+        for (int p = 1; p <= count; ++p) {
+            const auto k = static_cast<std::size_t>(p);
+            trace->dropsAtRecommendedRuns[k] = drop(p, recommendedPerRun);
+            trace->meetsAtRecommendedRuns[k] = withinLimit(trace->dropsAtRecommendedRuns[k]);
+            trace->carriesPerRun[k] = carries(p);
+        }
     }
 }
 

@@ -51,6 +51,8 @@ struct SelectionTrace {
     Reconciliation reconciliation = Reconciliation::DropMoreRuns;
     int recommendedPosition = 0;
     std::vector<double> dropsAtRecommendedRuns;       // every position, index 0 unused
+    std::vector<bool> meetsAtRecommendedRuns;         // its drop there within the limit, the walk's test
+    std::vector<bool> carriesPerRun;                  // its rating carries capacityPerRun, step 1's test
 };
 
 // Thrown when a run count does not fit a 32-bit signed integer.

@@ -146,10 +146,12 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
     w.recommendedCables = out.DropCount;
 
     w.chart.clear();
-    for (int p = 1; p <= table.Count; ++p)
+    for (int p = 1; p <= table.Count; ++p) {
+        const auto k = static_cast<std::size_t>(p);
         w.chart.push_back({table.SizeName[p], table.Ampacity[p], trace.capacityPerRun,
-                           trace.dropsAtRecommendedRuns[static_cast<std::size_t>(p)], p == c,
-                           p == trace.recommendedPosition});
+                           trace.dropsAtRecommendedRuns[k], trace.meetsAtRecommendedRuns[k],
+                           trace.carriesPerRun[k], p == c, p == trace.recommendedPosition});
+    }
 }
 
 

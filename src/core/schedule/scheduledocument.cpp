@@ -1,7 +1,7 @@
 #include "core/schedule/scheduledocument.h"
 
 #include "core/fileio.h"
-#include "core/replacefile.h"
+#include "core/fileio.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
 

@@ -4,6 +4,8 @@
 #include "core/working/working.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace cablecalc {
 namespace {
@@ -12,8 +14,6 @@ std::string num(double value) { return formatGeneral(value); }
 std::string amps(double value) { return num(value) + " A"; }
 std::string volts(double value) { return num(value) + " V"; }
 
-std::string runs(std::int32_t n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
-std::string runsOf(std::int32_t n, const std::string& size) { return runs(n) + " of " + size; }
 
 class Section {
 public:
@@ -82,7 +82,7 @@ SheetSection capacityChoice(const Working& w) {
     Section s("Choice by current capacity");
     s.line("A size carries the current per run when its rating is greater than it.");
     if (w.capacityPerRunAtFewerRuns)
-        s.line("With " + runs(w.capacityRuns - 1) + ", Id / " + std::to_string(w.capacityRuns - 1) + " = " +
+        s.line("With " + runsText(w.capacityRuns - 1) + ", Id / " + std::to_string(w.capacityRuns - 1) + " = " +
                amps(*w.capacityPerRunAtFewerRuns) + " is not below the highest rating, " + amps(w.highestRating) +
                ": n = " + std::to_string(w.capacityRuns) + ".");
     else
@@ -94,7 +94,7 @@ SheetSection capacityChoice(const Working& w) {
         s.row({*w.smallerSize, amps(w.smallerRating) + " <= " + amps(w.capacityPerRun), "not enough"});
     s.row({w.capacitySize, amps(w.capacityRating) + " > " + amps(w.capacityPerRun), "chosen"});
     if (!w.smallerSize) s.line(w.capacitySize + " is the smallest size.");
-    s.line("Choice: " + runsOf(w.capacityRuns, w.capacitySize) + ".");
+    s.line("Choice: " + runsOfSize(w.capacityRuns, w.capacitySize) + ".");
     return s.done();
 }
 
@@ -104,7 +104,7 @@ SheetSection dropChoice(const Working& w) {
     s.formula("  with k = " + num(w.dropFactor) + (w.threePhase ? " (three-phase)" : " (two-wire)") +
            " and sin phi = " + num(w.sinPhi));
     if (w.largestAtFewerRuns)
-        s.line("With " + runs(w.dropRuns - 1) + " the largest size, " + w.largestAtFewerRuns->size + ", drops " +
+        s.line("With " + runsText(w.dropRuns - 1) + " the largest size, " + w.largestAtFewerRuns->size + ", drops " +
                volts(w.largestAtFewerRuns->drop) + " > " + volts(w.allowedDrop) + ": n = " +
                std::to_string(w.dropRuns) + ".");
     else if (!w.walk.empty())
@@ -116,14 +116,14 @@ SheetSection dropChoice(const Working& w) {
         s.row({d.size, volts(d.drop) + (d.withinLimit ? " <= " : " > ") + volts(w.allowedDrop),
                d.withinLimit ? "meets" : "fails: the walk stops"});
     if (!w.walk.empty() && w.walk.back().withinLimit) s.line("Every size meets the limit.");
-    s.line("Choice: " + runsOf(w.dropRuns, w.dropSize) + ", " + volts(w.dropSizeDrop) + ".");
+    s.line("Choice: " + runsOfSize(w.dropRuns, w.dropSize) + ", " + volts(w.dropSizeDrop) + ".");
     return s.done();
 }
 
 SheetSection reconciliation(const Working& w) {
     Section s("Reconciliation");
-    s.line("Current capacity: " + runsOf(w.capacityRuns, w.capacitySize) + "; voltage drop: " +
-           runsOf(w.dropRuns, w.dropSize) + ".");
+    s.line("Current capacity: " + runsOfSize(w.capacityRuns, w.capacitySize) + "; voltage drop: " +
+           runsOfSize(w.dropRuns, w.dropSize) + ".");
     const std::string capRuns = std::to_string(w.capacityRuns), dropRuns = std::to_string(w.dropRuns);
     switch (w.reconciliation) {
         case Reconciliation::CapacityMoreRuns:
@@ -132,18 +132,18 @@ SheetSection reconciliation(const Working& w) {
             break;
         case Reconciliation::CapacitySameRunsLarger:
             if (w.capacitySize == w.dropSize) {
-                s.line("Both are " + runsOf(w.capacityRuns, w.capacitySize) +
+                s.line("Both are " + runsOfSize(w.capacityRuns, w.capacitySize) +
                        ": the current-capacity choice stands, with its drop computed afresh.");
                 break;
             }
-            s.line("Both have " + runs(w.capacityRuns) + " and the current-capacity choice is at least as large (" +
+            s.line("Both have " + runsText(w.capacityRuns) + " and the current-capacity choice is at least as large (" +
                    w.capacitySize + " against " + w.dropSize + "): it stands, with its drop computed afresh.");
             break;
         case Reconciliation::DropMoreRuns:
             s.line("The voltage-drop choice has more runs (" + dropRuns + " > " + capRuns + "): it stands.");
             break;
         case Reconciliation::DropSameRunsLarger:
-            s.line("Both have " + runs(w.dropRuns) + " and the voltage-drop choice is the larger size (" + w.dropSize +
+            s.line("Both have " + runsText(w.dropRuns) + " and the voltage-drop choice is the larger size (" + w.dropSize +
                    " against " + w.capacitySize + "): it stands.");
             break;
     }
@@ -152,7 +152,7 @@ SheetSection reconciliation(const Working& w) {
 
 SheetSection recommendation(const Working& w) {
     Section s("Recommendation");
-    s.line(runsOf(w.recommendedRuns, w.recommendedSize) + ", drop dU = " + volts(w.recommendedDrop));
+    s.line(runsOfSize(w.recommendedRuns, w.recommendedSize) + ", drop dU = " + volts(w.recommendedDrop));
     s.formula("Vol. Drop % = 100 x dU / U = 100 x " + num(w.recommendedDrop) + " / " + num(w.voltage) + " = " +
            num(w.recommendedDropPercent) + " %");
     return s.done();
@@ -194,6 +194,19 @@ void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
     }
 }
 
+// The blank at `blank` stands between a number and its unit ("4.3 %", "12 V."): no place to
+// break a line, or the unit would stand alone on the next one.
+bool joinsUnit(const std::string& text, std::size_t blank) {
+    if (blank == 0 || !std::isdigit(static_cast<unsigned char>(text[blank - 1]))) return false;
+    std::string_view word(text);
+    word = word.substr(blank + 1, text.find(' ', blank + 1) - (blank + 1));
+    while (word.size() > 1 && std::string_view(".,;:)").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    for (const std::string_view unit : {"%", "A", "V", "kW", "m"})
+        if (word == unit) return true;
+    return false;
+}
+
 // A line of text, wrapped at blanks to stay within the width; continuations indented
 // under the text (past a leading "- ").
 void writeLine(std::string& out, const std::string& text) {
@@ -204,7 +217,9 @@ void writeLine(std::string& out, const std::string& text) {
     while (start < text.size()) {
         std::size_t end = text.size();
         if (line.size() + (end - start) > Width) {
-            const std::size_t blank = text.rfind(' ', start + (Width - line.size()));
+            std::size_t blank = text.rfind(' ', start + (Width - line.size()));
+            while (blank != std::string::npos && blank > start && joinsUnit(text, blank))
+                blank = text.rfind(' ', blank - 1);
             if (blank != std::string::npos && blank > start) end = blank;
         }
         out += line + text.substr(start, end - start) + '\n';
@@ -214,6 +229,9 @@ void writeLine(std::string& out, const std::string& text) {
 }
 
 }  // namespace
+
+std::string runsText(std::int32_t runs) { return std::to_string(runs) + (runs == 1 ? " run" : " runs"); }
+std::string runsOfSize(std::int32_t runs, const std::string& size) { return runsText(runs) + " of " + size; }
 
 std::vector<SheetSection> sheetSections(const Working& w) {
     std::vector<SheetSection> sections{inputs(w),         loadCurrent(w),    permittedDrop(w),

@@ -25,6 +25,8 @@ struct ChartRow {
     double rating = 0;                 // A, for the laying
     double currentPerRun = 0;          // A, Id / runs of the capacity choice
     double dropAtRecommendedRuns = 0;  // V
+    bool dropWithinLimit = false;      // the engine's verdict: that drop <= permitted drop
+    bool carriesCurrent = false;       // the engine's verdict: rating > current per run
     bool capacityChoice = false;
     bool recommended = false;
 };
@@ -84,6 +86,10 @@ struct Working {
     // Every size of the chosen cable type.
     std::vector<ChartRow> chart;
 };
+
+// Runs as every face words them: "1 run", "3 runs"; with the size, "3 runs of 1x185mm2".
+std::string runsText(std::int32_t runs);
+std::string runsOfSize(std::int32_t runs, const std::string& size);
 
 // The notes a finished working calls for, in a fixed order: the current capacity governing
 // a drop above the permitted one, DC's power factor, the derating.

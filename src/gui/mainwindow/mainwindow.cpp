@@ -221,9 +221,11 @@ void TCable::nameControls() {
 #undef NAMED
 }
 
+TCable::~TCable() = default;
+
 WorkingWindow* TCable::workingWindow() {
     if (!workingWindow_) createWorkingWindow();
-    return workingWindow_;
+    return workingWindow_.get();
 }
 
 // The working window follows every change of the fields, to say when they left its working.
@@ -237,7 +239,7 @@ void TCable::createWorkingWindow() {
     connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, window, recheck);
     connect(ListBox1->model(), &QAbstractItemModel::rowsRemoved, window, recheck);
     bindHandler(window, &WorkingWindow::exportRequested, this, &TCable::ExportSheet1Click);
-    workingWindow_ = window;
+    workingWindow_.reset(window);
 }
 
 void TCable::setTabOrder() {

@@ -4,6 +4,7 @@
 #include "core/mainfields.h"
 #include "gui/toolkit/form.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ class TCable : public Form {
     Q_OBJECT
 public:
     TCable();
+    ~TCable() override;
 
     // Every field of the window as texts and indexes.
     MainFields snapshot() const;
@@ -127,7 +129,7 @@ private:
     void nameControls();
     void createWorkingWindow();
 
-    WorkingWindow* workingWindow_ = nullptr;
+    std::unique_ptr<WorkingWindow> workingWindow_;  // a window of its own, not a child
     // Each text of MainFields and the edit that shows it.
     std::vector<std::pair<std::string MainFields::*, QLineEdit*>> textFields_;
 };

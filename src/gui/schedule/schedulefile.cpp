@@ -1,7 +1,7 @@
 #include "gui/schedule/schedulefile.h"
 
 #include "core/fileio.h"
-#include "core/replacefile.h"
+#include "core/fileio.h"
 #include "core/schedule/csvwriter.h"
 #include "core/schedule/schedulelayout.h"
 

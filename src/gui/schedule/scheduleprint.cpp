@@ -1,6 +1,6 @@
 #include "gui/schedule/scheduleprint.h"
 
-#include "core/replacefile.h"
+#include "core/fileio.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/statusicons.h"
 

@@ -2,16 +2,16 @@
 #include "gui/working/sheetpdf.h"
 
 #include "core/error.h"
-#include "core/textfile.h"
-#include "gui/working/workingchart.h"
+#include "core/fileio.h"
+#include "core/working/chartsvg.h"
+#include "gui/working/chartview.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextDocument>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <vector>
@@ -20,11 +20,9 @@ namespace cablecalc {
 
 namespace {
 
-// Device units per inch: the chart lays its texts out at this resolution too, so it is
-// drawn into the PDF at the size it measured them.
+// Device units per inch.
 constexpr int Resolution = 96;
 constexpr double MarginMm = 15;
-constexpr double ChartAspect = 0.72;  // height / width
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -127,44 +125,21 @@ void paintSection(PageWriter& page, const SheetSection& section, const QPaintDev
     }
 }
 
-// The legend under the chart, wrapped to its width.
-void setUpLegend(QTextDocument& legend, const Working& working, double width) {
-    legend.setDocumentMargin(0);
-    legend.setDefaultFont(sansFont(9));
-    legend.setHtml(workingLegendHtml(working));
-    legend.setTextWidth(width);
-}
-
-void paintChart(QPainter& painter, const Working& working, const QRectF& target) {
-    QGraphicsScene scene;
-    QChart* chart = createWorkingChart(working);
-    scene.addItem(chart);  // the scene owns it
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
-    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
-}
-
-// The chart under its heading, with its legend below; all three on one page.
-void paintChartWithLegend(PageWriter& page, QPainter& painter, const Working& working) {
+// The chart under its heading, both on one page, the chart as vectors across the page's width.
+void paintChartWithHeading(PageWriter& page, QPainter& painter, const Working& working) {
+    QSvgRenderer chart(QByteArray::fromStdString(chartSvg(working)));
+    if (!chart.isValid()) throw Error("The chart could not be drawn");
     const QString heading =
         QStringLiteral("Sizes of %1, %2").arg(qs(working.cableType).trimmed(), qs(working.laying).toLower());
-    const QFont headingFont = sansFont(11, true);
-    painter.setFont(headingFont);
+    painter.setFont(sansFont(11, true));
     const double headingHeight = painter.boundingRect(QRectF(0, 0, page.width(), 1000), 0, heading).height() + 6;
-    const double chartHeight = page.width() * ChartAspect;
-    QTextDocument legend;
-    setUpLegend(legend, working, page.width());
+    const QSizeF natural = chart.viewBoxF().size();
+    const double chartHeight = page.width() * natural.height() / natural.width();
 
     page.gap(12);
-    const double top = page.block(headingHeight + chartHeight + legend.size().height());
+    const double top = page.block(headingHeight + chartHeight);
     painter.drawText(QRectF(0, top, page.width(), headingHeight), 0, heading);
-    const double chartTop = top + headingHeight;
-    paintChart(painter, working, QRectF(0, chartTop, page.width(), chartHeight));
-    painter.save();
-    painter.translate(0, chartTop + chartHeight);
-    legend.drawContents(&painter);
-    painter.restore();
+    paintFitted(chart, painter, QRectF(0, top + headingHeight, page.width(), chartHeight));
 }
 
 }  // namespace
@@ -182,16 +157,16 @@ void paintSheet(QPagedPaintDevice& device, const SheetContent& content) {
     page.paragraph(QStringLiteral("%1, %2").arg(programLine(), content.date.toString(Qt::ISODate)), small);
     if (!content.projectName.empty()) page.paragraph(QStringLiteral("Project: %1").arg(qs(content.projectName)), small);
     for (const SheetSection& section : sheetSections(content.working)) paintSection(page, section, device);
-    paintChartWithLegend(page, painter, content.working);
+    paintChartWithHeading(page, painter, content.working);
 }
 
 void writeSheetPdf(const QString& path, const SheetContent& content) {
     checkFileName(path.toStdString());
-    QSaveFile file(path);
-    const auto fail = [&] { throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString()); };
-    if (!file.open(QIODevice::WriteOnly)) fail();
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(Resolution);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
@@ -199,7 +174,7 @@ void writeSheetPdf(const QString& path, const SheetContent& content) {
         pdf.setTitle(QStringLiteral("Calculation sheet: %1").arg(qs(content.projectName)));
         paintSheet(pdf, content);
     }
-    if (!file.commit()) fail();
+    replaceFile(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace cablecalc

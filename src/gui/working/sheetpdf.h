@@ -25,8 +25,9 @@ QString programLine();
 // Draws the sheet on `device`, from its first page on.
 void paintSheet(QPagedPaintDevice& device, const SheetContent& content);
 
-// Writes the PDF whole or not at all: into a temporary file in the same folder, renamed
-// over `path` at the end. A failure throws Error and leaves no file behind.
+// Composes the PDF in memory, then writes it whole through the file layer, as every file of
+// the program is written: a failure throws IoError with the file layer's text and leaves an
+// older file as it was and no temporary file behind.
 void writeSheetPdf(const QString& path, const SheetContent& content);
 
 }  // namespace cablecalc

@@ -1,19 +1,23 @@
 #include "gui/working/workingwindow.h"
 
 #include "core/mainfields.h"
+#include "core/working/chartsvg.h"
+#include "gui/working/chartview.h"
 #include "gui/working/lastcalculation.h"
-#include "gui/working/workingchart.h"
 
-#include <QChartView>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace cablecalc {
@@ -34,43 +38,33 @@ QString fieldsChangedText(const LastCalculation& last) {
         .arg(goTime(last));
 }
 
-WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFields()> fields, QWidget* parent)
-    : QDialog(parent), last_(last), fields_(std::move(fields)) {
+WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFields()> fields, QWidget* mainWindow)
+    : QMainWindow(nullptr), last_(last), fields_(std::move(fields)), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Working"));
-    setModal(false);
-    setSizeGripEnabled(true);
 
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setTextFormat(Qt::PlainText);
-    // The two labels are read out by their texts: the state, and the legend's entries.
+    // The label is read out by its text: the state.
 
     sheet = new QPlainTextEdit(this);
     sheet->setReadOnly(true);
-    // Tables are narrow; the longer lines of prose wrap.
-    sheet->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The sheet's lines are laid out as they stand: a narrow window scrolls them sideways.
+    sheet->setLineWrapMode(QPlainTextEdit::NoWrap);
     sheet->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     sheet->setAccessibleName(QStringLiteral("Calculation sheet"));
 
-    chart = new QChartView(this);
-    chart->setRenderHint(QPainter::Antialiasing);
+    chart = new ChartView(this);
     chart->setAccessibleName(QStringLiteral("Chart of the sizes"));
-    chart->setMinimumSize(320, 240);
+    auto* chartArea = new QScrollArea(this);
+    chartArea->setWidget(chart);
+    chartArea->setWidgetResizable(true);
+    chartArea->setAccessibleName(QStringLiteral("Chart"));
 
-    legend = new QLabel(this);
-    legend->setWordWrap(true);
-    legend->setTextFormat(Qt::RichText);
-
-    auto* chartPane = new QWidget(this);
-    auto* chartLayout = new QVBoxLayout(chartPane);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->addWidget(chart, 1);
-    chartLayout->addWidget(legend);
-
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(sheet);
-    split->addWidget(chartPane);
-    split->setChildrenCollapsible(false);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->addWidget(sheet);
+    split_->addWidget(chartArea);
+    split_->setChildrenCollapsible(false);
 
     auto* buttons = new QDialogButtonBox(this);
     exportButton = buttons->addButton(QStringLiteral("Export Sheet as PDF..."), QDialogButtonBox::ActionRole);
@@ -79,42 +73,91 @@ WorkingWindow::WorkingWindow(const LastCalculation& last, std::function<MainFiel
     closeButton->setAccessibleName(QStringLiteral("Close"));
     buttons->setAccessibleName(QStringLiteral("Sheet actions"));
     connect(exportButton, &QPushButton::clicked, this, &WorkingWindow::exportRequested);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::hide);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::hide);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(status);
-    layout->addWidget(split, 1);
-    layout->addWidget(buttons);
-
-    // The sheet as wide as its tables, the chart as wide again; no larger than the screen.
-    const int sheetWidth = sheet->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0')));
-    split->setSizes({sheetWidth, sheetWidth});
-    QSize size(sheetWidth * 2 + 48, sheetWidth + 120);
-    if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
+    auto* body = new QWidget(this);
+    layout_ = new QVBoxLayout(body);
+    layout_->addWidget(status);
+    layout_->addWidget(split_, 1);
+    layout_->addWidget(buttons);
+    setCentralWidget(body);
 
     connect(&last_, &LastCalculation::recorded, this, &WorkingWindow::showCalculation);
     showCalculation();
 }
 
 void WorkingWindow::showWindow() {
+    if (!placed_) placeBesideMainWindow();
+    placed_ = true;
     show();
     raise();
     activateWindow();
 }
 
+// The width of the sheet's 80-column lines, with the frame and a scroll bar.
+int WorkingWindow::sheetWidth() const {
+    return sheet->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0'))) + 2 * sheet->frameWidth() +
+           sheet->verticalScrollBar()->sizeHint().width() + 8;
+}
+
+QRect besideWindow(const QRect& avail, const QRect& main, const QSize& wanted, int minimumWidth) {
+    constexpr int Gap = 8;
+    const int rightRoom = avail.right() - main.right() - Gap;
+    const int leftRoom = main.left() - avail.left() - Gap;
+    const bool onRight = rightRoom >= leftRoom;
+    const int least = std::min(minimumWidth, avail.width());
+    const int width = std::clamp(std::max(rightRoom, leftRoom), least, std::max(least, std::min(wanted.width(), avail.width())));
+    const int height = std::min(wanted.height(), avail.height());
+    const int x = onRight ? std::min(main.right() + 1 + Gap, avail.right() + 1 - width)
+                          : std::max(main.left() - Gap - width, avail.left());
+    const int y = std::clamp(main.top(), avail.top(), avail.bottom() + 1 - height);
+    return {x, y, width, height};
+}
+
+// The sheet and the chart side by side where the room beside the main window takes the chart
+// at two thirds of its size next to the sheet's lines; otherwise the chart under the sheet.
+void WorkingWindow::placeBesideMainWindow() {
+    const QScreen* screen = mainWindow_ ? mainWindow_->screen() : this->screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QRect main = mainWindow_ ? mainWindow_->frameGeometry() : QRect(avail.topLeft(), QSize(0, 0));
+    // This window's frame is not known before it is first shown: the main window's is alike.
+    const QSize frame = mainWindow_ ? main.size() - mainWindow_->geometry().size() : QSize(0, 0);
+
+    const QSize chartSize = chart->sizeHint();
+    const int margins = layout_->contentsMargins().left() + layout_->contentsMargins().right();
+    const int chrome = layout_->sizeHint().height() - split_->sizeHint().height();
+    // Narrower than this, the sheet and the chart are hard to use: rather partly over the main window.
+    constexpr int UsableWidth = 480;
+    const int minimumWidth = std::max(minimumSizeHint().width(), UsableWidth) + frame.width();
+    const QSize sideBySide(sheetWidth() + split_->handleWidth() + chartSize.width() + margins + frame.width(),
+                           chartSize.height() + chrome + frame.height());
+    QRect outer = besideWindow(avail, main, sideBySide, minimumWidth);
+    const bool wide = outer.width() - frame.width() >= sheetWidth() + chartSize.width() * 2 / 3 + margins;
+    if (!wide) outer = besideWindow(avail, main, QSize(chartSize.width() + margins + frame.width(), avail.height()),
+                                    minimumWidth);
+    split_->setOrientation(wide ? Qt::Horizontal : Qt::Vertical);
+    const QSize size = outer.size() - frame;
+    resize(size);
+    move(outer.topLeft());  // where the frame's top left corner goes
+    if (wide) {
+        split_->setSizes({sheetWidth(), size.width() - sheetWidth()});
+    } else {
+        const int panes = size.height() - chrome;
+        const int chartHeight = std::min(chart->heightForWidth(size.width() - margins), panes * 2 / 3);
+        split_->setSizes({panes - chartHeight, chartHeight});
+    }
+}
+
 void WorkingWindow::showCalculation() {
-    QChart* old = chart->chart();
     if (const Working* w = last_.working()) {
         sheet->setPlainText(QString::fromStdString(composeSheet(*w, last_.fields().projectname)));
-        chart->setChart(createWorkingChart(*w));
-        legend->setText(workingLegendHtml(*w));
+        chart->setSvg(chartSvg(*w));
     } else {
         sheet->clear();
-        chart->setChart(new QChart);
-        legend->clear();
+        chart->setSvg({});
     }
-    delete old;  // the view does not own a chart it lets go
     state_ = stateNow();
     showState();
 }
