@@ -22,7 +22,6 @@ expected=(usr/share/doc/cablecalc/copyright usr/share/doc/cablecalc/changelog.gz
 for prog in "${programs[@]}"; do
   expected+=("usr/bin/$prog" "usr/share/man/man1/$prog.1.gz")
 done
-has cablesize && expected+=(usr/share/lintian/overrides/cablecalc)  # it is linked statically
 if has cablecalc; then
   expected+=(
     "usr/share/applications/$id.desktop"
