@@ -1,6 +1,9 @@
 # The core's sources, listed once: the library and its fuzzing twin build from this list.
 set(CABLECORE_SOURCES
   calculate.cpp
+  checks/checkinputs.cpp
+  checks/checks.cpp
+  checks/checksheet.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
