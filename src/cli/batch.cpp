@@ -32,8 +32,9 @@ using Cells = std::span<const std::string_view>;
 constexpr char Point = '.';
 constexpr std::size_t OutputChunk = 64 * 1024;
 
-constexpr const char* ResultColumns[] = {"current",           "capacity_cables", "capacity_size", "recommended_cables",
-                                         "recommended_size", "drop_percent",    "governed_by",   "error"};
+constexpr const char* ResultColumns[] = {"current",          "capacity_cables", "capacity_size", "recommended_cables",
+                                         "recommended_size", "drop_percent",    "governed_by",   "checks",
+                                         "error"};
 
 std::string_view governedBy(const CalcOutcome& outcome) {
     return outcome.numbers.CapacityAdopted ? "current capacity" : "voltage drop";
@@ -140,6 +141,25 @@ constexpr TextColumn TextColumns[] = {
     {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
 };
 
+// The checks' cells go into their texts as the check options do.
+struct CheckColumn {
+    ScheduleColumn column;
+    std::string CheckFields::*field;
+};
+constexpr CheckColumn CheckColumns[] = {
+    {ScheduleColumn::Insulation, &CheckFields::insulation}, {ScheduleColumn::FaultKa, &CheckFields::faultCurrent},
+    {ScheduleColumn::FaultS, &CheckFields::faultTime},      {ScheduleColumn::LetThrough, &CheckFields::letThrough},
+    {ScheduleColumn::DeviceA, &CheckFields::deviceRating},  {ScheduleColumn::DeviceKind, &CheckFields::deviceKind},
+};
+
+// The checks cell: "ok", or the failed checks' names and the inputs not taken.
+void setChecksCell(const Checks& checks, std::string& cell) {
+    cell.clear();
+    for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
+    for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : "; ").append(problem);
+    if (cell.empty()) cell = "ok";
+}
+
 // Choice cells are read and applied as --supply, --laying and --cable are.
 struct ChoiceColumn {
     ScheduleColumn column;
@@ -169,6 +189,8 @@ public:
         }
         for (const auto& choice : ChoiceColumns)
             if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
+        for (const auto& check : CheckColumns)
+            if (const auto at = layout.index(check.column)) checks_.push_back({&check, *at});
     }
 
     // Sizes a row; false when it failed, with the failure's text in `failure`.
@@ -178,22 +200,29 @@ public:
             startFields();
             for (const auto& [text, cell] : texts_) (fields_.*text->field).assign(row[cell]);
             for (const auto field : startTexts_) fields_.*field = start_.*field;
+            fields_.checks = {};
+            for (const auto& [check, cell] : checks_) (fields_.checks.*check->field).assign(row[cell]);
             const bool readable = takeChoices(row);
             applyChoices(options_, fields_);
             if (!readable) return false;
-            runCalculate(fields_, Point, outcome_);
+            calculate(fields_, Point, outcome_, &working_);
+            applyOutcome(fields_, outcome_);
         } catch (const Error& e) {
             failure_ = errorBoxText(e.what());
             return false;
         }
         if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
         if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
-        return outcome_.kind == OutcomeKind::Success;
+        if (outcome_.kind != OutcomeKind::Success) return false;
+        setChecksCell(working_.checks, checksCell_);
+        return true;
     }
 
     const MainFields& fields() const { return fields_; }
     const CalcOutcome& outcome() const { return outcome_; }
     const std::string& failure() const { return failure_; }
+    const Working& working() const { return working_; }
+    const std::string& checksCell() const { return checksCell_; }
 
 private:
     // A fresh window over the last row's fields, reusing their buffers: the edits empty (the
@@ -225,10 +254,13 @@ private:
     std::vector<Bound<TextColumn>> texts_;                // in the schedule
     std::vector<std::string MainFields::*> startTexts_;  // not in it: their start texts
     std::vector<Bound<ChoiceColumn>> choices_;
+    std::vector<Bound<CheckColumn>> checks_;
     Options options_;
     const MainFields start_;
     MainFields fields_;
     CalcOutcome outcome_;
+    Working working_;
+    std::string checksCell_;
     std::string failure_;
 };
 
@@ -257,8 +289,9 @@ void appendCsvHeader(Output& out, const CsvRecord& header) {
 void appendCsvResult(Output& out, const CsvRecord& row, const RowSizer& sizer, bool sized) {
     const MainFields& f = sizer.fields();
     const ResultCells results =
-        sized ? ResultCells{f.current, f.tnum1, f.tcross1, f.vnum1, f.vcross1, f.DU2, governedBy(sizer.outcome()), ""}
-              : ResultCells{"", "", "", "", "", "", "", sizer.failure()};
+        sized ? ResultCells{f.current, f.tnum1,        f.tcross1,         f.vnum1,
+                            f.vcross1, f.DU2, governedBy(sizer.outcome()), sizer.checksCell(), ""}
+              : ResultCells{"", "", "", "", "", "", "", "", sizer.failure()};
     appendCsvLine(out, row, results);
 }
 
@@ -272,7 +305,8 @@ void appendJsonResult(Output& out, long rowNumber, const RowSizer& sizer, bool s
 
 }  // namespace
 
-int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err) {
+int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err,
+             bool failOnCheck) {
     const bool csv = format != "jsonl";
     Output output(out);
     Progress progress(err, ::isatty(STDERR_FILENO) == 1);
@@ -291,10 +325,11 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
 
         RowSizer sizer(layout);
         long rows = 0;
-        bool anyFailed = false;
+        bool anyFailed = false, anyCheckFailed = false;
         while (reader.next(record)) {
             const bool sized = sizer.size(record.cells);
             anyFailed = anyFailed || !sized;
+            anyCheckFailed = anyCheckFailed || (sized && sizer.working().checks.anyFailed());
             ++rows;
             if (csv) appendCsvResult(output, record, sizer, sized);
             else appendJsonResult(output, rows, sizer, sized);
@@ -302,7 +337,8 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         }
         output.flush();
         progress.clear();
-        return anyFailed ? Rejected : Success;
+        if (anyFailed) return Rejected;
+        return failOnCheck && anyCheckFailed ? CheckFailed : Success;
     } catch (const Error& e) {
         try {
             output.flush();  // the rows done before the failure

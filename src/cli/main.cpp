@@ -7,6 +7,7 @@
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
 #include "core/calculate.h"
+#include "core/checks/checkinputs.h"
 #include "core/fileio.h"
 #include "core/textfile.h"
 
@@ -33,6 +34,22 @@ void addIndexOption(CLI::App& app, const std::string& name, std::optional<int>& 
         ->type_name("N");
 }
 
+// A check's number option: refused at once, as a usage error naming the input and its range.
+void addCheckNumber(CLI::App& app, const std::string& name, std::optional<std::string>& target,
+                    std::string cablecalc::CheckFields::*field, const std::string& help, const std::string& typeName) {
+    app.add_option(name, target, help)
+        ->type_name(typeName)
+        ->group("Checks (advisory)")
+        ->check(CLI::Validator(
+            [field](std::string& text) {
+                cablecalc::CheckFields only;
+                only.*field = text;
+                const auto problems = cablecalc::readCheckFields(only).problems;
+                return problems.empty() ? std::string() : problems.front();
+            },
+            ""));
+}
+
 // Sets up the parser, parses and runs the mode asked for; everything for standard output goes to `out`.
 int run(int argc, char** argv, std::ostream& out) {
     CLI::App app{"Sizes a low-voltage power cable: load current, size by current capacity, size and "
@@ -57,6 +74,25 @@ int run(int argc, char** argv, std::ostream& out) {
     app.get_option("--laying")->group("Fields");
     app.get_option("--cable")->group("Fields");
 
+    app.add_option("--insulation", o.insulation, "Cable insulation: pvc (70 C) or xlpe (XLPE/EPR, 90 C)")
+        ->type_name("KIND")
+        ->group("Checks (advisory)")
+        ->check(CLI::IsMember({"pvc", "xlpe"}));
+    addCheckNumber(app, "--fault-current", o.faultCurrent, &cablecalc::CheckFields::faultCurrent,
+                   "Prospective short-circuit current Ik in kA", "KA");
+    addCheckNumber(app, "--fault-time", o.faultTime, &cablecalc::CheckFields::faultTime, "Fault clearing time t in s (0.01 to 5)",
+                   "S");
+    addCheckNumber(app, "--let-through", o.letThrough, &cablecalc::CheckFields::letThrough,
+                   "The protective device's let-through energy I2t in A2s, instead of --fault-time", "A2S");
+    addCheckNumber(app, "--device-rating", o.deviceRating, &cablecalc::CheckFields::deviceRating,
+                   "Protective device's rated current In in A", "A");
+    app.add_option("--device-kind", o.deviceKind, "Protective device: breaker or fuse (gG)")
+        ->type_name("KIND")
+        ->group("Checks (advisory)")
+        ->check(CLI::IsMember({"breaker", "fuse"}));
+    app.add_flag("--fail-on-check", o.failOnCheck, "Exit with status 3 when a check fails")->group("Checks (advisory)");
+    app.get_option("--fault-time")->excludes(app.get_option("--let-through"));
+
     app.add_option("--project", o.project, "Read a project file first; the options apply on top of it")
         ->type_name("FILE");
     app.add_option("--format", o.format,
@@ -68,7 +104,10 @@ int run(int argc, char** argv, std::ostream& out) {
         ->type_name("FILE");
     app.footer(
         "Texts take the point as decimal separator. Exit status: 0 success, 1 input rejected,\n"
-        "2 error, 64 usage.\n\n"
+        "2 error, 3 a check failed (only with --fail-on-check), 64 usage.\n\n"
+        "The checks are advisory and never change the sizing: short-circuit withstand by the\n"
+        "adiabatic equation (t up to 5 s), overload protection (Ib <= In <= Iz, I2 <= 1.45 Iz),\n"
+        "and the drop of the recommendation against the permitted drop.\n\n"
         "Example:\n"
         "  cablesize --power 100 --pf 0.8 --gf 1 --tf 1 --distance 500 --voltage 400 --drop 3 \\\n"
         "            --supply ac3 --laying ground --cable 0");
@@ -81,7 +120,8 @@ int run(int argc, char** argv, std::ostream& out) {
     // repeat on every line: each option shows its value's name alone, as before.
     CLI::Option* batch = app.get_option("--batch");
     for (const char* single : {"--project-name", "--power", "--distance", "--voltage", "--drop", "--pf", "--gf", "--tf",
-                               "--supply", "--laying", "--cable", "--project", "--append"}) {
+                               "--supply", "--laying", "--cable", "--project", "--append", "--insulation",
+                               "--fault-current", "--fault-time", "--let-through", "--device-rating", "--device-kind"}) {
         CLI::Option* option = app.get_option(single);
         batch->excludes(option);
         option->option_text(option->get_type_name());
@@ -99,7 +139,7 @@ int run(int argc, char** argv, std::ostream& out) {
     if (o.batch) {
         if (!o.format.empty() && o.format != "csv" && o.format != "jsonl")
             return usageError(std::cerr, "--format: with --batch, csv or jsonl");
-        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr);
+        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr, o.failOnCheck);
     }
     if (o.format == "csv" || o.format == "jsonl")
         return usageError(std::cerr, "--format: " + o.format + " needs --batch");

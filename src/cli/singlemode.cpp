@@ -49,6 +49,12 @@ void applyOptions(const Options& o, MainFields& f) {
     setText(f.pf1, o.pf);
     setText(f.gf1, o.gf);
     setText(f.tf1, o.tf);
+    setText(f.checks.insulation, o.insulation);
+    setText(f.checks.faultCurrent, o.faultCurrent);
+    setText(f.checks.faultTime, o.faultTime);
+    setText(f.checks.letThrough, o.letThrough);
+    setText(f.checks.deviceRating, o.deviceRating);
+    setText(f.checks.deviceKind, o.deviceKind);
     applyChoices(o, f);
 }
 
@@ -64,7 +70,7 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         const bool showsWorking = o.format == "sheet" || o.format == "html" || o.format == "json";
         Working working;
         CalcOutcome outcome;
-        calculate(f, Point, outcome, showsWorking ? &working : nullptr);
+        calculate(f, Point, outcome, showsWorking || o.failOnCheck ? &working : nullptr);
         applyOutcome(f, outcome);
         if (outcome.kind == OutcomeKind::Message) return fail(err, outcome.text, Rejected);
         if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
@@ -74,8 +80,10 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         } else if (o.format == "report") {
             out << composeReport(f, ReportLayout::File, Point);
         } else if (o.format == "json") {
-            const nlohmann::ordered_json doc{
-                {"fields", fieldsJson(f)}, {"result", resultJson(outcome)}, {"working", workingJson(working)}};
+            const nlohmann::ordered_json doc{{"fields", fieldsJson(f)},
+                                             {"result", resultJson(outcome)},
+                                             {"working", workingJson(working)},
+                                             {"checks", checksJson(working.checks)}};
             out << doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else if (o.format == "sheet") {
             out << composeSheet(working, f.projectname);
@@ -83,6 +91,10 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
             out << composeSheetHtml(working, f.projectname);
         } else {
             printText(f, out);
+        }
+        if (o.failOnCheck && working.checks.anyFailed()) {
+            for (const std::string& line : working.checks.failureSummary()) err << "cablesize: " << line << '\n';
+            return CheckFailed;
         }
         return Success;
     } catch (const ChoiceOutOfRange& e) {
