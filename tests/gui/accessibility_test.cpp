@@ -102,6 +102,7 @@ private slots:
     void initTestCase() {
         guitest::startProgram();
         Cable->workingWindow();  // built when first asked for; checked with the others
+        Cable->checksDialog();   // so is the dialog of the checks' inputs
     }
     void cleanupTestCase() { guitest::endProgram(); }
 

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(menus.indexOf("&Calculation") + 1, menus.indexOf(Cable->Help1->menuAction()->text()));
         QStringList items;
         for (QAction* item : Cable->Calculation1->actions()) items << item->text();
-        QCOMPARE(items, QStringList({"Show &Working", "&Export Sheet as PDF..."}));
+        QCOMPARE(items, QStringList({"Show &Working", "&Export Sheet as PDF...", "&Checks..."}));
     }
 
     void goThenShowWorkingShowsItsNumbers() {
