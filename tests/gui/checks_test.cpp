@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 using namespace cablecalc;
 using guitest::boxTexts;
@@ -148,6 +149,20 @@ private slots:
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
         QCOMPARE(guitest::inputTexts(), withChecks);
         QCOMPARE(Cable->snapshot().checks, CheckFields{});
+    }
+
+    void userGuideBesideHowItWorks() {
+        QCOMPARE(Cable->Howitworks1->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(Cable->UserGuide1->text(), QString("&User Guide"));
+        Cable->UserGuide1->trigger();
+        auto* guide = Cable->findChild<QTextBrowser*>("guideText");
+        QVERIFY(guide && guide->window()->isVisible());
+        const QString text = guide->toPlainText();
+        for (const char* part : {"The grouping factor G.F.", "What the built-in ratings assume", "Reconciliation",
+                                 "Short-circuit withstand", "What the checks do not cover", "Schedules",
+                                 "The command line"})
+            QVERIFY2(text.contains(part), part);
+        guide->window()->close();
     }
 
     void aDropAboveThePermittedMarksTheResultingDrop() {
