@@ -35,7 +35,7 @@ void put(const std::string& path, const char* bytes, std::size_t size) {
 bool sameFields(const MainFields& a, const MainFields& b) {
     return a.projectname == b.projectname && a.power == b.power && a.dist1 == b.dist1 && a.voltage1 == b.voltage1 &&
            a.DU1 == b.DU1 && a.pf1 == b.pf1 && a.gf1 == b.gf1 && a.tf1 == b.tf1 && a.Supply == b.Supply &&
-           a.location == b.location && a.ListBox1 == b.ListBox1 && a.cables == b.cables;
+           a.location == b.location && a.ListBox1 == b.ListBox1 && a.cables == b.cables && a.checks == b.checks;
 }
 
 }  // namespace

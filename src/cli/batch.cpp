@@ -248,7 +248,8 @@ std::unique_ptr<RowWriter> rowWriter(const std::string& format, Output& out, con
 
 }  // namespace
 
-int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err) {
+int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err,
+             bool failOnCheck) {
     Output output(out);
     Progress progress(err, ::isatty(STDERR_FILENO) == 1);
     try {
@@ -268,16 +269,19 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
 
         ScheduleRowSizer sizer(layout, record.separator == ';' ? ',' : Point);
         long rows = 0;
-        bool anyFailed = false;
+        bool anyFailed = false, anyCheckFailed = false;
         while (reader.next(record)) {
-            anyFailed = !sizer.size(record.cells) || anyFailed;
+            const bool sized = sizer.size(record.cells);
+            anyFailed = anyFailed || !sized;
+            anyCheckFailed = anyCheckFailed || (sized && sizer.checks().anyFailed());
             writer->row(++rows, record, sizer);
             progress.rowDone(rows);
         }
         writer->finish();
         output.flush();
         progress.clear();
-        return anyFailed ? Rejected : Success;
+        if (anyFailed) return Rejected;
+        return failOnCheck && anyCheckFailed ? CheckFailed : Success;
     } catch (const Error& e) {
         try {
             output.flush();  // the rows done before the failure

@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "version.h"
+#include "core/checks/checkinputs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -118,6 +119,49 @@ bool storePlain(Options& o, std::string_view name, std::string_view value) {
     return (o.*v->index).has_value();
 }
 
+// A check's number option: refused at once, as a usage error naming the input and its range.
+CLI::Option* addCheckNumber(CLI::App& app, const std::string& name, std::optional<std::string>& target,
+                            std::string CheckFields::*field, const std::string& help, const std::string& typeName) {
+    return app.add_option(name, target, help)
+        ->type_name(typeName)
+        ->group("Checks (advisory)")
+        ->check(CLI::Validator(
+            [field](std::string& text) {
+                CheckFields only;
+                only.*field = text;
+                const auto problems = readCheckFields(only).problems;
+                return problems.empty() ? std::string() : problems.front();
+            },
+            ""));
+}
+
+// The checks' inputs, all optional, and whether a failed check fails the run.
+void defineCheckOptions(CLI::App& app, Options& o, std::vector<CLI::Option*>& single) {
+    const auto kind = [&](const std::string& name, std::optional<std::string>& target, const std::string& help,
+                          std::vector<std::string> names) {
+        return app.add_option(name, target, help)
+            ->type_name("KIND")
+            ->group("Checks (advisory)")
+            ->check(CLI::IsMember(std::move(names)));
+    };
+    single.push_back(kind("--insulation", o.insulation, "Cable insulation: pvc (70 C) or xlpe (XLPE/EPR, 90 C)",
+                          {"pvc", "xlpe"}));
+    single.push_back(addCheckNumber(app, "--fault-current", o.faultCurrent, &CheckFields::faultCurrent,
+                                    "Prospective short-circuit current Ik in kA", "KA"));
+    CLI::Option* time = addCheckNumber(app, "--fault-time", o.faultTime, &CheckFields::faultTime,
+                                       "Fault clearing time t in s (0.01 to 5)", "S");
+    CLI::Option* letThrough =
+        addCheckNumber(app, "--let-through", o.letThrough, &CheckFields::letThrough,
+                       "The protective device's let-through energy I2t in A2s, instead of --fault-time", "A2S");
+    single.push_back(time);
+    single.push_back(letThrough);
+    single.push_back(addCheckNumber(app, "--device-rating", o.deviceRating, &CheckFields::deviceRating,
+                                    "Protective device's rated current In in A", "A"));
+    single.push_back(kind("--device-kind", o.deviceKind, "Protective device: breaker or fuse (gG)", {"breaker", "fuse"}));
+    app.add_flag("--fail-on-check", o.failOnCheck, "Exit with status 3 when a check fails")->group("Checks (advisory)");
+    time->excludes(letThrough);
+}
+
 // Defines every option on `app`, storing into `o`, in the order and with the texts of the help.
 void defineOptions(CLI::App& app, Options& o) {
     app.set_version_flag("--version", std::string("cablesize ") + CABLECALC_VERSION);
@@ -125,6 +169,7 @@ void defineOptions(CLI::App& app, Options& o) {
 
     std::vector<CLI::Option*> single;
     for (const ValueOption& field : FieldOptions) single.push_back(addValueOption(app, o, field)->group("Fields"));
+    defineCheckOptions(app, o, single);
     single.push_back(addValueOption(app, o, ProjectOption));
     app.add_option("--format", o.format,
                    "text (default), json, report, sheet or html; with --batch: csv (default), jsonl or xlsx")
@@ -136,7 +181,10 @@ void defineOptions(CLI::App& app, Options& o) {
             ->type_name("FILE");
     app.footer(
         "Texts take the point as decimal separator. Exit status: 0 success, 1 input rejected,\n"
-        "2 error, 64 usage.\n\n"
+        "2 error, 3 a check failed (only with --fail-on-check), 64 usage.\n\n"
+        "The checks are advisory and never change the sizing: short-circuit withstand by the\n"
+        "adiabatic equation (t up to 5 s), overload protection (Ib <= In <= Iz, I2 <= 1.45 Iz),\n"
+        "and the drop of the recommendation against the permitted drop.\n\n"
         "Schedules (--batch): CSV with a header row naming the columns project, power, distance,\n"
         "voltage, drop, pf, gf, tf, supply, laying and cable, as the options above take them (any\n"
         "order; a missing column leaves its field as at start; other columns are carried through).\n"

@@ -113,4 +113,81 @@ nlohmann::ordered_json workingJson(const Working& w) {
     };
 }
 
+namespace {
+
+nlohmann::ordered_json optionalJson(const std::optional<std::string>& text) {
+    return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
+}
+nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+// Name, asked and passed (null when not asked), then what it needs or its numbers.
+nlohmann::ordered_json checkJson(const char* name, bool asked, bool passed, const std::string& missing) {
+    nlohmann::ordered_json check{{"name", name}, {"asked", asked}, {"passed", asked ? nlohmann::ordered_json(passed) : nlohmann::ordered_json()}};
+    if (!asked) check["missing"] = missing;
+    return check;
+}
+
+nlohmann::ordered_json withstandJson(const WithstandCheck& c) {
+    auto check = checkJson(WithstandName, c.asked, c.passed, c.missing);
+    if (!c.asked) return check;
+    check["conductor"] = c.conductor == Conductor::Copper ? "copper" : "aluminium";
+    check["insulation"] = InsulationNames[static_cast<int>(c.insulation)];
+    check["fault_current_ka"] = optionalJson(c.faultCurrent);
+    check["fault_time_s"] = optionalJson(c.faultTime);
+    check["energy_a2s"] = c.energy;
+    check["k"] = c.k;
+    check["conductor_mm2"] = c.conductorSize;
+    check["runs"] = c.runs;
+    check["cross_section_mm2"] = c.crossSection;
+    check["withstand_a2s"] = c.withstandEnergy;
+    check["minimum_cross_section_mm2"] = c.minimumCrossSection;
+    check["passing_size"] = optionalJson(c.passingSize);
+    return check;
+}
+
+nlohmann::ordered_json overloadJson(const OverloadCheck& c) {
+    auto check = checkJson(OverloadName, c.asked, c.passed, c.missing);
+    if (!c.asked) return check;
+    check["device_kind"] = DeviceKindNames[static_cast<int>(c.kind)];
+    check["load_current"] = c.loadCurrent;
+    check["device_rating"] = c.deviceRating;
+    check["rating"] = c.rating;
+    check["capacity"] = c.capacity;
+    check["trip_factor"] = c.tripFactor;
+    check["trip_current"] = c.tripCurrent;
+    check["trip_limit"] = c.tripLimit;
+    check["load_within_device"] = c.loadWithinDevice;
+    check["device_within_capacity"] = c.deviceWithinCapacity;
+    check["trip_within_limit"] = c.tripWithinLimit;
+    check["largest_protected_rating"] = c.largestProtected;
+    check["passing_size"] = optionalJson(c.passingSize);
+    return check;
+}
+
+nlohmann::ordered_json dropJson(const DropCheck& c) {
+    auto check = checkJson(DropName, true, c.passed, "");
+    check["drop"] = c.drop;
+    check["allowed_drop"] = c.allowed;
+    check["drop_percent"] = c.dropPercent;
+    check["permitted_percent"] = c.permittedPercent;
+    check["runs"] = c.runs;
+    check["passing_size"] = optionalJson(c.passingSize);
+    if (c.passingSize) {
+        check["passing_drop"] = c.passingDrop;
+        check["passing_drop_percent"] = c.passingDropPercent;
+    }
+    return check;
+}
+
+}  // namespace
+
+nlohmann::ordered_json checksJson(const Checks& checks) {
+    return {{"input_problems", checks.inputProblems},
+            {"withstand", withstandJson(checks.withstand)},
+            {"overload", overloadJson(checks.overload)},
+            {"drop", dropJson(checks.drop)}};
+}
+
 }  // namespace cablecalc::cli

@@ -13,5 +13,8 @@ nlohmann::ordered_json fieldsJson(const MainFields& fields);
 nlohmann::ordered_json resultJson(const CalcOutcome& outcome);
 // The "working" object: how that result was reached, at full precision.
 nlohmann::ordered_json workingJson(const Working& working);
+// The "checks" object: the inputs not taken, then each check's name, whether it was asked
+// and passed, and its numbers.
+nlohmann::ordered_json checksJson(const Checks& checks);
 
 }  // namespace cablecalc::cli

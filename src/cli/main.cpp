@@ -7,6 +7,7 @@
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
 #include "core/calculate.h"
+#include "core/checks/checkinputs.h"
 #include "core/fileio.h"
 #include "core/textfile.h"
 
@@ -35,7 +36,7 @@ int run(int argc, char** argv, std::ostream& out) {
             return usageError(std::cerr, "--format: with --batch, csv, jsonl or xlsx");
         if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
             return usageError(std::cerr, "--format xlsx: writes a workbook; standard output is a terminal");
-        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr);
+        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr, o.failOnCheck);
     }
     if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx")
         return usageError(std::cerr, "--format: " + o.format + " needs --batch");

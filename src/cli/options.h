@@ -15,6 +15,9 @@ struct Options {
     // Field texts; a text left out leaves its field empty (or as the project file has it).
     std::optional<std::string> projectName, power, distance, voltage, drop, pf, gf, tf;
     std::optional<int> supply, laying, cable;
+    // The checks' inputs, applied on top of the project file's like the field texts.
+    std::optional<std::string> insulation, faultCurrent, faultTime, letThrough, deviceRating, deviceKind;
+    bool failOnCheck = false;  // a failed check exits with CheckFailed
     std::optional<std::string> project;  // read first, as the Open dialog does
     std::string format;                  // empty: the mode's default
     std::optional<std::string> append;
@@ -32,7 +35,7 @@ using cablecalc::refusedSupply;
 using cablecalc::supplyIndex;
 
 // Exit statuses.
-enum Status { Success = 0, Rejected = 1, Failed = 2, Usage = 64 };
+enum Status { Success = 0, Rejected = 1, Failed = 2, CheckFailed = 3, Usage = 64 };
 
 // A usage error on standard error: "cablesize: ", the text, and a hint to --help.
 int usageError(std::ostream& err, std::string_view text);

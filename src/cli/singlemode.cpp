@@ -36,7 +36,10 @@ std::string composeShown(const std::string& format, const MainFields& f, const C
                          const Working& working) {
     if (format == "json") {
         const nlohmann::ordered_json doc{
-            {"fields", fieldsJson(f)}, {"result", resultJson(outcome)}, {"working", workingJson(working)}};
+            {"fields", fieldsJson(f)},
+            {"result", resultJson(outcome)},
+            {"working", workingJson(working)},
+            {"checks", checksJson(working.checks)}};
         return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
     }
     if (format == "sheet") return composeSheet(working, f.projectname);
@@ -83,6 +86,12 @@ void applyOptions(const Options& o, MainFields& f) {
     setText(f.pf1, o.pf);
     setText(f.gf1, o.gf);
     setText(f.tf1, o.tf);
+    setText(f.checks.insulation, o.insulation);
+    setText(f.checks.faultCurrent, o.faultCurrent);
+    setText(f.checks.faultTime, o.faultTime);
+    setText(f.checks.letThrough, o.letThrough);
+    setText(f.checks.deviceRating, o.deviceRating);
+    setText(f.checks.deviceKind, o.deviceKind);
     applyChoices(o, f);
 }
 
@@ -94,7 +103,7 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         const bool showsWorking = o.format == "sheet" || o.format == "html" || o.format == "json";
         Working working;
         CalcOutcome outcome;
-        calculate(f, Point, outcome, showsWorking ? &working : nullptr);
+        calculate(f, Point, outcome, showsWorking || o.failOnCheck ? &working : nullptr);
         applyOutcome(f, outcome);
         if (outcome.kind == OutcomeKind::Message) return fail(err, outcome.text, Rejected);
         if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
@@ -107,6 +116,10 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
             const std::string shown = composeShown(o.format, f, outcome, working);
             // Typed names are shown on a terminal, never obeyed by it.
             out << (::isatty(STDOUT_FILENO) ? escapeControls(shown) : shown);
+        }
+        if (o.failOnCheck && working.checks.anyFailed()) {
+            for (const std::string& line : working.checks.failureSummary()) err << "cablesize: " << line << '\n';
+            return CheckFailed;
         }
         return Success;
     } catch (const ChoiceOutOfRange& e) {

@@ -1,5 +1,6 @@
 #include "core/calculate.h"
 
+#include "core/checks/checks.h"
 #include "core/incheck.h"
 #include "core/numtext.h"
 
@@ -80,13 +81,15 @@ std::string itemText(const std::vector<std::string>& items, int index) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-// What only the window knows: its item texts and the power factor DC set aside.
-void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc, Working& w) {
+// What only the window knows: its item texts, the power factor DC set aside and the
+// checks' inputs; then the checks, and the notes that speak of them.
+void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc, char separator, Working& w) {
     w.supply = itemText(supplyItems(), fields.Supply);
     w.laying = itemText(locationItems(), fields.location == 0 ? 0 : 1);
     w.cableType = itemText(fields.cables, fields.ListBox1);
     w.dcPowerFactorOne = dc;
     w.enteredCosPhi = enteredCosPhi;
+    w.checks = runChecks(w, readCheckFields(fields.checks, separator));
     w.notes = workingNotes(w);
 }
 
@@ -146,7 +149,7 @@ void calculate(const MainFields& fields, char separator, CalcOutcome& out, Worki
     out.results.vcross1 = out.numbers.DropSize;
     setGeneral(out.results.current, out.numbers.Current, separator);
     setGeneral(out.results.DU2, out.numbers.DropPercent, separator);
-    if (working) recordWindowChoices(fields, value[Pf], dc, *working);
+    if (working) recordWindowChoices(fields, value[Pf], dc, separator, *working);
 }
 
 CalcOutcome calculate(const MainFields& fields, char separator) {

@@ -3,6 +3,8 @@
 // The window snapshots its controls into this, the core works on it, and the
 // window writes it back; cablesize keeps one for a whole run.
 
+#include "core/checks/checkinputs.h"
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct MainFields {
     int location = 1;  // item index, -1 none
     std::vector<std::string> cables;  // items of ListBox1
     int ListBox1 = -1;                // selected cable, -1 none
+    CheckFields checks;               // the advisory checks' inputs (Calculation > Checks...)
 
     MainFields();  // the start state of the window
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace cablecalc {
 namespace {
@@ -22,12 +23,50 @@ int clampToGroup(int index, std::size_t count) {
     return std::min(index, static_cast<int>(count) - 1);
 }
 
+// The checks' inputs after line 11, when any is set: a line "Checks", then the
+// insulation index, four number texts and the device kind index (-1: not given).
+// Whatever else follows line 11 is read past, as it always was.
+constexpr std::string_view ChecksMark = "Checks";
+constexpr std::array<std::string CheckFields::*, 4> CheckNumberLines{
+    &CheckFields::faultCurrent, &CheckFields::faultTime, &CheckFields::letThrough, &CheckFields::deviceRating};
+
+template <std::size_t N>
+int choiceIndex(const std::string& text, const char* const (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == names[i]) return static_cast<int>(i);
+    return -1;
+}
+
+template <std::size_t N>
+std::string choiceText(int index, const char* const (&names)[N]) {
+    const int held = clampToGroup(index, N);
+    return held < 0 ? std::string() : names[held];
+}
+
+void readCheckLines(TextReader& in, CheckFields& checks, char separator) {
+    checks = {};
+    if (in.atEnd() || in.readLine(ChecksMark.size() + 1) != ChecksMark) return;
+    checks.insulation = choiceText(in.readIntegerLine(), InsulationNames);
+    for (const auto member : CheckNumberLines) {
+        if (in.atEnd()) return;
+        const auto value = in.readRealLine();
+        checks.*member = value ? formatGeneral(*value, separator) : std::string();
+    }
+    if (!in.atEnd()) checks.deviceKind = choiceText(in.readIntegerLine(), DeviceKindNames);
+}
+
 }  // namespace
 
 std::string projectFileText(const MainFields& fields) {
     std::string text = fields.projectname + "\r\n";
     for (const auto member : NumberLines) text += fields.*member + "\r\n";
     for (const int index : {fields.Supply, fields.location, fields.ListBox1}) text += std::to_string(index) + "\r\n";
+    const CheckFields& checks = fields.checks;
+    if (!checks.anySet()) return text;
+    text.append(ChecksMark).append("\r\n");
+    text += std::to_string(choiceIndex(checks.insulation, InsulationNames)) + "\r\n";
+    for (const auto member : CheckNumberLines) text += checks.*member + "\r\n";
+    text += std::to_string(choiceIndex(checks.deviceKind, DeviceKindNames)) + "\r\n";
     return text;
 }
 
@@ -46,6 +85,7 @@ void ReadProjectFile(const std::string& path, MainFields& fields, char separator
     fields.location = clampToGroup(in.readIntegerLine(), locationItems().size());
     const int cable = in.readIntegerLine();
     fields.ListBox1 = cable >= 0 && cable < static_cast<int>(fields.cables.size()) ? cable : -1;
+    readCheckLines(in, fields.checks, separator);
     in.close();
 }
 

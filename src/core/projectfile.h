@@ -1,6 +1,7 @@
 #pragma once
 // The project file: the main window's inputs in 11 CR LF lines (the project name,
-// the seven number texts, then the supply, laying and cable indexes).
+// the seven number texts, then the supply, laying and cable indexes), and, only when
+// one is set, a line "Checks" and six more for the checks' inputs, which a reader of 11 lines never sees.
 
 #include "core/mainfields.h"
 
@@ -26,6 +27,7 @@ void WriteProjectFile(const std::string& path, const MainFields& fields);
 // a blank number line reads as an empty field, a missing one as 0; a different
 // supply rebuilds the cable list; radio indexes are held to the groups (below 0:
 // none, beyond the last: the last); a cable index outside the list selects none.
+// The checks' lines, read by the same rules, default to not given when absent.
 // Failures throw IoError.
 void ReadProjectFile(const std::string& path, MainFields& fields, char separator);
 

@@ -2,6 +2,9 @@
 set(CABLECORE_SOURCES
   calculate.cpp
   choices.cpp
+  checks/checkinputs.cpp
+  checks/checks.cpp
+  checks/checksheet.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp

@@ -15,7 +15,7 @@
 namespace {
 
 const std::string ResultHeader =
-    "current,capacity_cables,capacity_size,recommended_cables,recommended_size,drop_percent,governed_by,error\n";
+    "current,capacity_cables,capacity_size,recommended_cables,recommended_size,drop_percent,governed_by,checks,error\n";
 
 // Good rows, a row failing with each kind of message and of error, quoted cells with commas,
 // quotes and line breaks, and a column of our own carried through.
@@ -35,18 +35,18 @@ const std::string Schedule =
 const std::string ScheduleCsv =
     "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,note," + ResultHeader +
     "Pump house,100,0.8,1,1,500,400,3,0,0,0,worked example,180.427251732102,4,1x35mm2,11,1x185mm2,2.65625,"
-    "voltage drop,\n"
+    "voltage drop,ok,\n"
     "\"Fan, roof\",5,0.9,1,1,40,230,3,ac1,air,0,,24.1545893719807,2,1x1.5mm2,2,1x6mm2,2.68431001890359,"
-    "voltage drop,\n"
+    "voltage drop,ok,\n"
     "\"Lift \"\"B\"\"\",2,0.5,1,1,50,110,2,dc,air,1,\"pf becomes 1\non the window\",18.1818181818182,2,1x35mm2,2,"
-    "1x35mm2,1.70578512396694,current capacity,\n"
-    "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,,,,,,,,,Invalid Floating Point in Power field\n"
-    "Bad pf,100,2,1,1,500,400,3,0,0,0,,,,,,,,,Invalid Cos(PHI)\n"
-    "No cable,100,0.8,1,1,500,400,3,0,0,,,,,,,,,,Choose a Cable from list\n"
-    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,'' is not a valid floating point value.\n"
-    "Zero volts,100,0.8,1,1,500,0,3,0,0,0,,,,,,,,,Floating point division by zero.\n"
-    "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,Too many parallel cables required\n"
-    "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,supply: not an index or a known name: ac2\n";
+    "1x35mm2,1.70578512396694,current capacity,ok,\n"
+    "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Floating Point in Power field\n"
+    "Bad pf,100,2,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Cos(PHI)\n"
+    "No cable,100,0.8,1,1,500,400,3,0,0,,,,,,,,,,,Choose a Cable from list\n"
+    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,,'' is not a valid floating point value.\n"
+    "Zero volts,100,0.8,1,1,500,0,3,0,0,0,,,,,,,,,,Floating point division by zero.\n"
+    "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,,Too many parallel cables required\n"
+    "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,,supply: not an index or a known name: ac2\n";
 
 class Batch : public ::testing::Test {
 protected:
@@ -117,9 +117,9 @@ TEST_F(Batch, AllGoodIsStatusZeroWhateverTheLineEndsAndMissingColumns) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "cable,power,pf,gf,tf,distance,voltage,drop," + ResultHeader +
-                         "0,100,0.8,1,1,500,400,3,180.427251732102,4,1x50mm2,11,1x185mm2,2.65625,voltage drop,\n"
+                         "0,100,0.8,1,1,500,400,3,180.427251732102,4,1x50mm2,11,1x185mm2,2.65625,voltage drop,ok,\n"
                          "4,100,0.8,1,1,500,400,3,180.427251732102,1,3x70/35mm2,2,3x185/95mm2,2.78046875,"
-                         "voltage drop,\n");
+                         "voltage drop,ok,\n");
 }
 
 TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
@@ -158,7 +158,7 @@ TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
-    const std::string goodOut = "1,,,,,,,,,'' is not a valid floating point value.\n";
+    const std::string goodOut = "1,,,,,,,,,,'' is not a valid floating point value.\n";
     const struct {
         const char* what;
         std::string input;
@@ -333,3 +333,44 @@ TEST_F(Batch, ProgressOnATerminalOnlyAndClearedAtTheEnd) {
 }
 
 }  // namespace
+
+TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
+    const std::string schedule =
+        "power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,let_through,device_a,"
+        "device_kind\n"
+        "100,0.8,1,1,500,400,3,0,0,0,,,,,,\n"
+        "100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,,1411,breaker\n"
+        "160,0.85,0.75,0.94,200,400,4,0,0,5,xlpe,10,,,,\n"
+        "100,0.8,1,1,500,400,3,0,0,0,,,9,,,fuse\n"
+        "100,2,1,1,500,400,3,0,0,0,pvc,64,1,,,\n";
+    const std::string inputs = schedule.substr(schedule.find('\n') + 1);
+    const CliRun r = runCablesize({"--batch", "-"}, schedule);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.substr(line.find(",current,")), ",current,capacity_cables,capacity_size,recommended_cables,"
+                                                   "recommended_size,drop_percent,governed_by,checks,error");
+    const char* checksCells[] = {
+        "voltage drop,ok,",
+        "voltage drop,short-circuit withstand; overload protection,",
+        "current capacity,voltage drop above the permitted,",
+        "voltage drop,Fault clearing time t must be a number from 0.01 to 5 s.,",
+        ",,Invalid Cos(PHI)",
+    };
+    for (const char* cells : checksCells) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.substr(line.size() - std::string(cells).size()), cells) << line;
+    }
+
+    // Sized rows only, with --fail-on-check: status 3 when a check failed, 0 otherwise.
+    const std::string header = schedule.substr(0, schedule.find('\n') + 1);
+    const std::string okRow = "100,0.8,1,1,500,400,3,0,0,0,,,,,,\n";
+    EXPECT_EQ(runCablesize({"--batch", "-", "--fail-on-check"}, header + okRow).status, 0);
+    EXPECT_EQ(runCablesize({"--batch", "-"}, header + okRow + "160,0.85,0.75,0.94,200,400,4,0,0,5,,,,,,\n").status, 0);
+    EXPECT_EQ(
+        runCablesize({"--batch", "-", "--fail-on-check"}, header + okRow + "160,0.85,0.75,0.94,200,400,4,0,0,5,,,,,,\n")
+            .status,
+        3);
+}

@@ -128,7 +128,18 @@ TEST(CablesizeWorking, SheetOfTheWorkedExample) {
               "  n runs make 3n + ceil(n/2) cables: three single-core cables per run, and one\n"
               "  neutral cable for every two runs.\n"
               "  Current capacity  n = 1  4 x 1x35mm2\n"
-              "  Recommended       n = 3  11 x 1x185mm2\n");
+              "  Recommended       n = 3  11 x 1x185mm2\n"
+              "\n"
+              "Checks\n"
+              "------\n"
+              "  Advisory: they never change the sizing.\n"
+              "  Short-circuit withstand: I2t <= k^2 x S^2 (adiabatic, t up to 5 s).\n"
+              "  Not asked: needs the insulation, the fault current Ik and the fault clearing\n"
+              "  time t or the let-through energy I2t.\n"
+              "  Overload protection: Ib <= In <= Iz and I2 <= 1.45 x Iz.\n"
+              "  Not asked: needs the device rating In and the device kind.\n"
+              "  Voltage drop: the recommendation's drop against the permitted one.\n"
+              "  Verdict: passes, 2.65625 % <= 3 %.\n");
 }
 
 TEST(CablesizeWorking, HtmlIsOneWellFormedPageWithTheChart) {

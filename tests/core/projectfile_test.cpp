@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 using namespace cablecalc;
@@ -391,4 +392,43 @@ TEST_F(ProjectFile, AFailureWhileWritingKeepsTheOldFileWhole) {
     EXPECT_EQ(got, "I/O error 27");
     EXPECT_EQ(readBytes(path), "old\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"p.CBL"});
+}
+
+TEST_F(ProjectFile, CheckInputsFollowTheElevenLinesOnlyWhenOneIsSet) {
+    MainFields saved = validInputs();
+    saved.checks = {"xlpe", "25", "0.40", "", "630", "fuse"};
+    WriteProjectFile(dir.path("c"), saved);
+    const std::string eleven = lines({"Pump house", "75", "120", "400", "3", "0.85", "0.8", "1", "0", "0", "4"});
+    EXPECT_EQ(readBytes(dir.path("c")), eleven + lines({"Checks", "1", "25", "0.40", "", "630", "1"}));
+
+    MainFields window;
+    ReadProjectFile(dir.path("c"), window, '.');
+    EXPECT_EQ(window.checks, (CheckFields{"xlpe", "25", "0.4", "", "630", "fuse"}));
+    // Its first eleven lines say what a file without the checks says.
+    const MainFields today = readFrom(eleven);
+    EXPECT_EQ(numberTexts(window), numberTexts(today));
+    EXPECT_EQ(window.projectname, today.projectname);
+    EXPECT_EQ(std::tie(window.Supply, window.location, window.ListBox1),
+              std::tie(today.Supply, today.location, today.ListBox1));
+
+    // A file without them leaves none set, whatever the window held.
+    EXPECT_EQ(readFrom(eleven, window).checks, CheckFields{});
+
+    const struct {
+        const char* what;
+        std::string extra;
+        CheckFields checks;
+    } cases[] = {
+        {"indexes held to the choices", lines({"Checks", "7", "1", "", "1e3", "", "-4"}), {"xlpe", "1", "", "1000", "", ""}},
+        {"cut short", lines({"Checks", "0", "12.50"}), {"pvc", "12.5", "", "", "", ""}},
+        {"none given", lines({"Checks", "-1", "", "", "", "", "-1"}), {}},
+        {"not our lines", lines({"Checks2", "0", "1"}), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readFrom(eleven + c.extra).checks, c.checks) << c.what;
+
+    MainFields f;
+    writeBytes(dir.path("bad"), eleven + lines({"Checks", "0", "2,5"}));
+    EXPECT_EQ(failureOf([&] { ReadProjectFile(dir.path("bad"), f, '.'); }), "Invalid numeric input");
+    EXPECT_EQ(f.ListBox1, 4);
+    EXPECT_EQ(f.checks.insulation, "pvc");
 }

@@ -237,8 +237,9 @@ TEST(Working, NotesSayWhatNeverChangesAResult) {
     } cases[] = {
         {"worked example", {}},
         {"the current governs",
-         {"The drop of the recommendation, 12.6 V, exceeds the permitted 11 V because the current capacity governs: "
-          "fewer or smaller cables could not carry the current, so a larger drop is accepted.",
+         {"The drop of the recommendation, 12.6 V, exceeds the permitted 11 V: the current capacity governs, so the "
+          "recommendation is its choice, 2 runs of 1x120mm2, which carries the current but drops more than permitted. "
+          "2 runs of 1x150mm2 would meet both the current and the drop, at 10.29 V (2.5725 %).",
           "Under DC the power factor was taken as 1: only the resistance enters the drop."}},
         {"DC Al in air", {"Under DC the power factor was taken as 1 (the P.F. field held 0.5): only the resistance "
                           "enters the drop."}},

@@ -114,6 +114,7 @@ private slots:
     void initTestCase() {
         guitest::startProgram();
         Cable->workingWindow();  // built when first asked for; checked with the others
+        Cable->checksDialog();   // so is the dialog of the checks' inputs
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());  // recent schedules kept apart
         schedule = newScheduleWindow();
         guitest::typeWorkedExample();

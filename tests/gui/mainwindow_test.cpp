@@ -291,7 +291,7 @@ private slots:
             return QString(menu->title()).remove('&') + ": " + items.join(", ");
         };
         QCOMPARE(shown(Cable->File1), QString("File: New, Open, Save As, Print, Print to File, Exit"));
-        QCOMPARE(shown(Cable->Help1), QString("Help: About, How it works"));
+        QCOMPARE(shown(Cable->Help1), QString("Help: About, How it works, User Guide"));
         const QList<QAction*> titles = Cable->MainMenu1->actions();
         QCOMPARE(titles.first()->menu(), Cable->File1);
         QCOMPARE(titles.last()->menu(), Cable->Help1);

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(menus.indexOf("&Calculation") < menus.indexOf(Cable->Help1->menuAction()->text()));
         QStringList items;
         for (QAction* item : Cable->Calculation1->actions()) items << item->text();
-        QCOMPARE(items, QStringList({"Show &Working", "&Export Sheet as PDF..."}));
+        QCOMPARE(items, QStringList({"Show &Working", "&Export Sheet as PDF...", "&Checks..."}));
     }
 
     void goThenShowWorkingShowsItsNumbers() {

@@ -29,6 +29,10 @@ if has cablecalc; then
     "usr/share/icons/hicolor/scalable/mimetypes/application-x-cablecalc-project.svg"
     "usr/share/metainfo/$id.metainfo.xml"
     "usr/share/mime/packages/$id.xml"
+    usr/share/doc/cablecalc/user-guide.html
+    usr/share/doc/cablecalc/main-window.png
+    usr/share/doc/cablecalc/checks-dialog.png
+    usr/share/doc/cablecalc/marked-drop.png
   )
 fi
 want=$(printf '%s\n' "${expected[@]}" | sort)

@@ -20,8 +20,16 @@ struct ScheduleRowSizer::ChoiceColumn {
     std::optional<int> (*parse)(std::string_view);
 };
 
+// The checks' cells go into their texts as the check options do.
+struct ScheduleRowSizer::CheckColumn {
+    ScheduleColumn column;
+    std::string CheckFields::*field;
+    bool number;  // takes the file's decimal mark
+};
+
 namespace {
 
+using CheckColumn = ScheduleRowSizer::CheckColumn;
 using TextColumn = ScheduleRowSizer::TextColumn;
 using ChoiceColumn = ScheduleRowSizer::ChoiceColumn;
 
@@ -38,7 +46,29 @@ constexpr ChoiceColumn ChoiceColumns[] = {
     {ScheduleColumn::Cable, &Choices::cable, integerText},
 };
 
+constexpr CheckColumn CheckColumns[] = {
+    {ScheduleColumn::Insulation, &CheckFields::insulation, false},
+    {ScheduleColumn::FaultKa, &CheckFields::faultCurrent, true},
+    {ScheduleColumn::FaultS, &CheckFields::faultTime, true},
+    {ScheduleColumn::LetThrough, &CheckFields::letThrough, true},
+    {ScheduleColumn::DeviceA, &CheckFields::deviceRating, true},
+    {ScheduleColumn::DeviceKind, &CheckFields::deviceKind, false},
+};
+
 constexpr char Point = '.';
+
+// The cell's text in `field`, its decimal mark made a point where it is a number.
+void takeCell(std::string& field, std::string_view cell, bool number, char decimalMark) {
+    field.assign(cell);
+    if (number && decimalMark != Point) std::replace(field.begin(), field.end(), decimalMark, Point);
+}
+
+void setChecksCell(const Checks& checks, std::string& cell) {
+    cell.clear();
+    for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
+    for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : "; ").append(problem);
+    if (cell.empty()) cell = "ok";
+}
 
 template <std::string MainFields::*Field>
 std::string_view fieldCell(const ScheduleRowSizer& s) {
@@ -53,6 +83,7 @@ constexpr ScheduleResultColumn ResultColumns[] = {
     {"recommended_size", false, false, fieldCell<&MainFields::vcross1>},
     {"drop_percent", true, false, fieldCell<&MainFields::DU2>},
     {"governed_by", false, false, [](const ScheduleRowSizer& s) { return s.governedBy(); }},
+    {"checks", false, false, [](const ScheduleRowSizer& s) { return s.checksCell(); }},
     {"error", false, true, [](const ScheduleRowSizer& s) { return std::string_view(s.failure()); }},
 };
 
@@ -77,6 +108,8 @@ ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMar
     }
     for (const auto& choice : ChoiceColumns)
         if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
+    for (const auto& check : CheckColumns)
+        if (const auto at = layout.index(check.column)) checkCells_.push_back({&check, *at});
 }
 
 bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
@@ -84,16 +117,16 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
     sized_ = false;
     try {
         startFields();
-        for (const auto& [text, cell] : texts_) {
-            std::string& field = fields_.*text->field;
-            field.assign(row[cell]);
-            if (text->number && decimalMark_ != Point) std::replace(field.begin(), field.end(), decimalMark_, Point);
-        }
+        for (const auto& [text, cell] : texts_) takeCell(fields_.*text->field, row[cell], text->number, decimalMark_);
         for (const auto field : startTexts_) fields_.*field = start_.*field;
+        fields_.checks = {};
+        for (const auto& [check, cell] : checkCells_)
+            takeCell(fields_.checks.*check->field, row[cell], check->number, decimalMark_);
         const bool readable = takeChoices(row);
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
-        runCalculate(fields_, Point, outcome_);
+        calculate(fields_, Point, outcome_, &working_);
+        applyOutcome(fields_, outcome_);
     } catch (const Error& e) {
         failure_ = errorBoxText(e.what());
         return false;
@@ -101,6 +134,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
     if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
     if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
     sized_ = outcome_.kind == OutcomeKind::Success;
+    if (sized_) setChecksCell(working_.checks, checksCell_);
     return sized_;
 }
 

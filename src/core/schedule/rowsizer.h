@@ -5,6 +5,7 @@
 
 #include "core/calculate.h"
 #include "core/choices.h"
+#include "core/working/working.h"
 #include "core/mainfields.h"
 #include "core/schedule/schedulelayout.h"
 
@@ -54,6 +55,11 @@ public:
     const std::string& failure() const { return failure_; }
     // "current capacity" or "voltage drop".
     std::string_view governedBy() const;
+    // The advisory checks of a sized row, and its checks cell: "ok", or the failed checks'
+    // names and the check inputs not taken, "; " between them.
+    const Checks& checks() const { return working_.checks; }
+    const Working& working() const { return working_; }
+    std::string_view checksCell() const { return checksCell_; }
 
     // The row's cell of each result column, into `cells`; valid until the next size().
     void results(std::vector<std::string_view>& cells) const;
@@ -61,6 +67,7 @@ public:
     // How the columns of ours reach the fields (defined with the sizer).
     struct TextColumn;
     struct ChoiceColumn;
+    struct CheckColumn;
 
 private:
     void startFields();
@@ -75,11 +82,14 @@ private:
     std::vector<Bound<TextColumn>> texts_;               // in the schedule
     std::vector<std::string MainFields::*> startTexts_;  // not in it: their start texts
     std::vector<Bound<ChoiceColumn>> choices_;
+    std::vector<Bound<CheckColumn>> checkCells_;
     char decimalMark_;
     Choices choicesGiven_;
     const MainFields start_;
     MainFields fields_;
     CalcOutcome outcome_;
+    Working working_;
+    std::string checksCell_;
     std::string failure_;
     bool sized_ = false;
 };

@@ -11,8 +11,9 @@
 namespace cablecalc {
 namespace {
 
-constexpr const char* ColumnNames[ScheduleColumnCount] = {"project", "power", "distance", "voltage", "drop", "pf",
-                                                          "gf",      "tf",    "supply",   "laying",  "cable"};
+constexpr const char* ColumnNames[ScheduleColumnCount] = {
+    "project", "power", "distance", "voltage", "drop",     "pf",      "gf",       "tf",         "supply",
+    "laying",  "cable", "insulation", "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
 
 char lower(char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); }
 

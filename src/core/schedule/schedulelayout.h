@@ -11,8 +11,12 @@
 
 namespace cablecalc {
 
-enum class ScheduleColumn { Project, Power, Distance, Voltage, Drop, Pf, Gf, Tf, Supply, Laying, Cable };
-inline constexpr std::size_t ScheduleColumnCount = 11;
+enum class ScheduleColumn {
+    Project, Power, Distance, Voltage, Drop, Pf, Gf, Tf, Supply, Laying, Cable,
+    // the checks' inputs, all optional
+    Insulation, FaultKa, FaultS, LetThrough, DeviceA, DeviceKind,
+};
+inline constexpr std::size_t ScheduleColumnCount = 17;
 
 // The header name of a column: "project", "power", ... "cable".
 const char* scheduleColumnName(ScheduleColumn column);

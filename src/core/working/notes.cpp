@@ -5,11 +5,20 @@ namespace cablecalc {
 
 std::vector<std::string> workingNotes(const Working& w) {
     std::vector<std::string> notes;
-    if (w.capacityAdopted && w.recommendedDrop > w.allowedDrop)
-        notes.push_back("The drop of the recommendation, " + formatGeneral(w.recommendedDrop) +
-                        " V, exceeds the permitted " + formatGeneral(w.allowedDrop) +
-                        " V because the current capacity governs: fewer or smaller cables could not carry the "
-                        "current, so a larger drop is accepted.");
+    if (w.capacityAdopted && w.recommendedDrop > w.allowedDrop) {
+        const std::string runs = std::to_string(w.recommendedRuns) + (w.recommendedRuns == 1 ? " run" : " runs");
+        std::string note = "The drop of the recommendation, " + formatGeneral(w.recommendedDrop) +
+                           " V, exceeds the permitted " + formatGeneral(w.allowedDrop) +
+                           " V: the current capacity governs, so the recommendation is its choice, " + runs + " of " +
+                           w.recommendedSize + ", which carries the current but drops more than permitted. ";
+        const DropCheck& drop = w.checks.drop;
+        if (drop.passingSize)
+            note += runs + " of " + *drop.passingSize + " would meet both the current and the drop, at " +
+                    formatGeneral(drop.passingDrop) + " V (" + formatGeneral(drop.passingDropPercent) + " %).";
+        else
+            note += "No size of this cable type meets both the current and the drop at " + runs + ".";
+        notes.push_back(note);
+    }
     if (w.dcPowerFactorOne) {
         std::string note = "Under DC the power factor was taken as 1";
         if (w.enteredCosPhi != 1) note += " (the P.F. field held " + formatGeneral(w.enteredCosPhi) + ")";

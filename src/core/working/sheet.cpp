@@ -1,5 +1,6 @@
 // The calculation sheet: the working as sections of lines and tables, and as plain text.
 
+#include "core/checks/checks.h"
 #include "core/numtext.h"
 #include "core/working/working.h"
 
@@ -238,6 +239,7 @@ std::vector<SheetSection> sheetSections(const Working& w) {
                                        capacityChoice(w), dropChoice(w),     reconciliation(w),
                                        recommendation(w), cables(w)};
     if (!w.notes.empty()) sections.push_back(notes(w));
+    sections.push_back(checksSection(w));
     return sections;
 }
 

@@ -2,6 +2,7 @@
 // The working of one calculation: what the engine compared as it decided, recorded by
 // the engine itself so the explanation can never disagree with the result.
 
+#include "core/checks/checkresults.h"
 #include "core/engine/selection.h"
 #include "core/engine/supply.h"
 
@@ -79,6 +80,9 @@ struct Working {
     std::string cableRule;        // e.g. "3n + ceil(n/2)"
     std::string cableRuleReason;  // e.g. "three single-core cables per run, ..."
     std::int32_t capacityCables = 0, recommendedCables = 0;
+
+    // The advisory checks of the recommendation (the Calculate command adds them).
+    Checks checks;
 
     // Plain-word notes that never change a result.
     std::vector<std::string> notes;

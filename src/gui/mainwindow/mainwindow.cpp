@@ -3,6 +3,8 @@
 #include "core/calculate.h"
 #include "core/error.h"
 #include "gui/about/about.h"
+#include "gui/checks/checksdialog.h"
+#include "gui/userguide/userguide.h"
 #include "gui/howitworks/howitworks.h"
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
@@ -25,6 +27,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPalette>
 #include <QRadioButton>
 
 namespace cablecalc {
@@ -82,6 +85,25 @@ const ResultControl Results[] = {
 };
 
 constexpr int LabelGap = 2;
+
+// White on a deep red: reads the same on a light and a dark theme.
+void markEdit(QLineEdit* edit, const QStringList& lines) {
+    QPalette palette = edit->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, QColor(0xb0, 0x1c, 0x1c));
+        palette.setColor(group, QPalette::Text, Qt::white);
+    }
+    edit->setPalette(palette);
+    const QString text = lines.join('\n');
+    edit->setToolTip(text);
+    edit->setAccessibleDescription(text);
+}
+
+void unmarkEdit(QLineEdit* edit) {
+    edit->setPalette(QPalette());
+    edit->setToolTip(QString());
+    edit->setAccessibleDescription(QString());
+}
 
 }  // namespace
 
@@ -193,7 +215,8 @@ void TCable::createMenu() {
                      {&TCable::Exit1, "E&xit", ctrl(Qt::Key_Q), &TCable::Exit1Click}});
     Calculation1 = addMenu(QStringLiteral("&Calculation"),
                            {{&TCable::ShowWorking1, "Show &Working", {}, &TCable::ShowWorking1Click},
-                            {&TCable::ExportSheet1, "&Export Sheet as PDF...", {}, &TCable::ExportSheet1Click}});
+                            {&TCable::ExportSheet1, "&Export Sheet as PDF...", {}, &TCable::ExportSheet1Click},
+                            {&TCable::Checks1, "&Checks...", {}, &TCable::Checks1Click}});
     const auto ctrlShift = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); };
     Schedule1 = addMenu(QStringLiteral("&Schedule"),
                         {{&TCable::NewSchedule1, "&New Schedule", ctrlShift(Qt::Key_N), &TCable::NewSchedule1Click},
@@ -201,7 +224,8 @@ void TCable::createMenu() {
                          {&TCable::AddToSchedule1, "&Add Circuit to Schedule", {}, &TCable::AddToSchedule1Click}});
     Help1 = addMenu(QStringLiteral("&Help"),
                     {{&TCable::About1, "&About", {}, &TCable::About1Click},
-                     {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click}});
+                     {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click},
+                     {&TCable::UserGuide1, "&User Guide", {}, &TCable::UserGuide1Click}});
 }
 
 // Object names are the control names, for tests and accessibility tools.
@@ -214,9 +238,9 @@ void TCable::nameControls() {
           NAMED(go), NAMED(resaults), NAMED(Label2), NAMED(current), NAMED(Label11), NAMED(DU2), NAMED(Label7),
           NAMED(tcross1), NAMED(Label8), NAMED(vcross1), NAMED(tnum1), NAMED(vnum1), NAMED(MainMenu1), NAMED(File1),
           NAMED(New1), NAMED(Open1), NAMED(SaveAs1), NAMED(Print1), NAMED(PrinttoFile1), NAMED(Exit1), NAMED(Calculation1),
-          NAMED(ShowWorking1), NAMED(ExportSheet1), NAMED(Schedule1), NAMED(NewSchedule1), NAMED(OpenSchedule1),
-          NAMED(AddToSchedule1), NAMED(Help1),
-          NAMED(About1), NAMED(Howitworks1)})
+          NAMED(ShowWorking1), NAMED(ExportSheet1), NAMED(Checks1), NAMED(Schedule1), NAMED(NewSchedule1),
+          NAMED(OpenSchedule1), NAMED(AddToSchedule1), NAMED(Help1),
+          NAMED(About1), NAMED(Howitworks1), NAMED(UserGuide1)})
         control->setObjectName(QString::fromLatin1(name));
 #undef NAMED
 }
@@ -260,6 +284,7 @@ MainFields TCable::snapshot() const {
     f.cables.clear();
     for (const QString& item : ListBox1->items()) f.cables.push_back(item.toStdString());
     f.ListBox1 = ListBox1->itemIndex();
+    f.checks = checkFields_;
     return f;
 }
 
@@ -278,6 +303,10 @@ void TCable::writeBack(const MainFields& f) {
     const QStringList items = qsList(f.cables);
     if (ListBox1->items() != items) ListBox1->setItems(items);
     ListBox1->setItemIndex(f.ListBox1);
+    if (checkFields_ != f.checks) {
+        checkFields_ = f.checks;
+        if (workingWindow_) workingWindow_->fieldsMayHaveChanged();
+    }
 }
 
 void TCable::goClick(QObject*) {
@@ -287,10 +316,47 @@ void TCable::goClick(QObject*) {
     calculate(fields, decimalSeparator(), outcome, &working);
     applyOutcome(fields, outcome);
     writeBack(fields);
-    if (outcome.kind == OutcomeKind::Success) lastCalculation->record(std::move(working), fields);
+    if (outcome.kind == OutcomeKind::Success) {
+        markChecks(working.checks);
+        lastCalculation->record(std::move(working), fields);
+    }
     if (outcome.kind == OutcomeKind::Message) showMessage(qs(outcome.text));
     if (outcome.kind == OutcomeKind::Error) throw Error(outcome.text);
 }
+
+void TCable::markChecks(const Checks& checks) {
+    QStringList sizeLines, dropLines;
+    for (const std::string& line : checks.failureSummary()) {
+        const QString text = qs(line);
+        (text.startsWith(QStringLiteral("Voltage drop")) ? dropLines : sizeLines) << text;
+    }
+    for (const auto& [edit, lines] : {std::pair{DU2, dropLines}, std::pair{vcross1, sizeLines}}) {
+        if (lines.isEmpty()) unmarkEdit(edit);
+        else markEdit(edit, lines);
+    }
+}
+
+ChecksDialog* TCable::checksDialog() {
+    if (!checksDialog_) {
+        checksDialog_ = new ChecksDialog(this);
+        checksDialog_->setObjectName(QStringLiteral("checksDialog"));
+        bindHandler(checksDialog_, &QDialog::accepted, this, &TCable::checksAccepted);
+    }
+    return checksDialog_;
+}
+
+void TCable::checksAccepted(QObject*) {
+    MainFields fields = snapshot();
+    fields.checks = checksDialog_->fields();
+    writeBack(fields);
+}
+
+void TCable::Checks1Click(QObject*) {
+    checksDialog()->setFields(checkFields_);
+    checksDialog()->open();
+}
+
+void TCable::UserGuide1Click(QObject*) { showUserGuide(this); }
 
 void TCable::SupplyClick(QObject*) {
     // No supply selected: the list stays as it is.
@@ -300,6 +366,7 @@ void TCable::SupplyClick(QObject*) {
 void TCable::New1Click(QObject*) {
     MainFields fields = snapshot();
     clearEdits(fields);
+    fields.checks = {};
     writeBack(fields);
 }
 

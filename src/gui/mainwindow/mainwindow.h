@@ -1,6 +1,7 @@
 #pragma once
 // The main window: every input and result of the program lives in its controls.
 
+#include "core/checks/checkresults.h"
 #include "core/mainfields.h"
 #include "gui/toolkit/form.h"
 
@@ -19,6 +20,7 @@ class QPushButton;
 
 namespace cablecalc {
 
+class ChecksDialog;
 class LastCalculation;
 class LimitedEdit;
 class ListBox;
@@ -54,6 +56,8 @@ public:
     void NewSchedule1Click(QObject* Sender);
     void OpenSchedule1Click(QObject* Sender);
     void AddToSchedule1Click(QObject* Sender);
+    void Checks1Click(QObject* Sender);
+    void UserGuide1Click(QObject* Sender);
 
     // The separator of every number the window reads or writes: the point, whatever the
     // desktop's language, so that a file saved on one desktop opens on any other and the
@@ -109,14 +113,18 @@ public:
     QAction* NewSchedule1;
     QAction* OpenSchedule1;
     QAction* AddToSchedule1;
+    QAction* Checks1;
     QMenu* Help1;
     QAction* About1;
     QAction* Howitworks1;
+    QAction* UserGuide1;
 
     // The last successful Go!, and the window that shows its working: built when first
     // asked for, as it is the costliest window to build and most sessions never open it.
     LastCalculation* lastCalculation;
     WorkingWindow* workingWindow();
+    // The checks' inputs, built when first asked for.
+    ChecksDialog* checksDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,8 +136,13 @@ private:
     void setTabOrder();
     void nameControls();
     void createWorkingWindow();
+    // Marks the resulting drop and the recommended size when a check of the last Go! failed.
+    void markChecks(const Checks& checks);
+    void checksAccepted(QObject* Sender);
 
     std::unique_ptr<WorkingWindow> workingWindow_;  // a window of its own, not a child
+    ChecksDialog* checksDialog_ = nullptr;
+    CheckFields checkFields_;  // the window's check inputs, set in Calculation > Checks...
     // Each text of MainFields and the edit that shows it.
     std::vector<std::pair<std::string MainFields::*, QLineEdit*>> textFields_;
 };

@@ -9,7 +9,7 @@ namespace {
 
 auto inputsOf(const MainFields& f) {
     return std::tie(f.projectname, f.power, f.dist1, f.voltage1, f.DU1, f.pf1, f.gf1, f.tf1, f.Supply, f.location,
-                    f.cables, f.ListBox1);
+                    f.cables, f.ListBox1, f.checks);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ private:
     QDateTime time_;
 };
 
-// The inputs of two snapshots are equal: texts, supply, laying, cable list and choice.
+// The inputs of two snapshots are equal: texts, supply, laying, cable list and choice, checks.
 bool sameInputs(const MainFields& a, const MainFields& b);
 
 }  // namespace cablecalc

@@ -1,0 +1,51 @@
+#pragma once
+// The inputs of the advisory checks: as the user gives them (texts, all optional),
+// and as numbers once read. An input left empty means its check is not asked.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cablecalc {
+
+enum class Insulation { Pvc, Xlpe };
+enum class DeviceKind { Breaker, Fuse };
+
+// The texts: insulation "pvc" or "xlpe", device kind "breaker" or "fuse", numbers with the point.
+struct CheckFields {
+    std::string insulation, faultCurrent, faultTime, letThrough, deviceRating, deviceKind;
+
+    bool anySet() const;
+    bool operator==(const CheckFields&) const = default;
+};
+
+struct CheckInputs {
+    std::optional<Insulation> insulation;
+    std::optional<double> faultCurrent;  // Ik, kA
+    std::optional<double> faultTime;     // t, s
+    std::optional<double> letThrough;    // I2t, A2s
+    std::optional<double> deviceRating;  // In, A
+    std::optional<DeviceKind> deviceKind;
+    // One message per input that could not be taken, naming the input and its range;
+    // such an input counts as not given.
+    std::vector<std::string> problems;
+};
+
+// Reads the texts; `separator` as for the main window's numbers.
+CheckInputs readCheckFields(const CheckFields& fields, char separator = '.');
+
+// What the texts and the project file take for the two choices, in index order.
+inline constexpr const char* InsulationNames[] = {"pvc", "xlpe"};
+inline constexpr const char* DeviceKindNames[] = {"breaker", "fuse"};
+
+// The admitted range of each number, as the messages and the dialog state it.
+struct CheckRange {
+    double low, high;
+    const char* unit;
+};
+inline constexpr CheckRange FaultCurrentRange{0.001, 200, "kA"};
+inline constexpr CheckRange FaultTimeRange{0.01, 5, "s"};
+inline constexpr CheckRange LetThroughRange{1, 1e12, "A2s"};
+inline constexpr CheckRange DeviceRatingRange{0.1, 100000, "A"};
+
+}  // namespace cablecalc

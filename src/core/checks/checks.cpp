@@ -1,0 +1,215 @@
+#include "core/checks/checks.h"
+
+#include "core/numtext.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace cablecalc {
+namespace {
+
+// a <= b, equality within rounding counting as met: a check at its very limit passes.
+bool atMost(double a, double b) { return a <= b || a - b <= 1e-12 * std::fabs(b); }
+
+const ChartRow* recommendedRow(const Working& w) {
+    for (const ChartRow& row : w.chart)
+        if (row.recommended) return &row;
+    return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+// The smallest size of the type, at the recommended runs, for which `passes(row)` holds.
+template <typename Passes>
+std::optional<std::string> smallestPassing(const Working& w, Passes passes) {
+    for (const ChartRow& row : w.chart)
+        if (passes(row)) return row.size;
+    return std::nullopt;
+}
+
+double withstandEnergy(const Working& w, const WithstandCheck& c, const std::string& size) {
+    const double conductor = phaseCrossSection(size);
+    const double s = conductor * w.recommendedRuns;
+    const double k = adiabaticK(c.conductor, c.insulation, conductor);
+    return k * k * s * s;
+}
+
+WithstandCheck withstand(const Working& w, const CheckInputs& in) {
+    WithstandCheck c;
+    std::vector<std::string> missing;
+    if (!in.insulation) missing.push_back("the insulation");
+    if (!in.letThrough) {
+        if (!in.faultCurrent) missing.push_back("the fault current Ik");
+        if (!in.faultTime) missing.push_back("the fault clearing time t or the let-through energy I2t");
+    }
+    c.faultCurrent = in.faultCurrent;
+    if (!missing.empty()) {
+        c.missing = joined(missing);
+        return c;
+    }
+    c.asked = true;
+    c.conductor = conductorOf(w.calc);
+    c.insulation = *in.insulation;
+    if (in.letThrough) {
+        c.energy = *in.letThrough;
+    } else {
+        c.faultTime = in.faultTime;
+        const double amps = *in.faultCurrent * 1000;
+        c.energy = amps * amps * *in.faultTime;
+    }
+    c.conductorSize = phaseCrossSection(w.recommendedSize);
+    c.runs = w.recommendedRuns;
+    c.crossSection = c.conductorSize * c.runs;
+    c.k = adiabaticK(c.conductor, c.insulation, c.conductorSize);
+    c.withstandEnergy = c.k * c.k * c.crossSection * c.crossSection;
+    c.minimumCrossSection = std::sqrt(c.energy) / c.k;
+    c.passed = atMost(c.energy, c.withstandEnergy);
+    if (!c.passed)
+        c.passingSize = smallestPassing(w, [&](const ChartRow& row) { return atMost(c.energy, withstandEnergy(w, c, row.size)); });
+    return c;
+}
+
+double capacityOf(const Working& w, double rating) { return rating * w.gf * w.tf * w.recommendedRuns; }
+
+OverloadCheck overload(const Working& w, const CheckInputs& in) {
+    OverloadCheck c;
+    std::vector<std::string> missing;
+    if (!in.deviceRating) missing.push_back("the device rating In");
+    if (!in.deviceKind) missing.push_back("the device kind");
+    if (!missing.empty()) {
+        c.missing = joined(missing);
+        return c;
+    }
+    c.asked = true;
+    c.kind = *in.deviceKind;
+    c.loadCurrent = w.current;
+    c.deviceRating = *in.deviceRating;
+    const ChartRow* row = recommendedRow(w);
+    c.rating = row ? row->rating : 0;
+    c.capacity = capacityOf(w, c.rating);
+    c.tripFactor = c.kind == DeviceKind::Breaker ? 1.45 : 1.6;
+    c.tripCurrent = c.tripFactor * c.deviceRating;
+    c.tripLimit = 1.45 * c.capacity;
+    c.loadWithinDevice = atMost(c.loadCurrent, c.deviceRating);
+    c.deviceWithinCapacity = atMost(c.deviceRating, c.capacity);
+    c.tripWithinLimit = atMost(c.tripCurrent, c.tripLimit);
+    c.passed = c.loadWithinDevice && c.deviceWithinCapacity && c.tripWithinLimit;
+    c.largestProtected = std::min(c.capacity, c.tripLimit / c.tripFactor);
+    // A larger cable protects a larger device, but never makes a device too small for the load good.
+    if (!c.passed && c.loadWithinDevice)
+        c.passingSize = smallestPassing(w, [&](const ChartRow& r) {
+            const double iz = capacityOf(w, r.rating);
+            return atMost(c.deviceRating, iz) && atMost(c.tripCurrent, 1.45 * iz);
+        });
+    return c;
+}
+
+DropCheck drop(const Working& w) {
+    DropCheck c;
+    c.drop = w.recommendedDrop;
+    c.allowed = w.allowedDrop;
+    c.dropPercent = w.recommendedDropPercent;
+    c.permittedPercent = w.dropPercent;
+    c.runs = w.recommendedRuns;
+    // The sizing's own comparison: a drop equal to the permitted one is met.
+    c.passed = !(w.recommendedDrop > w.allowedDrop);
+    if (c.passed) return c;
+    const double perRun = w.deratedCurrent / static_cast<double>(w.recommendedRuns);
+    for (const ChartRow& row : w.chart) {
+        if (!(perRun < row.rating) || row.dropAtRecommendedRuns > w.allowedDrop) continue;
+        c.passingSize = row.size;
+        c.passingDrop = row.dropAtRecommendedRuns;
+        c.passingDropPercent = 100 * row.dropAtRecommendedRuns / w.voltage;
+        break;
+    }
+    return c;
+}
+
+std::string runsOf(std::int32_t runs, const std::string& size) {
+    return std::to_string(runs) + (runs == 1 ? " run of " : " runs of ") + size;
+}
+
+}  // namespace
+
+double adiabaticK(Conductor conductor, Insulation insulation, double conductorSize) {
+    const bool large = conductorSize > 300;
+    if (conductor == Conductor::Copper) {
+        if (insulation == Insulation::Xlpe) return 143;
+        return large ? 103 : 115;
+    }
+    if (insulation == Insulation::Xlpe) return 94;
+    return large ? 68 : 76;
+}
+
+double phaseCrossSection(const std::string& sizeName) {
+    const std::size_t x = sizeName.find('x');
+    if (x == std::string::npos) return 0;
+    const std::size_t end = sizeName.find_first_not_of("0123456789.", x + 1);
+    const auto value = parseDecimal(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
+    return value.value_or(0);
+}
+
+Conductor conductorOf(SupplyCalc calc) {
+    switch (calc) {
+        case SupplyCalc::ThreePhaseAlFlat:
+        case SupplyCalc::ThreePhaseAlTrefoil:
+        case SupplyCalc::ThreePhaseAl35Core:
+        case SupplyCalc::TwoWireAl: return Conductor::Aluminium;
+        default: return Conductor::Copper;
+    }
+}
+
+Checks runChecks(const Working& w, const CheckInputs& in) {
+    Checks checks;
+    checks.inputProblems = in.problems;
+    checks.withstand = withstand(w, in);
+    checks.overload = overload(w, in);
+    checks.drop = drop(w);
+    return checks;
+}
+
+std::vector<std::string> Checks::failedNames() const {
+    std::vector<std::string> names;
+    if (withstand.asked && !withstand.passed) names.emplace_back(WithstandName);
+    if (overload.asked && !overload.passed) names.emplace_back(OverloadName);
+    if (!drop.passed) names.emplace_back(DropFailedName);
+    return names;
+}
+
+std::vector<std::string> Checks::failureSummary() const {
+    std::vector<std::string> lines;
+    const std::int32_t runs = drop.runs;
+    if (withstand.asked && !withstand.passed)
+        lines.push_back("Short-circuit withstand fails: the fault needs " + formatGeneral(withstand.minimumCrossSection) +
+                        " mm2, the runs have " + formatGeneral(withstand.crossSection) + " mm2; " +
+                        (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
+                                               : "no size of this cable type withstands it at " +
+                                                     std::to_string(runs) + (runs == 1 ? " run." : " runs.")));
+    if (overload.asked && !overload.passed) {
+        std::string line = "Overload protection fails: ";
+        if (!overload.loadWithinDevice)
+            line += "the device, " + formatGeneral(overload.deviceRating) + " A, is below the load current " +
+                    formatGeneral(overload.loadCurrent) + " A";
+        else
+            line += "the cable protects a device of at most " + formatGeneral(overload.largestProtected) + " A, not " +
+                    formatGeneral(overload.deviceRating) + " A";
+        if (overload.passingSize) line += "; " + runsOf(runs, *overload.passingSize) + " would be protected";
+        lines.push_back(line + ".");
+    }
+    if (!drop.passed)
+        lines.push_back("Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
+                        formatGeneral(drop.permittedPercent) + " %; " +
+                        (drop.passingSize ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
+                                                formatGeneral(drop.passingDropPercent) + " %."
+                                          : "no size of this cable type meets both at these runs."));
+    return lines;
+}
+
+}  // namespace cablecalc

@@ -1,0 +1,23 @@
+#pragma once
+// The advisory checks of a finished sizing: computed once from its working.
+
+#include "core/checks/checkresults.h"
+#include "core/working/working.h"
+
+namespace cablecalc {
+
+// k of the adiabatic equation for one conductor of `conductorSize` mm2.
+double adiabaticK(Conductor conductor, Insulation insulation, double conductorSize);
+// The phase conductor's cross-section in mm2 of a size name: "3x95/50mm2" 95, "1x185mm2" 185;
+// 0 when the name holds none.
+double phaseCrossSection(const std::string& sizeName);
+// The conductor of a supply calculation's cable type.
+Conductor conductorOf(SupplyCalc calc);
+
+// The checks of the recommendation in `working` (its sizing, chart and runs).
+Checks runChecks(const Working& working, const CheckInputs& inputs);
+
+// The sheet's "Checks" section: each check's inputs, formula, numbers, verdict and what would pass.
+SheetSection checksSection(const Working& working);
+
+}  // namespace cablecalc

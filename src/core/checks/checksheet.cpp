@@ -1,0 +1,110 @@
+// The checks as a section of the calculation sheet.
+
+#include "core/checks/checks.h"
+#include "core/numtext.h"
+
+namespace cablecalc {
+namespace {
+
+std::string num(double value) { return formatGeneral(value); }
+std::string amps(double value) { return num(value) + " A"; }
+std::string runs(std::int32_t n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
+
+class Rows {
+public:
+    explicit Rows(SheetSection& section) : section_(section) {}
+    void line(std::string text) { section_.rows.push_back({{std::move(text)}, false}); }
+    void formula(std::string text) { section_.rows.push_back({{std::move(text)}, false, true}); }
+    void header(std::vector<std::string> cells) { section_.rows.push_back({std::move(cells), true}); }
+    void row(std::vector<std::string> cells) { section_.rows.push_back({std::move(cells), false}); }
+
+private:
+    SheetSection& section_;
+};
+
+const char* verdict(bool passed) { return passed ? "passes" : "fails"; }
+std::string compared(double a, bool met, double b, const char* unit) {
+    return num(a) + " " + unit + (met ? " <= " : " > ") + num(b) + " " + unit;
+}
+
+// " N runs of SIZE <would>." or " No size of this cable type <none> at N runs."
+std::string remedy(const std::optional<std::string>& size, std::int32_t n, const std::string& would,
+                   const std::string& none) {
+    std::string text(1, ' ');
+    if (size) text.append(runs(n)).append(" of ").append(*size).append(" ").append(would);
+    else text.append("No size of this cable type ").append(none).append(" at ").append(runs(n));
+    text += '.';
+    return text;
+}
+
+void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
+    r.line("Short-circuit withstand: I2t <= k^2 x S^2 (adiabatic, t up to 5 s).");
+    if (!c.asked) {
+        r.line("Not asked: needs " + c.missing + ".");
+        return;
+    }
+    if (c.faultTime)
+        r.formula("I2t = (Ik x 1000)^2 x t = (" + num(*c.faultCurrent) + " x 1000)^2 x " + num(*c.faultTime) + " = " +
+                  num(c.energy) + " A2s");
+    else
+        r.formula("I2t = " + num(c.energy) + " A2s, the protective device's let-through energy");
+    r.formula("k = " + num(c.k) + " (" + (c.conductor == Conductor::Copper ? "copper" : "aluminium") + ", " +
+              (c.insulation == Insulation::Pvc ? "PVC" : "XLPE/EPR") + ", " + num(c.conductorSize) + " mm2)");
+    r.formula("S = " + num(c.conductorSize) + " mm2 x " + std::to_string(c.runs) + " = " + num(c.crossSection) + " mm2");
+    if (c.runs > 1) r.line("The fault current shares the " + runs(c.runs) + ", so S counts every run's phase conductor.");
+    r.formula("k^2 x S^2 = " + num(c.k) + "^2 x " + num(c.crossSection) + "^2 = " + num(c.withstandEnergy) + " A2s");
+    r.formula("Minimum S = sqrt(I2t) / k = " + num(c.minimumCrossSection) + " mm2");
+    std::string line = std::string("Verdict: ") + verdict(c.passed) + ", " +
+                       compared(c.energy, c.passed, c.withstandEnergy, "A2s") + ".";
+    if (!c.passed) line += remedy(c.passingSize, w.recommendedRuns, "would pass", "passes");
+    r.line(line);
+}
+
+void overload(Rows& r, const OverloadCheck& c, const Working& w) {
+    r.line("Overload protection: Ib <= In <= Iz and I2 <= 1.45 x Iz.");
+    if (!c.asked) {
+        r.line("Not asked: needs " + c.missing + ".");
+        return;
+    }
+    const bool breaker = c.kind == DeviceKind::Breaker;
+    r.formula(std::string("I2 = ") + (breaker ? "1.45" : "1.6") + " x In = " + num(c.tripFactor) + " x " +
+              num(c.deviceRating) + " = " + amps(c.tripCurrent) + (breaker ? " (circuit breaker)" : " (gG fuse)"));
+    r.formula("Iz = rating x GF x TF x n = " + num(c.rating) + " x " + num(w.gf) + " x " + num(w.tf) + " x " +
+              std::to_string(w.recommendedRuns) + " = " + amps(c.capacity));
+    r.header({"Condition", "Numbers", ""});
+    r.row({"Ib <= In", compared(c.loadCurrent, c.loadWithinDevice, c.deviceRating, "A"), verdict(c.loadWithinDevice)});
+    r.row({"In <= Iz", compared(c.deviceRating, c.deviceWithinCapacity, c.capacity, "A"), verdict(c.deviceWithinCapacity)});
+    r.row({"I2 <= 1.45 x Iz", compared(c.tripCurrent, c.tripWithinLimit, c.tripLimit, "A"), verdict(c.tripWithinLimit)});
+    r.line("The largest device rating this cable protects: " + amps(c.largestProtected) + ".");
+    std::string line = std::string("Verdict: ") + verdict(c.passed) + ".";
+    if (!c.passed && !c.loadWithinDevice) line += " A device rated at least " + amps(c.loadCurrent) + " is needed.";
+    else if (!c.passed) line += remedy(c.passingSize, w.recommendedRuns, "would be protected", "is protected");
+    r.line(line);
+}
+
+void drop(Rows& r, const DropCheck& c) {
+    r.line("Voltage drop: the recommendation's drop against the permitted one.");
+    std::string line = std::string("Verdict: ") + verdict(c.passed) + ", " +
+                       compared(c.dropPercent, c.passed, c.permittedPercent, "%") + ".";
+    if (!c.passed)
+        line += c.passingSize ? remedy(c.passingSize, c.runs,
+                                       "would meet both the current and the drop, at " + num(c.passingDropPercent) + " %", "")
+                              : remedy(c.passingSize, c.runs, "", "meets both the current and the drop");
+    r.line(line);
+}
+
+}  // namespace
+
+SheetSection checksSection(const Working& w) {
+    SheetSection section;
+    section.title = "Checks";
+    Rows r(section);
+    r.line("Advisory: they never change the sizing.");
+    for (const std::string& problem : w.checks.inputProblems) r.line("- Input not taken: " + problem);
+    withstand(r, w.checks.withstand, w);
+    overload(r, w.checks.overload, w);
+    drop(r, w.checks.drop);
+    return section;
+}
+
+}  // namespace cablecalc
