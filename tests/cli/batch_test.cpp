@@ -134,11 +134,11 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
               "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note;current;capacity_cables;"
-              "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;error\n"
+              "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;checks;error\n"
               "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
-              "voltage drop;\n"
-              "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;\n"
-              "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;Invalid Cos(PHI)\n");
+              "voltage drop;ok;\n"
+              "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;\n"
+              "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n");
 }
 
 TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {
