@@ -29,7 +29,6 @@ namespace {
 
 using Cells = std::span<const std::string_view>;
 
-constexpr char Point = '.';
 constexpr std::size_t OutputChunk = 64 * 1024;
 
 constexpr const char* ResultColumns[] = {"current",           "capacity_cables", "capacity_size", "recommended_cables",
@@ -181,7 +180,7 @@ public:
             const bool readable = takeChoices(row);
             applyChoices(options_, fields_);
             if (!readable) return false;
-            runCalculate(fields_, Point, outcome_);
+            runCalculate(fields_, outcome_);
         } catch (const Error& e) {
             failure_ = errorBoxText(e.what());
             return false;
@@ -309,8 +308,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         } catch (const Error&) {
         }
         progress.clear();
-        err << "cablesize: " << errorBoxText(e.what()) << '\n';
-        return Failed;
+        return reportFailure(err, errorBoxText(e.what()), Failed);
     }
 }
 

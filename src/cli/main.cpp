@@ -6,7 +6,7 @@
 #include "cli/options.h"
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
-#include "core/calculate.h"
+#include "core/error.h"
 #include "core/fileio.h"
 #include "core/textfile.h"
 
@@ -108,10 +108,7 @@ int run(int argc, char** argv, std::ostream& out) {
     return runSingle(o, out, std::cerr);
 }
 
-int fail(const std::string& text) {
-    std::cerr << "cablesize: " << text << '\n';
-    return Failed;
-}
+int fail(const std::string& text) { return reportFailure(std::cerr, text, Failed); }
 
 }  // namespace
 

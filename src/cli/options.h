@@ -47,7 +47,9 @@ int admittedLaying(int index);
 // A position in the cable list of the supply in force, `fields.cables`.
 int admittedCable(int index, const MainFields& fields);
 
-// A usage error on standard error: "cablesize: ", the text, and a hint to --help.
+// A failure on standard error: "cablesize: " and the text on a line; returns `status`.
+int reportFailure(std::ostream& err, std::string_view text, int status);
+// A usage error: the failure's line and a hint to --help.
 int usageError(std::ostream& err, std::string_view text);
 
 }  // namespace cablecalc::cli

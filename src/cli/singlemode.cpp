@@ -12,9 +12,6 @@
 namespace cablecalc::cli {
 namespace {
 
-// Texts always use the point, whatever the user's locale.
-constexpr char Point = '.';
-
 void setText(std::string& field, const std::optional<std::string>& text) {
     if (text) field = *text;
 }
@@ -26,16 +23,11 @@ void printText(const MainFields& f, std::ostream& out) {
         << "Vol. Drop %: " << f.DU2 << '\n';
 }
 
-int fail(std::ostream& err, const std::string& text, int status) {
-    err << "cablesize: " << text << '\n';
-    return status;
-}
-
 }  // namespace
 
 MainFields fieldsFromOptions(const Options& o) {
     MainFields f;
-    if (o.project) ReadProjectFile(*o.project, f, Point);
+    if (o.project) ReadProjectFile(*o.project, f);
     applyOptions(o, f);
     return f;
 }
@@ -64,15 +56,15 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         const bool showsWorking = o.format == "sheet" || o.format == "html" || o.format == "json";
         Working working;
         CalcOutcome outcome;
-        calculate(f, Point, outcome, showsWorking ? &working : nullptr);
+        calculate(f, outcome, showsWorking ? &working : nullptr);
         applyOutcome(f, outcome);
-        if (outcome.kind == OutcomeKind::Message) return fail(err, outcome.text, Rejected);
-        if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
+        if (outcome.kind == OutcomeKind::Message) return reportFailure(err, outcome.text, Rejected);
+        if (outcome.kind == OutcomeKind::Error) return reportFailure(err, errorBoxText(outcome.text), Failed);
 
         if (o.append) {
-            appendReportToFile(*o.append, f, Point);
+            appendReportToFile(*o.append, f);
         } else if (o.format == "report") {
-            out << composeReport(f, ReportLayout::File, Point);
+            out << composeReport(f, ReportLayout::File);
         } else if (o.format == "json") {
             const nlohmann::ordered_json doc{
                 {"fields", fieldsJson(f)}, {"result", resultJson(outcome)}, {"working", workingJson(working)}};
@@ -88,7 +80,7 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
     } catch (const ChoiceOutOfRange& e) {
         return usageError(err, "--" + e.choice() + ": " + e.reason());
     } catch (const Error& e) {
-        return fail(err, errorBoxText(e.what()), Failed);
+        return reportFailure(err, errorBoxText(e.what()), Failed);
     }
 }
 

@@ -133,12 +133,12 @@ void WriteProjectFile(const std::string& path, const MainFields& fields) {
     }
 }
 
-void ReadProjectFile(const std::string& path, MainFields& fields, char separator) {
+void ReadProjectFile(const std::string& path, MainFields& fields) {
     TextReader in(path);
     fields.projectname = in.readLine(MaxProjectNameLength);
     for (const auto member : NumberLines) {
         const auto value = in.readRealLine();
-        fields.*member = value ? formatGeneral(*value, separator) : std::string();
+        fields.*member = value ? formatGeneral(*value) : std::string();
     }
     selectSupply(fields, clampToGroup(in.readIntegerLine(), supplyItems().size()));
     fields.location = clampToGroup(in.readIntegerLine(), locationItems().size());

@@ -88,9 +88,9 @@ void rollBack(ReportTarget& target, const std::string& name) {
 
 }  // namespace
 
-void appendReportToFile(const std::string& name, const MainFields& fields, char separator) {
+void appendReportToFile(const std::string& name, const MainFields& fields) {
     checkFileName(name);
-    const std::string report = composeReport(fields, ReportLayout::File, separator);
+    const std::string report = composeReport(fields, ReportLayout::File);
     ReportTarget target = openReportFile(name);
     // Separator and report in one write.
     const std::string bytes = target.created ? report : std::string(ReportSeparator) + report;

@@ -16,6 +16,6 @@ namespace cablecalc {
 // fails part-way (a full disk, a file-size limit) takes back only this writer's bytes
 // (a file created here is removed again). Failures are thrown as cablecalc::Error
 // (IoError for the file's own).
-void appendReportToFile(const std::string& name, const MainFields& fields, char separator);
+void appendReportToFile(const std::string& name, const MainFields& fields);
 
 }  // namespace cablecalc

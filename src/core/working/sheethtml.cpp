@@ -28,12 +28,6 @@ std::string escaped(const std::string& text) {
 }
 
 std::string num(double value) { return formatGeneral(value); }
-// The chart's labels: four significant digits are enough to read a bar (the sheet has them all).
-std::string brief(double value) {
-    if (value == 0 || !std::isfinite(value)) return num(value);
-    const double unit = std::pow(10, std::floor(std::log10(std::fabs(value))) - 3);
-    return num(std::round(value / unit) * unit);
-}
 // Coordinates: a tenth of a pixel is plenty.
 std::string px(double value) { return formatGeneral(std::round(value * 10) / 10); }
 
@@ -148,7 +142,7 @@ void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, 
             svg.rect(x - 1, yOf(axis.top) + 6, barWidth + 2, 4, "#ffffff");
         }
         if (row.recommended || row.capacityChoice)
-            svg.text(x + barWidth / 2, yOf(v) - 5, brief(v), " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
+            svg.text(x + barWidth / 2, yOf(v) - 5, formatBrief(v), " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
         const double labelX = x + barWidth / 2, labelY = base + 14;
         svg.text(labelX, labelY, row.size,
                  " font-size=\"12\" text-anchor=\"end\" transform=\"rotate(-40 " + px(labelX) + " " + px(labelY) + ")\"" +
@@ -192,11 +186,11 @@ std::string chartSvg(const Working& w) {
     const std::string runs = std::to_string(w.recommendedRuns);
     const Panel drop{"Voltage drop of each size at the recommended " + runs +
                          (w.recommendedRuns == 1 ? " run" : " runs"),
-                     "Voltage drop (V)", "permitted drop", brief(w.allowedDrop) + " V", w.allowedDrop,
+                     "Voltage drop (V)", "permitted drop", formatBrief(w.allowedDrop) + " V", w.allowedDrop,
                      [](const ChartRow& r) { return r.dropAtRecommendedRuns; },
                      [&](const ChartRow& r) { return r.dropAtRecommendedRuns > w.allowedDrop; }};
     const Panel rating{"Rating of each size against the current per run, Id / " + std::to_string(w.capacityRuns),
-                       "Rating (A)", "current per run Id / n", brief(w.capacityPerRun) + " A", w.capacityPerRun,
+                       "Rating (A)", "current per run Id / n", formatBrief(w.capacityPerRun) + " A", w.capacityPerRun,
                        [](const ChartRow& r) { return r.rating; },
                        [](const ChartRow& r) { return !(r.currentPerRun < r.rating); }};
 

@@ -49,7 +49,7 @@ void Tprntff::Button1Click(QObject* Sender) {
     Cable->goClick(Sender);
     const QString name = filename->text();
     if (!IsFilled(name.toStdString())) return;
-    appendReportToFile(QFile::encodeName(name).toStdString(), Cable->snapshot(), TCable::decimalSeparator());
+    appendReportToFile(QFile::encodeName(name).toStdString(), Cable->snapshot());
     hide();
 }
 

@@ -6,6 +6,7 @@
 
 namespace cablecalc {
 
+// The Print to File dialog (the design's name: print to file form).
 class Tprntff : public FileDialogForm {
     Q_OBJECT
 public:
@@ -17,9 +18,9 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);  // Cancel: hides
 
-    FilterComboBox* FilterComboBox1;
+    FilterComboBox* FilterComboBox1;  // the file type filter
 };
 
-extern Tprntff* prntff;
+extern Tprntff* prntff;  // the one Print to File dialog
 
 }  // namespace cablecalc
