@@ -20,6 +20,13 @@ std::string flowing(const std::string& text) {
     return out;
 }
 
+Working workedExampleWorking() {
+    CalcOutcome out;
+    Working w;
+    calculate(testsupport::workedExampleInputs(), out, &w);
+    return w;
+}
+
 struct SheetCase {
     const char* what;
     testsupport::CaseInputs in;
@@ -89,12 +96,7 @@ TEST(Sheet, LongLinesWrapAtBlanksWithinEightyColumns) {
 }
 
 TEST(Sheet, AWordLongerThanTheLineIsWrittenWhole) {
-    MainFields f;
-    f.Supply = 0, f.location = 0, f.ListBox1 = 0;
-    f.power = "100", f.pf1 = "0.8", f.gf1 = "1", f.tf1 = "1", f.dist1 = "500", f.voltage1 = "400", f.DU1 = "3";
-    CalcOutcome out;
-    Working w;
-    calculate(f, out, &w);
+    Working w = workedExampleWorking();
     const std::string word(100, 'w');
     w.notes = {"before " + word + " after"};
     const std::string sheet = composeSheet(w, "P");
@@ -113,12 +115,7 @@ TEST(Sheet, AWordLongerThanTheLineIsWrittenWhole) {
 }
 
 TEST(SheetHtml, EscapesWhatItQuotes) {
-    MainFields f;
-    f.Supply = 0, f.location = 0, f.ListBox1 = 0;
-    f.power = "100", f.pf1 = "0.8", f.gf1 = "1", f.tf1 = "1", f.dist1 = "500", f.voltage1 = "400", f.DU1 = "3";
-    CalcOutcome out;
-    Working w;
-    calculate(f, out, &w);
+    const Working w = workedExampleWorking();
     const std::string html = composeSheetHtml(w, "<b>Pump & \"Co\"</b>");
     EXPECT_NE(html.find("Project: &lt;b&gt;Pump &amp; &quot;Co&quot;&lt;/b&gt;</p>"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
