@@ -65,7 +65,7 @@ void SizeRow(benchmark::State& state) {
     for (auto _ : state) {
         fields = start;
         cablecalc::cli::applyOptions(o, fields);
-        benchmark::DoNotOptimize(cablecalc::runCalculate(fields, '.'));
+        benchmark::DoNotOptimize(cablecalc::runCalculate(fields));
     }
     state.SetItemsProcessed(state.iterations());
 }

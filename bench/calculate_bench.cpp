@@ -28,7 +28,7 @@ void run(benchmark::State& state, const MainFields& start) {
     MainFields f = start;
     for (auto _ : state) {
         f = start;
-        benchmark::DoNotOptimize(runCalculate(f, '.'));
+        benchmark::DoNotOptimize(runCalculate(f));
     }
 }
 
@@ -36,7 +36,7 @@ void runWithWorking(benchmark::State& state, const MainFields& start) {
     CalcOutcome outcome;
     Working working;
     for (auto _ : state) {
-        calculate(start, '.', outcome, &working);
+        calculate(start, outcome, &working);
         benchmark::DoNotOptimize(working);
     }
 }

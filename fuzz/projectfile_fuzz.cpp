@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put(path, reinterpret_cast<const char*>(data), size);
     MainFields first;
     try {
-        ReadProjectFile(path, first, '.');
+        ReadProjectFile(path, first);
     } catch (const IoError&) {
         return 0;
     }
     const std::string text = projectFileText(first);
     put(path, text.data(), text.size());
     MainFields second;
-    ReadProjectFile(path, second, '.');
+    ReadProjectFile(path, second);
     if (!sameFields(first, second)) std::abort();
     return 0;
 }

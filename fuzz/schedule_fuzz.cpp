@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const auto& [column, field] : TextColumns)
                 if (const auto cell = layout.cell(record.cells, column)) fields.*field = *cell;
             fields.ListBox1 = 0;
-            runCalculate(fields, '.');
+            runCalculate(fields);
         }
     } catch (const MalformedCsv& e) {
         if (e.line() < 1) std::abort();

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CalcOutcome outcome;
     Working working;
-    calculate(fields, '.', outcome, &working);
+    calculate(fields, outcome, &working);
     if (outcome.kind != OutcomeKind::Success) return 0;
 
     checkSheet(composeSheet(working, fields.projectname));

@@ -33,6 +33,7 @@ namespace {
 
 using Cells = std::span<const std::string_view>;
 
+// The decimal mark of a schedule separated by commas.
 constexpr char Point = '.';
 constexpr std::size_t OutputChunk = 64 * 1024;
 
@@ -288,8 +289,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         } catch (const Error&) {
         }
         progress.clear();
-        err << "cablesize: " << errorBoxText(e.what()) << '\n';
-        return Failed;
+        return reportFailure(err, errorBoxText(e.what()), Failed);
     }
 }
 

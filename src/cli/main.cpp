@@ -8,6 +8,7 @@
 #include "cli/standardoutput.h"
 #include "core/calculate.h"
 #include "core/checks/checkinputs.h"
+#include "core/error.h"
 #include "core/fileio.h"
 #include "core/textfile.h"
 
@@ -45,10 +46,7 @@ int run(int argc, char** argv, std::ostream& out) {
     return runSingle(o, out, std::cerr);
 }
 
-int fail(const std::string& text) {
-    std::cerr << "cablesize: " << text << '\n';
-    return Failed;
-}
+int fail(const std::string& text) { return reportFailure(std::cerr, text, Failed); }
 
 }  // namespace
 

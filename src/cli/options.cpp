@@ -4,8 +4,14 @@
 
 namespace cablecalc::cli {
 
+int reportFailure(std::ostream& err, std::string_view text, int status) {
+    err << "cablesize: " << text << '\n';
+    return status;
+}
+
 int usageError(std::ostream& err, std::string_view text) {
-    err << "cablesize: " << text << "\nRun with --help for more information.\n";
+    reportFailure(err, text, Usage);
+    err << "Run with --help for more information.\n";
     return Usage;
 }
 

@@ -18,9 +18,6 @@
 namespace cablecalc::cli {
 namespace {
 
-// Texts always use the point, whatever the user's locale.
-constexpr char Point = '.';
-
 void setText(std::string& field, const std::optional<std::string>& text) {
     if (text) field = *text;
 }
@@ -52,27 +49,22 @@ std::string composeShown(const std::string& format, const MainFields& f, const C
 void appendReport(const std::string& name, const MainFields& f, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
     const auto noticeAt = Clock::now() + std::chrono::seconds(1);
-    while (appendReportToFile(name, f, Point, false) == AppendOutcome::Busy) {
+    while (appendReportToFile(name, f, false) == AppendOutcome::Busy) {
         if (Clock::now() >= noticeAt) {
             err << "cablesize: waiting for the lock on " << escapeControls(name)
                 << ": another program is using the file.\n";
-            appendReportToFile(name, f, Point);
+            appendReportToFile(name, f);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
-int fail(std::ostream& err, const std::string& text, int status) {
-    err << "cablesize: " << text << '\n';
-    return status;
-}
-
 }  // namespace
 
 MainFields fieldsFromOptions(const Options& o) {
     MainFields f;
-    if (o.project) ReadProjectFile(*o.project, f, Point);
+    if (o.project) ReadProjectFile(*o.project, f);
     applyOptions(o, f);
     return f;
 }
@@ -103,15 +95,15 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         const bool showsWorking = o.format == "sheet" || o.format == "html" || o.format == "json";
         Working working;
         CalcOutcome outcome;
-        calculate(f, Point, outcome, showsWorking || o.failOnCheck ? &working : nullptr);
+        calculate(f, outcome, showsWorking || o.failOnCheck ? &working : nullptr);
         applyOutcome(f, outcome);
-        if (outcome.kind == OutcomeKind::Message) return fail(err, outcome.text, Rejected);
-        if (outcome.kind == OutcomeKind::Error) return fail(err, errorBoxText(outcome.text), Failed);
+        if (outcome.kind == OutcomeKind::Message) return reportFailure(err, outcome.text, Rejected);
+        if (outcome.kind == OutcomeKind::Error) return reportFailure(err, errorBoxText(outcome.text), Failed);
 
         if (o.append) {
             appendReport(*o.append, f, err);
         } else if (o.format == "report") {
-            out << composeReport(f, ReportLayout::File, Point);  // the report's bytes as they are
+            out << composeReport(f, ReportLayout::File);  // the report's bytes as they are
         } else {
             const std::string shown = composeShown(o.format, f, outcome, working);
             // Typed names are shown on a terminal, never obeyed by it.
@@ -125,9 +117,9 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
     } catch (const ChoiceOutOfRange& e) {
         return usageError(err, "--" + e.choice() + ": " + e.reason());
     } catch (const IoError& e) {
-        return fail(err, fileFailureText(e), Failed);
+        return reportFailure(err, fileFailureText(e), Failed);
     } catch (const Error& e) {
-        return fail(err, errorBoxText(e.what()), Failed);
+        return reportFailure(err, errorBoxText(e.what()), Failed);
     }
 }
 

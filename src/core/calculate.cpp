@@ -7,7 +7,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <optional>
 
 namespace cablecalc {
 namespace {
@@ -39,14 +38,14 @@ constexpr std::array<Field, 7> TextCheckOrder{Power, Pf, Tf, Gf, Dist, Voltage, 
 constexpr std::array<Field, 6> RangeCheckOrder{Power, Pf, Gf, Tf, Voltage, Drop};
 
 // Supply index by cable index: the supply calculation, or none for "Choose a Cable from list".
-std::optional<SupplyCalc> chooseCalc(int supply, int cable) {
-    static constexpr SupplyCalc threePhase[] = {
-        SupplyCalc::ThreePhaseCuFlat,    SupplyCalc::ThreePhaseAlFlat,   SupplyCalc::ThreePhaseCuTrefoil,
-        SupplyCalc::ThreePhaseAlTrefoil, SupplyCalc::ThreePhaseCu35Core, SupplyCalc::ThreePhaseAl35Core};
-    static constexpr SupplyCalc twoWire[] = {SupplyCalc::TwoWireCu, SupplyCalc::TwoWireAl};
+SupplyCalcEntry chooseCalc(int supply, int cable) {
+    static constexpr SupplyCalcEntry threePhase[] = {CalcThreePhaseCuFlat,    CalcThreePhaseAlFlat,
+                                                     CalcThreePhaseCuTrefoil, CalcThreePhaseAlTrefoil,
+                                                     CalcThreePhaseCu35Core,  CalcThreePhaseAl35Core};
+    static constexpr SupplyCalcEntry twoWire[] = {CalcTwoWireCu, CalcTwoWireAl};
     if (supply == 0 && cable >= 0 && cable < 6) return threePhase[cable];
     if ((supply == 1 || supply == 2) && cable >= 0 && cable < 2) return twoWire[cable];
-    return std::nullopt;
+    return nullptr;
 }
 
 // Sets a rejected outcome; the result texts are left as they are, unused.
@@ -69,9 +68,9 @@ void setCount(std::string& text, std::int32_t count) {
     text.assign(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
 }
 
-void setGeneral(std::string& text, double value, char separator) {
+void setGeneral(std::string& text, double value) {
     char digits[GeneralRoom];
-    text.assign(digits, writeGeneral(digits, value, separator));
+    text.assign(digits, writeGeneral(digits, value));
 }
 
 // A list item as the sheet names it: without the trailing blank some items carry.
@@ -83,23 +82,23 @@ std::string itemText(const std::vector<std::string>& items, int index) {
 
 // What only the window knows: its item texts, the power factor DC set aside and the
 // checks' inputs; then the checks, and the notes that speak of them.
-void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc, char separator, Working& w) {
+void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc, Working& w) {
     w.supply = itemText(supplyItems(), fields.Supply);
     w.laying = itemText(locationItems(), fields.location == 0 ? 0 : 1);
     w.cableType = itemText(fields.cables, fields.ListBox1);
     w.dcPowerFactorOne = dc;
     w.enteredCosPhi = enteredCosPhi;
-    w.checks = runChecks(w, readCheckFields(fields.checks, separator));
+    w.checks = runChecks(w, readCheckFields(fields.checks));
     w.notes = workingNotes(w);
 }
 
 }  // namespace
 
-void calculate(const MainFields& fields, char separator, CalcOutcome& out) {
-    calculate(fields, separator, out, nullptr);
+void calculate(const MainFields& fields, CalcOutcome& out) {
+    calculate(fields, out, nullptr);
 }
 
-void calculate(const MainFields& fields, char separator, CalcOutcome& out, Working* working) {
+void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {
     for (const Field f : TextCheckOrder) {
         const std::string& text = fields.*Fields[f].text;
         if (!IsRealText(std::string_view(text).substr(0, MaxCheckedLength))) return message(out, Fields[f].textMessage);
@@ -108,12 +107,12 @@ void calculate(const MainFields& fields, char separator, CalcOutcome& out, Worki
     std::array<double, FieldCount> value{};
     for (const Field f : RangeCheckOrder) {
         const std::string& text = fields.*Fields[f].text;
-        const auto number = parseDecimal(text, separator);
+        const auto number = parseFieldNumber(text);
         if (!number) return error(out, notANumberText(text));
         if (!InRange(*number, Fields[f].high, Fields[f].low)) return message(out, Fields[f].rangeMessage);
         value[f] = *number;
     }
-    const auto distance = parseDecimal(fields.dist1, separator);
+    const auto distance = parseFieldNumber(fields.dist1);
     if (!distance) return error(out, notANumberText(fields.dist1));
     value[Dist] = *distance;
 
@@ -134,7 +133,7 @@ void calculate(const MainFields& fields, char separator, CalcOutcome& out, Worki
     if (!calc) return message(out, ChooseCableMessage, dc);
 
     try {
-        out.numbers = runSupplyCalc(*calc, in, working);
+        out.numbers = calc(in, working);
     } catch (const DivisionByZero&) {
         return error(out, DivisionByZeroText, dc);
     } catch (const TooManyCables&) {
@@ -147,14 +146,14 @@ void calculate(const MainFields& fields, char separator, CalcOutcome& out, Worki
     setCount(out.results.vnum1, out.numbers.DropCount);
     out.results.tcross1 = out.numbers.CapacitySize;
     out.results.vcross1 = out.numbers.DropSize;
-    setGeneral(out.results.current, out.numbers.Current, separator);
-    setGeneral(out.results.DU2, out.numbers.DropPercent, separator);
-    if (working) recordWindowChoices(fields, value[Pf], dc, separator, *working);
+    setGeneral(out.results.current, out.numbers.Current);
+    setGeneral(out.results.DU2, out.numbers.DropPercent);
+    if (working) recordWindowChoices(fields, value[Pf], dc, *working);
 }
 
-CalcOutcome calculate(const MainFields& fields, char separator) {
+CalcOutcome calculate(const MainFields& fields) {
     CalcOutcome out;
-    calculate(fields, separator, out);
+    calculate(fields, out);
     return out;
 }
 
@@ -169,21 +168,15 @@ void applyOutcome(MainFields& fields, const CalcOutcome& outcome) {
     fields.DU2 = outcome.results.DU2;
 }
 
-void runCalculate(MainFields& fields, char separator, CalcOutcome& outcome) {
-    calculate(fields, separator, outcome);
+void runCalculate(MainFields& fields, CalcOutcome& outcome) {
+    calculate(fields, outcome);
     applyOutcome(fields, outcome);
 }
 
-CalcOutcome runCalculate(MainFields& fields, char separator) {
+CalcOutcome runCalculate(MainFields& fields) {
     CalcOutcome outcome;
-    runCalculate(fields, separator, outcome);
+    runCalculate(fields, outcome);
     return outcome;
-}
-
-std::string errorBoxText(std::string_view errorText) {
-    std::string text(errorText);
-    if (text.empty() || text.back() != '.') text += '.';
-    return text;
 }
 
 }  // namespace cablecalc

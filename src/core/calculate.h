@@ -23,25 +23,22 @@ struct ResultTexts {
 struct CalcOutcome {
     OutcomeKind kind = OutcomeKind::Message;
     std::string text;         // the message, or the error's text
-    bool pfSetToOne = false;  // DC: pf1 reads "1" whatever the outcome after step 5
+    bool pfSetToOne = false;  // DC: pf1 reads "1" once the supply is known, whatever follows
     SupplyResult numbers;     // Success only
     ResultTexts results;      // Success only
 };
 
-// Checks, converts and calculates; `separator` is the locale's decimal separator.
-CalcOutcome calculate(const MainFields& fields, char separator);
+// Checks, converts and calculates.
+CalcOutcome calculate(const MainFields& fields);
 // The same into `out`, whose texts keep their buffers from one call to the next.
-void calculate(const MainFields& fields, char separator, CalcOutcome& out);
+void calculate(const MainFields& fields, CalcOutcome& out);
 // The same, also recording the working into `working` on success (nullptr: none).
-void calculate(const MainFields& fields, char separator, CalcOutcome& out, Working* working);
+void calculate(const MainFields& fields, CalcOutcome& out, Working* working);
 // Writes an outcome into the fields as the window shows it.
 void applyOutcome(MainFields& fields, const CalcOutcome& outcome);
 // Both, the way the Go! button runs it.
-CalcOutcome runCalculate(MainFields& fields, char separator);
-void runCalculate(MainFields& fields, char separator, CalcOutcome& outcome);
-
-// The text the error box shows: the error's text with a full stop added when it has none.
-std::string errorBoxText(std::string_view errorText);
+CalcOutcome runCalculate(MainFields& fields);
+void runCalculate(MainFields& fields, CalcOutcome& outcome);
 
 inline constexpr const char* ChooseCableMessage = "Choose a Cable from list";
 inline constexpr const char* ChooseSupplyMessage = "Choose a Supply";

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace cablecalc {
 
@@ -11,5 +12,12 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The text the error box shows for an error's text: a full stop added when it has none.
+inline std::string errorBoxText(std::string_view errorText) {
+    std::string text(errorText);
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
 
 }  // namespace cablecalc

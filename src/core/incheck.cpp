@@ -1,20 +1,10 @@
 #include "core/incheck.h"
 
+#include "core/numtext.h"
+
 namespace cablecalc {
 
-bool IsRealText(std::string_view Text) {
-    bool answer = true;
-    bool pointSeen = false;
-    for (const char ch : Text) {
-        if (ch == '.') {
-            if (pointSeen) return false;
-            pointSeen = true;
-        } else if (ch < '0' || ch > '9') {
-            answer = false;
-        }
-    }
-    return answer;
-}
+bool IsRealText(std::string_view Text) { return isFieldNumberText(Text); }
 
 bool InRange(double Value, double High, double Low) {
     if (Value > High) return false;

@@ -11,9 +11,11 @@
 namespace cablecalc {
 
 struct MainFields {
-    // inputs
+    // inputs: dist1 the length (m), voltage1 the voltage (V), DU1 the permitted drop (%),
+    // pf1 cos phi, gf1 and tf1 the grouping and thermal factors
     std::string projectname, power, dist1, voltage1, DU1, pf1, gf1, tf1;
-    // results
+    // results: DU2 the recommendation's drop (%); t... by current capacity, v... recommended,
+    // each a size (cross1) and a number of cables (num1)
     std::string current, DU2, tcross1, tnum1, vcross1, vnum1;
     int Supply = 0;    // item index, -1 none
     int location = 1;  // item index, -1 none

@@ -130,9 +130,56 @@ Digits roundTo15(double magnitude) {
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+int hexValue(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+// The decimal exponent of the leading significant digit of an unsigned decimal text
+// (digits, a point, an exponent) whose digits are not all zero; saturated far beyond
+// any double's range.
+long leadingExponent(std::string_view text) {
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        for (const char ch : digits)
+            if (exponent < 100000) exponent = exponent * 10 + (ch - '0');
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    const std::size_t firstWhole = whole.find_first_not_of('0');
+    if (firstWhole != std::string_view::npos) return static_cast<long>(whole.size() - firstWhole) - 1 + exponent;
+    if (point == std::string_view::npos) return 0;
+    const std::size_t firstFraction = mantissa.find_first_not_of('0', point + 1);
+    if (firstFraction == std::string_view::npos) return 0;
+    return -static_cast<long>(firstFraction - point) + exponent;
+}
+
+// An unsigned decimal text read whole by from_chars, with the one rule for what lies outside
+// the double range: beyond its top the text is no number, below its bottom it reads as zero.
+std::optional<double> convert(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (leadingExponent(text) > 0) return std::nullopt;
+        return 0.0;
+    }
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
-char* writeGeneral(char* out, double value, char separator) {
+char* writeGeneral(char* out, double value) {
     auto put = [&](char ch) { *out++ = ch; };
     if (value == 0) {
         put('0');
@@ -150,7 +197,7 @@ char* writeGeneral(char* out, double value, char separator) {
     if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
             put('0');
-            put(separator);
+            put('.');
             out = std::fill_n(out, -exponent - 1, '0');
             putDigits(0, d.count);
         } else {
@@ -160,14 +207,14 @@ char* writeGeneral(char* out, double value, char separator) {
                 out = std::fill_n(out, intLen - d.count, '0');
             } else {
                 putDigits(0, intLen);
-                put(separator);
+                put('.');
                 putDigits(intLen, d.count);
             }
         }
     } else {
         put(d.digits[0]);
         if (d.count > 1) {
-            put(separator);
+            put('.');
             putDigits(1, d.count);
         }
         put('E');
@@ -176,25 +223,49 @@ char* writeGeneral(char* out, double value, char separator) {
     return out;
 }
 
-std::string formatGeneral(double value, char separator) {
+std::string formatGeneral(double value) {
     char text[GeneralRoom];
-    return std::string(text, writeGeneral(text, value, separator));
+    return std::string(text, writeGeneral(text, value));
 }
 
-std::optional<double> parseDecimal(std::string_view text, char separator) {
+std::string formatFixed(double value, int width, int decimals) {
+    // to_chars, unlike printf, writes a point whatever the C locale says.
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    const auto padding = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
+    return std::string(padding, ' ') + std::string(digits, length);
+}
+
+std::string formatBrief(double value) {
+    if (value == 0 || !std::isfinite(value)) return formatGeneral(value);
+    const double unit = std::pow(10, std::floor(std::log10(std::fabs(value))) - 3);
+    return formatGeneral(std::round(value / unit) * unit);
+}
+
+bool isFieldNumberText(std::string_view text) {
+    bool pointSeen = false;
+    for (const char ch : text) {
+        if (ch == '.' && !pointSeen) pointSeen = true;
+        else if (!isDigit(ch)) return false;
+    }
+    return true;
+}
+
+std::optional<double> parseFieldNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::uint64_t mantissa = 0;  // the digits as a whole number: exact while there are at most 19
     int digits = 0;
     int fractionDigits = 0;
-    bool separatorSeen = false;
+    bool pointSeen = false;
     for (const char ch : text) {
         const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
         if (digit <= 9) {
             mantissa = mantissa * 10 + digit;
             ++digits;
-            fractionDigits += separatorSeen;
-        } else if (ch == separator && !separatorSeen) {
-            separatorSeen = true;
+            fractionDigits += pointSeen;
+        } else if (ch == '.' && !pointSeen) {
+            pointSeen = true;
         } else {
             return std::nullopt;
         }
@@ -206,22 +277,86 @@ std::optional<double> parseDecimal(std::string_view text, char separator) {
         return fractionDigits ? static_cast<double>(mantissa) / PowersOfTen[fractionDigits]
                               : static_cast<double>(mantissa);  // dividing by 1 changes nothing
 
-    // The text as from_chars reads it: a leading 0 (so a lone separator reads as 0), the
-    // separator as a point, no point at the end.
+    // The text as from_chars reads it: a leading 0 (so a lone point reads as 0), no point
+    // at the end.
     std::string plain(1, '0');
     plain.reserve(text.size() + 1);
-    for (const char ch : text) plain += ch == separator ? '.' : ch;
+    plain += text;
     if (plain.back() == '.') plain.pop_back();
-    const bool nonZeroInteger = plain.substr(0, plain.find('.')).find_first_not_of('0') != std::string::npos;
+    return convert(plain);
+}
 
-    double value = 0;
-    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        if (nonZeroInteger) return std::nullopt;  // beyond the double range
-        return 0.0;                               // too small to hold: underflows to zero
+std::optional<double> parseProjectFileNumber(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t mantissaStart = i;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    if (digits == 0) return std::nullopt;
+
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        const std::size_t expStart = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        if (i == expStart) return std::nullopt;
     }
-    if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-    return value;
+    if (i != text.size()) return std::nullopt;
+    const auto value = convert(text.substr(mantissaStart));
+    if (!value) return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+std::optional<std::int32_t> parseProjectFileInteger(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    int base = 10;
+    if (text.substr(i, 1) == "$") {
+        base = 16;
+        i += 1;
+    } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size()) return std::nullopt;
+
+    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
+        if (digit < 0) return std::nullopt;
+        value = value * base + digit;
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::optional<double> parseResultNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t e = text.find('E');
+    const std::string_view mantissa = text.substr(0, e);
+    if (mantissa.empty() || !isFieldNumberText(mantissa)) return std::nullopt;
+
+    std::string plain = "0";  // a lone point reads as 0
+    plain += mantissa;
+    if (plain.back() == '.') plain.pop_back();
+    if (e != std::string_view::npos) {
+        std::string_view exponent = text.substr(e + 1);
+        const bool negativeExponent = !exponent.empty() && exponent.front() == '-';
+        if (negativeExponent) exponent.remove_prefix(1);
+        if (exponent.empty() || exponent.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        plain += negativeExponent ? "e-" : "e";
+        plain += exponent;
+    }
+    const auto value = convert(plain);
+    if (!value) return std::nullopt;
+    return negative ? -*value : *value;
 }
 
 std::string notANumberText(std::string_view text) {

@@ -43,14 +43,14 @@ std::string choiceText(int index, const char* const (&names)[N]) {
     return held < 0 ? std::string() : names[held];
 }
 
-void readCheckLines(TextReader& in, CheckFields& checks, char separator) {
+void readCheckLines(TextReader& in, CheckFields& checks) {
     checks = {};
     if (in.atEnd() || in.readLine(ChecksMark.size() + 1) != ChecksMark) return;
     checks.insulation = choiceText(in.readIntegerLine(), InsulationNames);
     for (const auto member : CheckNumberLines) {
         if (in.atEnd()) return;
         const auto value = in.readRealLine();
-        checks.*member = value ? formatGeneral(*value, separator) : std::string();
+        checks.*member = value ? formatGeneral(*value) : std::string();
     }
     if (!in.atEnd()) checks.deviceKind = choiceText(in.readIntegerLine(), DeviceKindNames);
 }
@@ -74,18 +74,18 @@ void WriteProjectFile(const std::string& path, const MainFields& fields) {
     replaceFile(path, projectFileText(fields));
 }
 
-void ReadProjectFile(const std::string& path, MainFields& fields, char separator) {
+void ReadProjectFile(const std::string& path, MainFields& fields) {
     TextReader in(path);
     fields.projectname = in.readLine(MaxProjectNameLength);
     for (const auto member : NumberLines) {
         const auto value = in.readRealLine();
-        fields.*member = value ? formatGeneral(*value, separator) : std::string();
+        fields.*member = value ? formatGeneral(*value) : std::string();
     }
     selectSupply(fields, clampToGroup(in.readIntegerLine(), supplyItems().size()));
     fields.location = clampToGroup(in.readIntegerLine(), locationItems().size());
     const int cable = in.readIntegerLine();
     fields.ListBox1 = cable >= 0 && cable < static_cast<int>(fields.cables.size()) ? cable : -1;
-    readCheckLines(in, fields.checks, separator);
+    readCheckLines(in, fields.checks);
     in.close();
 }
 

@@ -23,12 +23,12 @@ inline constexpr std::size_t MaxProjectNameLength = 32767;
 void WriteProjectFile(const std::string& path, const MainFields& fields);
 
 // Reads the file into `fields` field by field, so what was set before a failure
-// stays set. Numbers come back in the general real-number form with `separator`;
+// stays set. Numbers come back in the general real-number form;
 // a blank number line reads as an empty field, a missing one as 0; a different
 // supply rebuilds the cable list; radio indexes are held to the groups (below 0:
 // none, beyond the last: the last); a cable index outside the list selects none.
 // The checks' lines, read by the same rules, default to not given when absent.
 // Failures throw IoError.
-void ReadProjectFile(const std::string& path, MainFields& fields, char separator);
+void ReadProjectFile(const std::string& path, MainFields& fields);
 
 }  // namespace cablecalc

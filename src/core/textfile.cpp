@@ -1,5 +1,7 @@
 #include "core/textfile.h"
 
+#include "core/numtext.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -16,91 +18,7 @@ constexpr std::size_t WriteChunk = 64 * 1024;
 
 bool isBlank(int ch) { return ch >= 0 && ch <= 32; }
 bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-int hexValue(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
-
-// The decimal exponent of the leading significant digit of a validated real text
-// whose digits are not all zero; saturated far beyond any double's range.
-long magnitude(std::string_view mantissa, long exponent) {
-    const std::size_t point = mantissa.find('.');
-    const std::string_view whole = mantissa.substr(0, point);
-    const std::size_t firstWhole = whole.find_first_not_of('0');
-    if (firstWhole != std::string_view::npos) return static_cast<long>(whole.size() - firstWhole) - 1 + exponent;
-    if (point == std::string_view::npos) return 0;
-    const std::size_t firstFraction = mantissa.find_first_not_of('0', point + 1);
-    if (firstFraction == std::string_view::npos) return 0;
-    return -static_cast<long>(firstFraction - point) + exponent;
-}
-
 }  // namespace
-
-std::optional<double> parseFileReal(std::string_view text) {
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    const std::size_t mantissaStart = i;
-    std::size_t digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
-    if (i < text.size() && text[i] == '.')
-        for (++i; i < text.size() && isDigit(text[i]); ++i) ++digits;
-    if (digits == 0) return std::nullopt;
-    const std::string_view mantissa = text.substr(mantissaStart, i - mantissaStart);
-
-    long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negativeExponent = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-        const std::size_t expStart = i;
-        for (; i < text.size() && isDigit(text[i]); ++i)
-            if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
-        if (i == expStart) return std::nullopt;
-        if (negativeExponent) exponent = -exponent;
-    }
-    if (i != text.size()) return std::nullopt;
-
-    const std::string_view unsignedText = text.substr(mantissaStart);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        if (magnitude(mantissa, exponent) > 0) return std::nullopt;  // beyond the double range
-        value = 0;                                                    // too small to hold
-    } else if (ec != std::errc() || end != unsignedText.data() + unsignedText.size()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
-}
-
-std::optional<std::int32_t> parseFileInteger(std::string_view text) {
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    int base = 10;
-    if (text.substr(i, 1) == "$") {
-        base = 16;
-        i += 1;
-    } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
-        base = 16;
-        i += 2;
-    }
-    if (i == text.size()) return std::nullopt;
-
-    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) return std::nullopt;
-        value = value * base + digit;
-        if (value > limit) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -value : value);
-}
 
 // ---- TextReader
 
@@ -189,7 +107,7 @@ std::optional<double> TextReader::readRealLine() {
     const auto word = readWord(MaxRealLength);
     std::optional<double> value;
     if (word) {
-        value = parseFileReal(*word);
+        value = parseProjectFileNumber(*word);
         if (!value) throw IoError(IoErrorKind::InvalidNumericInput);
     }
     skipLine();
@@ -200,7 +118,7 @@ std::int32_t TextReader::readIntegerLine() {
     const auto word = readWord(MaxIntegerLength);
     std::int32_t value = 0;
     if (word) {
-        const auto parsed = parseFileInteger(*word);
+        const auto parsed = parseProjectFileInteger(*word);
         if (!parsed) throw IoError(IoErrorKind::InvalidNumericInput);
         value = *parsed;
     }

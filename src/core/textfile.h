@@ -14,14 +14,6 @@
 
 namespace cablecalc {
 
-// Parsers for what a number reading takes from a file; nullopt when the text is not
-// such a number. A real: optional sign, digits with an optional fraction, optional
-// exponent; beyond the double range it is no number, below it reads as zero.
-// An integer: optional sign, then decimal digits or hexadecimal after "$" or "0x",
-// within the signed 32-bit range.
-std::optional<double> parseFileReal(std::string_view text);
-std::optional<std::int32_t> parseFileInteger(std::string_view text);
-
 // Reads a text file through a buffer. A line ends at CR, CR LF or LF; the byte 26 ends
 // the file wherever it stands. A device or pipe ends after MaxStreamBytes, so an endless
 // one (/dev/zero) cannot hang the reader. Memory stays flat whatever the file holds.

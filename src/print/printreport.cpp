@@ -5,8 +5,8 @@
 
 namespace cablecalc {
 
-void printReport(const MainFields& fields, char separator) {
-    printText(composeReport(fields, ReportLayout::Printer, separator));
+void printReport(const MainFields& fields) {
+    printText(composeReport(fields, ReportLayout::Printer));
 }
 
 }  // namespace cablecalc

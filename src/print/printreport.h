@@ -7,8 +7,7 @@
 namespace cablecalc {
 
 // Composes the whole report first, so a report that cannot be composed begins no job;
-// then prints it. `separator` is the locale's decimal separator. Failures are thrown
-// as cablecalc::Error.
-void printReport(const MainFields& fields, char separator);
+// then prints it. Failures are thrown as cablecalc::Error.
+void printReport(const MainFields& fields);
 
 }  // namespace cablecalc

@@ -2,6 +2,7 @@
 // the supply calculation chosen, and what each outcome leaves in the fields.
 
 #include "core/calculate.h"
+#include "core/error.h"
 #include "support/workedexample.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(Calculate, RejectionsLeaveTheResultsAsTheyWere) {
         f.tnum1 = "9";
         r.change(f);
         const MainFields before = f;
-        const CalcOutcome out = runCalculate(f, '.');
+        const CalcOutcome out = runCalculate(f);
         EXPECT_EQ(out.kind, r.kind);
         if (r.text) {
             EXPECT_EQ(out.text, r.text);
@@ -92,7 +93,7 @@ TEST(Calculate, RejectionsLeaveTheResultsAsTheyWere) {
 
 TEST(Calculate, WorkedExampleFillsTheSixResultFields) {
     MainFields f = workedExample();
-    const CalcOutcome out = runCalculate(f, '.');
+    const CalcOutcome out = runCalculate(f);
     ASSERT_EQ(out.kind, OutcomeKind::Success);
     EXPECT_EQ(f.current, "180.427251732102");
     EXPECT_EQ(f.tnum1, "4");
@@ -118,7 +119,7 @@ TEST(Calculate, ChoosesTheSupplyCalculationByListPosition) {
         MainFields f = workedExample();
         f.Supply = c.supply;
         f.ListBox1 = c.cable;
-        ASSERT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
+        ASSERT_EQ(runCalculate(f).kind, OutcomeKind::Success);
         EXPECT_EQ(f.tcross1, c.capSize) << c.supply << "/" << c.cable;
         EXPECT_EQ(f.tnum1, c.capCount) << c.supply << "/" << c.cable;
     }
@@ -128,7 +129,7 @@ TEST(Calculate, DirectCurrentSetsPowerFactorToOne) {
     MainFields f = workedExample();
     f.Supply = 2;
     f.pf1 = "0.5";
-    ASSERT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
+    ASSERT_EQ(runCalculate(f).kind, OutcomeKind::Success);
     EXPECT_EQ(f.pf1, "1");
 
     // Also when the command then stops for want of a cable or at the division.
@@ -138,7 +139,7 @@ TEST(Calculate, DirectCurrentSetsPowerFactorToOne) {
         g.Supply = 2;
         g.pf1 = "0.5";
         change(g);
-        EXPECT_NE(runCalculate(g, '.').kind, OutcomeKind::Success);
+        EXPECT_NE(runCalculate(g).kind, OutcomeKind::Success);
         EXPECT_EQ(g.pf1, "1");
     }
 
@@ -146,7 +147,7 @@ TEST(Calculate, DirectCurrentSetsPowerFactorToOne) {
     MainFields h = workedExample();
     h.Supply = 2;
     h.pf1 = "2";
-    EXPECT_EQ(runCalculate(h, '.').text, "Invalid Cos(PHI)");
+    EXPECT_EQ(runCalculate(h).text, "Invalid Cos(PHI)");
     EXPECT_EQ(h.pf1, "2");
 }
 
@@ -156,9 +157,9 @@ TEST(Calculate, LayingOtherThanZeroIsInAir) {
     MainFields air = workedExample();
     none.location = -1;
     air.location = 1;
-    runCalculate(ground, '.');
-    runCalculate(none, '.');
-    runCalculate(air, '.');
+    runCalculate(ground);
+    runCalculate(none);
+    runCalculate(air);
     EXPECT_EQ(none.tcross1, air.tcross1);
     EXPECT_EQ(ground.tcross1, "1x35mm2");
     EXPECT_EQ(air.tcross1, "1x50mm2");  // 170 A in air is too little for 180.4 A
@@ -177,33 +178,19 @@ TEST(Calculate, BoundsAreAdmitted) {
     for (const auto& b : bounds) {
         MainFields f = workedExample();
         f.*b.field = b.value;
-        EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success) << b.value;
+        EXPECT_EQ(runCalculate(f).kind, OutcomeKind::Success) << b.value;
     }
 }
 
 TEST(Calculate, LonePointDistanceMakesEveryDropZero) {
     MainFields f = workedExample();
     f.dist1 = ".";
-    ASSERT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
+    ASSERT_EQ(runCalculate(f).kind, OutcomeKind::Success);
     EXPECT_EQ(f.DU2, "0");
     EXPECT_EQ(f.vcross1, f.tcross1);
 }
 
-TEST(Calculate, CommaLocale) {
-    MainFields f = workedExample();
-    f.pf1 = "0.8";  // passes the text check, but is no number where the separator is a comma
-    const CalcOutcome bad = runCalculate(f, ',');
-    EXPECT_EQ(bad.kind, OutcomeKind::Error);
-    EXPECT_EQ(bad.text, "'0.8' is not a valid floating point value");
-
-    f.pf1 = "1";
-    f.power = "99";
-    f.Supply = 2;
-    ASSERT_EQ(runCalculate(f, ',').kind, OutcomeKind::Success);
-    EXPECT_EQ(f.current, "247,5");
-}
-
-TEST(Calculate, ErrorBoxTextEndsWithAFullStop) {
+TEST(Error, BoxTextEndsWithAFullStop) {
     EXPECT_EQ(errorBoxText("Floating point division by zero"), "Floating point division by zero.");
     EXPECT_EQ(errorBoxText("File not found."), "File not found.");
     EXPECT_EQ(errorBoxText(""), ".");

@@ -185,7 +185,7 @@ const ChartCase ChartCases[] = {
 Working workingOf(const testsupport::CaseInputs& in) {
     Working w;
     CalcOutcome out;
-    calculate(testsupport::fieldsOf(in), '.', out, &w);
+    calculate(testsupport::fieldsOf(in), out, &w);
     EXPECT_EQ(out.kind, OutcomeKind::Success) << out.text;
     return w;
 }

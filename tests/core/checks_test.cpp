@@ -21,7 +21,7 @@ struct Calculated {
 
 Calculated calculated(const MainFields& f) {
     Calculated c;
-    calculate(f, '.', c.outcome, &c.working);
+    calculate(f, c.outcome, &c.working);
     EXPECT_EQ(c.outcome.kind, OutcomeKind::Success) << c.outcome.text;
     return c;
 }
@@ -263,7 +263,7 @@ TEST(Checks, NeverChangeTheSizing) {
     MainFields with = workedExample({"xlpe", "100", "5", "", "100", "fuse"});
     const Calculated checked = calculated(with);
     ASSERT_FALSE(checked.working.checks.failedNames().empty());
-    const CalcOutcome plain = calculate(testsupport::workedExampleInputs(), '.');
+    const CalcOutcome plain = calculate(testsupport::workedExampleInputs());
     EXPECT_EQ(checked.outcome.results.current, plain.results.current);
     EXPECT_EQ(checked.outcome.results.tcross1, plain.results.tcross1);
     EXPECT_EQ(checked.outcome.results.vcross1, plain.results.vcross1);

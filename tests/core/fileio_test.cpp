@@ -7,12 +7,14 @@
 #include "core/textfile.h"
 
 #include "filetestsupport.h"
+#include "syscallfaults.h"
 
 #include "support/workedexample.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 
@@ -45,9 +47,9 @@ TEST(FileErrors, OnePathGetsOneAnswerWhateverTheOperation) {
     writeBytes(dir.path("plain"), "x");
     const MainFields calculated = testsupport::workedExampleCalculated();
     const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> operations = {
-        {"read a project", [](const std::string& p) { MainFields f; ReadProjectFile(p, f, '.'); }},
+        {"read a project", [](const std::string& p) { MainFields f; ReadProjectFile(p, f); }},
         {"save a project", [](const std::string& p) { WriteProjectFile(p, MainFields()); }},
-        {"append a report", [&](const std::string& p) { appendReportToFile(p, calculated, '.'); }},
+        {"append a report", [&](const std::string& p) { appendReportToFile(p, calculated); }},
         {"read lines", [](const std::string& p) { TextReader(p).readLine(); }},
         {"write lines", [](const std::string& p) { TextWriter(p, TextWriter::Mode::Append).close(); }},
     };
@@ -70,4 +72,30 @@ TEST(FileErrors, OnePathGetsOneAnswerWhateverTheOperation) {
         }
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"plain"});
+}
+
+TEST(FileDescriptor, AFailedCloseIsReported) {
+    ScratchDir dir;
+    FileDescriptor fd = openFile(dir.path("f"), O_WRONLY | O_CREAT);
+    testsupport::faults::Scope faults;
+    testsupport::faults::armed().closeFails = EIO;
+    try {
+        fd.close();
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), EIO);
+    }
+    EXPECT_FALSE(fd) << "closed all the same";
+}
+
+TEST(WriteAll, AWriteOfOneByteIsProgressNotAFullDisk) {
+    ScratchDir dir;
+    FileDescriptor fd = openFile(dir.path("f"), O_WRONLY | O_CREAT);
+    {
+        testsupport::faults::Scope faults;
+        testsupport::faults::armed().writeOneByte = true;
+        writeAll(fd.get(), "abc");
+    }
+    fd.close();
+    EXPECT_EQ(testsupport::readBytes(dir.path("f")), "abc");
 }

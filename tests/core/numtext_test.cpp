@@ -1,4 +1,4 @@
-// Number texts: the general real-number form and the locale's decimal conversion.
+// Number texts: the forms written and the grammars read.
 
 #include "core/numtext.h"
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 
 using namespace cablecalc;
@@ -37,47 +38,40 @@ TEST(FormatGeneral, Forms) {
         {0.1 + 0.2, "0.3"},
         {1.5e-300, "1.5E-300"},
         {4.912500000000001, "4.9125"},
+        // One step below a power of ten: the rounding carries into a new leading digit.
+        {0.9999999999999999, "1"},
+        {99.99999999999999, "100"},
+        {0.7 + 0.2 + 0.1, "1"},
+        {-0.9999999999999999, "-1"},
+        {999999999999999.9, "1E15"},  // and out of the plain range
+        {9.999999999999999e-5, "0.0001"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value), c.text) << c.value;
 }
 
-TEST(FormatGeneral, UsesTheGivenSeparator) {
-    EXPECT_EQ(formatGeneral(180.4272517321016, ','), "180,427251732102");
-    EXPECT_EQ(formatGeneral(1.5e20, ','), "1,5E20");
-    EXPECT_EQ(formatGeneral(20, ','), "20");
-}
-
-TEST(ParseDecimal, PointLocale) {
-    EXPECT_EQ(parseDecimal("12.5"), 12.5);
-    EXPECT_EQ(parseDecimal("007"), 7.0);
-    EXPECT_EQ(parseDecimal("."), 0.0);
-    EXPECT_EQ(parseDecimal(".5"), 0.5);
-    EXPECT_EQ(parseDecimal("5."), 5.0);
-    EXPECT_EQ(parseDecimal("0.1"), 0.1);
+TEST(ParseFieldNumber, DigitsAndOnePoint) {
+    EXPECT_EQ(parseFieldNumber("12.5"), 12.5);
+    EXPECT_EQ(parseFieldNumber("007"), 7.0);
+    EXPECT_EQ(parseFieldNumber("."), 0.0);
+    EXPECT_EQ(parseFieldNumber(".5"), 0.5);
+    EXPECT_EQ(parseFieldNumber("5."), 5.0);
+    EXPECT_EQ(parseFieldNumber("0.1"), 0.1);
     for (const char* bad : {"", "1.2.3", "-1", "+1", " 1", "1 ", "1e5", "1,5", "abc"})
-        EXPECT_FALSE(parseDecimal(bad).has_value()) << '"' << bad << '"';
+        EXPECT_FALSE(parseFieldNumber(bad).has_value()) << '"' << bad << '"';
 }
 
-TEST(ParseDecimal, CommaLocaleRejectsThePoint) {
-    EXPECT_EQ(parseDecimal("12,5", ','), 12.5);
-    EXPECT_EQ(parseDecimal(",", ','), 0.0);
-    EXPECT_EQ(parseDecimal("400", ','), 400.0);
-    EXPECT_FALSE(parseDecimal("12.5", ',').has_value());
-    EXPECT_FALSE(parseDecimal(".", ',').has_value());
-}
-
-TEST(ParseDecimal, BeyondTheDoubleRangeIsNoNumber) {
+TEST(ParseFieldNumber, BeyondTheDoubleRangeIsNoNumber) {
     const std::string huge = "1" + std::string(400, '0');
-    EXPECT_FALSE(parseDecimal(huge).has_value());
+    EXPECT_FALSE(parseFieldNumber(huge).has_value());
     const std::string tiny = "0." + std::string(400, '0') + "1";
-    const auto value = parseDecimal(tiny);
+    const auto value = parseFieldNumber(tiny);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, 0.0);
 }
 
-TEST(ParseDecimal, RoundTripsTheGeneralForm) {
+TEST(ParseFieldNumber, RoundTripsTheGeneralForm) {
     for (const double v : {180.4272517321016, 0.00015, 4.9125, 123.456, 99999.0})
-        EXPECT_EQ(parseDecimal(formatGeneral(v)), std::stod(formatGeneral(v)));
+        EXPECT_EQ(parseFieldNumber(formatGeneral(v)), std::stod(formatGeneral(v)));
 }
 
 namespace {
@@ -129,4 +123,130 @@ TEST(FormatGeneral, AgreesWithTheCLibraryRounding) {
         if (!std::isfinite(v)) continue;
         ASSERT_EQ(formatGeneral(v), referenceGeneral(v)) << std::hexfloat << v;
     }
+}
+
+TEST(FormatFixed, RoundsAndPads) {
+    struct Case {
+        double value;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.3456, 9, "   12.346"}, {0.0005001, 9, "    0.001"}, {-3.25, 9, "   -3.250"},
+        {1e20, 9, "100000000000000000000.000"}, {2.5, 2, "2.500"}, {999.9996, 2, "1000.000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatFixed(c.value, c.width, 3), c.text) << c.value;
+}
+
+TEST(ParseProjectFileNumber, RealTexts) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"75", 75},
+        {"0.80", 0.8},
+        {"007", 7},
+        {"+1e3", 1000},
+        {"-2.5E-2", -0.025},
+        {"5E-5", 0.00005},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e-400", 0},  // below the double range: zero
+        {"1e400", std::nullopt},
+        {"123456789e99999999999", std::nullopt},
+        {"12,5", std::nullopt},
+        {"1e", std::nullopt},
+        {"e5", std::nullopt},
+        {".", std::nullopt},
+        {"--1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseProjectFileNumber(c.text), c.value);
+    }
+}
+
+TEST(ParseProjectFileInteger, IntegerTexts) {
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},
+        {"-1", -1},
+        {"+7", 7},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"$FF", 255},
+        {"$7fffffff", 2147483647},
+        {"-$80000000", -2147483647 - 1},
+        {"$80000000", std::nullopt},
+        {"0x1f", 31},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"$G", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseProjectFileInteger(c.text), c.value);
+    }
+}
+
+TEST(ParseResultNumber, PlainAndScientificFormsWithOneOverflowRule) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"180.427251732102", 180.427251732102},
+        {"1.5E-6", 1.5e-6},
+        {"1.5E20", 1.5e20},
+        {"-12.5", -12.5},
+        {"-1E-5", -1e-5},
+        {".", 0.0},
+        {"5.E2", 500.0},
+        {"1E-400", 0.0},  // too small to hold
+        {"1E400", std::nullopt},  // beyond the double range
+        {"1E", std::nullopt},
+        {"E5", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1e5", std::nullopt},
+        {"1E+5", std::nullopt},
+        {"+1", std::nullopt},
+        {"1.2.3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseResultNumber(c.text), c.value);
+    }
+}
+
+TEST(NumberGrammars, AgreeOnWhatLiesBeyondTheDoubleRange) {
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    EXPECT_FALSE(parseFieldNumber(huge).has_value());
+    EXPECT_FALSE(parseProjectFileNumber(huge).has_value());
+    EXPECT_FALSE(parseResultNumber(huge).has_value());
+    EXPECT_EQ(parseFieldNumber(tiny), 0.0);
+    EXPECT_EQ(parseProjectFileNumber(tiny), 0.0);
+    EXPECT_EQ(parseResultNumber(tiny), 0.0);
+}
+
+TEST(IsFieldNumberText, DigitsAndAtMostOnePoint) {
+    for (const char* good : {"", "1", "12.5", ".", ".5", "5.", "007"}) EXPECT_TRUE(isFieldNumberText(good)) << good;
+    for (const char* bad : {"1.2.3", "..", "-1", "+1", " 1", "1e5", "1,5", "a"})
+        EXPECT_FALSE(isFieldNumberText(bad)) << bad;
 }

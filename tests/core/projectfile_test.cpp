@@ -14,6 +14,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
+#include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace cablecalc;
@@ -52,9 +55,9 @@ std::string lines(std::initializer_list<const char*> texts) {
 
 class ProjectFile : public ::testing::Test {
 protected:
-    MainFields readFrom(const std::string& bytes, MainFields start = MainFields(), char separator = '.') {
+    MainFields readFrom(const std::string& bytes, MainFields start = MainFields()) {
         writeBytes(dir.path("in.CBL"), bytes);
-        ReadProjectFile(dir.path("in.CBL"), start, separator);
+        ReadProjectFile(dir.path("in.CBL"), start);
         return start;
     }
     ScratchDir dir;
@@ -72,7 +75,7 @@ TEST_F(ProjectFile, WritesElevenCrLfLinesAndReadsEveryInputBack) {
 
     MainFields window;
     window.current = "kept";
-    ReadProjectFile(path, window, '.');
+    ReadProjectFile(path, window);
     MainFields expected = validInputs();
     expected.pf1 = "0.8";  // normalised
     EXPECT_EQ(window.projectname, expected.projectname);
@@ -95,7 +98,7 @@ TEST_F(ProjectFile, EmptyAndUncheckedFieldsGoBackToTheirOwnFields) {
     EXPECT_EQ(readBytes(dir.path("p")), lines({"Pump house", "75", "", "400", "  ", "0.85", "0.8", "1", "2", "-1", "-1"}));
 
     MainFields window;
-    ReadProjectFile(dir.path("p"), window, '.');
+    ReadProjectFile(dir.path("p"), window);
     EXPECT_EQ(numberTexts(window), (std::array<std::string, 7>{"75", "", "400", "", "0.85", "0.8", "1"}));
     EXPECT_EQ(window.Supply, 2);
     EXPECT_EQ(window.location, -1);
@@ -115,7 +118,6 @@ TEST_F(ProjectFile, NumbersComeBackInTheGeneralForm) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(readFrom(lines({"p", c.line})).power, c.field);
     }
-    EXPECT_EQ(readFrom(lines({"p", "0.85"}), MainFields(), ',').power, "0,85");
 }
 
 TEST_F(ProjectFile, ShortEmptyAndOddlyEndedFiles) {
@@ -232,7 +234,7 @@ TEST_F(ProjectFile, ABadNumberEndsReadingWithTheEarlierFieldsSet) {
         SCOPED_TRACE(c.name);
         writeBytes(dir.path("bad"), c.bytes);
         MainFields f = window;
-        EXPECT_EQ(failureOf([&] { ReadProjectFile(dir.path("bad"), f, '.'); }), "Invalid numeric input");
+        EXPECT_EQ(failureOf([&] { ReadProjectFile(dir.path("bad"), f); }), "Invalid numeric input");
         EXPECT_EQ(f.projectname, "New");
         EXPECT_EQ(numberTexts(f), c.numbers);
         EXPECT_EQ(f.Supply, c.supply);
@@ -257,7 +259,7 @@ TEST_F(ProjectFile, ReadFailuresLeaveTheFieldsAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         MainFields f = validInputs();
-        EXPECT_EQ(failureOf([&] { ReadProjectFile(c.path, f, '.'); }), c.text);
+        EXPECT_EQ(failureOf([&] { ReadProjectFile(c.path, f); }), c.text);
         EXPECT_EQ(f.projectname, "Pump house");
     }
 }
@@ -358,10 +360,17 @@ TEST_F(ProjectFile, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
     ::chmod(folder.c_str(), 0777);
 }
 
+// A full disk as a device of its own in the scratch folder (char 1,7 is the kernel's full
+// device): a fault that replaced the device instead of writing it harms nothing outside.
 TEST_F(ProjectFile, AFullDeviceIsDiskFullAndStaysADevice) {
-    EXPECT_EQ(failureOf([] { WriteProjectFile("/dev/full", validInputs()); }), "Disk full");
+    const std::string path = dir.path("full");
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) < 0) GTEST_SKIP() << "cannot make a device node here";
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) GTEST_SKIP() << "device nodes cannot be opened in " << path;  // a nodev mount
+    ::close(fd);
+    EXPECT_EQ(failureOf([&] { WriteProjectFile(path, validInputs()); }), "Disk full");
     struct stat st {};
-    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 

@@ -30,7 +30,7 @@ MainFields calculated() {
     f.Supply = 0;
     f.location = 0;
     f.ListBox1 = 4;
-    EXPECT_EQ(runCalculate(f, '.').kind, OutcomeKind::Success);
+    EXPECT_EQ(runCalculate(f).kind, OutcomeKind::Success);
     return f;
 }
 
@@ -101,8 +101,8 @@ const std::vector<std::string> PrinterReport = {
 
 TEST(Report, BothLayoutsOfAFullCalculation) {
     const MainFields f = calculated();
-    const std::string file = composeReport(f, ReportLayout::File, '.');
-    const std::string printer = composeReport(f, ReportLayout::Printer, '.');
+    const std::string file = composeReport(f, ReportLayout::File);
+    const std::string printer = composeReport(f, ReportLayout::Printer);
     EXPECT_EQ(linesOf(file), FileReport);
     EXPECT_EQ(linesOf(printer), PrinterReport);
     // Whole bytes too: nothing after the last CR LF.
@@ -113,65 +113,53 @@ TEST(Report, BothLayoutsOfAFullCalculation) {
 struct LineCase {
     const char* what;
     std::function<void(MainFields&)> change;
-    char separator;
     int line;  // 1-based
     const char* fileLine;
     const char* printerLine;
 };
 
 const LineCase LineCases[] = {
-    {"empty project name", [](MainFields& f) { f.projectname.clear(); }, '.', 6, "", "        "},
-    {"blanks of the project name kept", [](MainFields& f) { f.projectname = " A  "; }, '.', 6, " A  ",
+    {"empty project name", [](MainFields& f) { f.projectname.clear(); }, 6, "", "        "},
+    {"blanks of the project name kept", [](MainFields& f) { f.projectname = " A  "; }, 6, " A  ",
      "         A  "},
-    {"leading zero kept", [](MainFields& f) { f.power = "050"; }, '.', 9,
+    {"leading zero kept", [](MainFields& f) { f.power = "050"; }, 9,
      "Power(Kw): 050       Cos(Phi): 0.85         Distance(m): 250",
      "        Power(Kw): 050            Cos(Phi): 0.85            Distance(m): 250"},
-    {"current rounded and padded", [](MainFields& f) { f.current = "12.3456"; }, '.', 18, "Current(A):   12.346",
+    {"current rounded and padded", [](MainFields& f) { f.current = "12.3456"; }, 18, "Current(A):   12.346",
      "        Current(A):   12.346"},
-    {"current wider than 9 written in full", [](MainFields& f) { f.current = "1234567.5"; }, '.', 18,
+    {"current wider than 9 written in full", [](MainFields& f) { f.current = "1234567.5"; }, 18,
      "Current(A):1234567.500", "        Current(A):1234567.500"},
-    {"current in scientific form", [](MainFields& f) { f.current = "1.44337567297406E-6"; }, '.', 18,
+    {"current in scientific form", [](MainFields& f) { f.current = "1.44337567297406E-6"; }, 18,
      "Current(A):    0.000", "        Current(A):    0.000"},
-    {"large current in scientific form", [](MainFields& f) { f.current = "1.5E15"; }, '.', 18,
+    {"large current in scientific form", [](MainFields& f) { f.current = "1.5E15"; }, 18,
      "Current(A):1500000000000000.000", "        Current(A):1500000000000000.000"},
-    {"drop 2.5", [](MainFields& f) { f.DU2 = "2.5"; }, '.', 21, "Voltage Drop Due to this Cross Section: 2.500%",
+    {"drop 2.5", [](MainFields& f) { f.DU2 = "2.5"; }, 21, "Voltage Drop Due to this Cross Section: 2.500%",
      "        Voltage Drop Due to this Cross Section: 2.500%"},
-    {"drop 0.04", [](MainFields& f) { f.DU2 = "0.04"; }, '.', 21, "Voltage Drop Due to this Cross Section: 0.040%",
+    {"drop 0.04", [](MainFields& f) { f.DU2 = "0.04"; }, 21, "Voltage Drop Due to this Cross Section: 0.040%",
      "        Voltage Drop Due to this Cross Section: 0.040%"},
-    {"drop 0", [](MainFields& f) { f.DU2 = "0"; }, '.', 21, "Voltage Drop Due to this Cross Section: 0.000%",
+    {"drop 0", [](MainFields& f) { f.DU2 = "0"; }, 21, "Voltage Drop Due to this Cross Section: 0.000%",
      "        Voltage Drop Due to this Cross Section: 0.000%"},
-    {"count and size", [](MainFields& f) { f.tnum1 = "2", f.tcross1 = "1x240mm2"; }, '.', 19,
+    {"count and size", [](MainFields& f) { f.tnum1 = "2", f.tcross1 = "1x240mm2"; }, 19,
      "Cross Section Due to Current Capacity: 2(1x240mm2)",
      "        Cross Section Due to Current Capacity: 2(1x240mm2)"},
-    {"laid in air", [](MainFields& f) { f.location = 1; }, '.', 13, "Cable Located In Air",
+    {"laid in air", [](MainFields& f) { f.location = 1; }, 13, "Cable Located In Air",
      "        Cable Located In Air"},
-    {"supply DC", [](MainFields& f) { f.Supply = 2; }, '.', 12, "Supply: DC", "        Supply: DC"},
+    {"supply DC", [](MainFields& f) { f.Supply = 2; }, 12, "Supply: DC", "        Supply: DC"},
     {"trailing blank of the initial third entry",
      [](MainFields& f) {
          f.cables = initialCableItems();
          f.ListBox1 = 2;
      },
-     '.', 14, "Cable Type: Single Core, Cu, Trefoil ", "        Cable Type: Single Core, Cu, Trefoil "},
-    {"comma locale: inputs as typed", [](MainFields& f) { f.pf1 = "0,85"; }, ',', 9,
-     "Power(Kw): 75       Cos(Phi): 0,85         Distance(m): 250",
-     "        Power(Kw): 75            Cos(Phi): 0,85            Distance(m): 250"},
-    {"comma locale: current with a point", [](MainFields& f) { f.current = "12,3456"; }, ',', 18,
-     "Current(A):   12.346", "        Current(A):   12.346"},
-    {"comma locale: drop with a point", [](MainFields& f) { f.DU2 = "1,5E-1"; }, ',', 21,
-     "Voltage Drop Due to this Cross Section: 0.150%", "        Voltage Drop Due to this Cross Section: 0.150%"},
+     14, "Cable Type: Single Core, Cu, Trefoil ", "        Cable Type: Single Core, Cu, Trefoil "},
 };
 
 TEST(Report, ValuesAsTheyReachTheirLines) {
     for (const LineCase& c : LineCases) {
         SCOPED_TRACE(c.what);
         MainFields f = calculated();
-        if (c.separator == ',') {
-            f.current = "127,360412987366";
-            f.DU2 = "2,71547243035592";
-        }
         c.change(f);
-        const auto file = linesOf(composeReport(f, ReportLayout::File, c.separator));
-        const auto printer = linesOf(composeReport(f, ReportLayout::Printer, c.separator));
+        const auto file = linesOf(composeReport(f, ReportLayout::File));
+        const auto printer = linesOf(composeReport(f, ReportLayout::Printer));
         ASSERT_EQ(file.size(), 21u);
         ASSERT_EQ(printer.size(), 21u);
         EXPECT_EQ(file[c.line - 1], c.fileLine);
@@ -179,28 +167,14 @@ TEST(Report, ValuesAsTheyReachTheirLines) {
     }
 }
 
-TEST(Report, ResultFieldsReadWithTheLocaleSeparator) {
-    // What the Calculate command writes under a comma locale reads back whole; only
-    // whole numbers pass its checks there.
-    MainFields f = calculated();
-    f.pf1 = "1";
-    f.gf1 = "1";
-    ASSERT_EQ(runCalculate(f, ',').kind, OutcomeKind::Success);
-    ASSERT_EQ(f.current, "108,256351039261");
-    ASSERT_EQ(f.DU2, "2,71875");
-    const auto lines = linesOf(composeReport(f, ReportLayout::File, ','));
-    EXPECT_EQ(lines[17], "Current(A):  108.256");
-    EXPECT_EQ(lines[20], "Voltage Drop Due to this Cross Section: 2.719%");
-}
-
 // The desktop program runs under the user's C locale too; printf would write a comma there.
 TEST(Report, NumbersKeepThePointUnderACommaCLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
     MainFields f = calculated();
-    f.current = "1234,5678";
-    f.DU2 = "2,5";
-    const auto lines = linesOf(composeReport(f, ReportLayout::File, ','));
+    f.current = "1234.5678";
+    f.DU2 = "2.5";
+    const auto lines = linesOf(composeReport(f, ReportLayout::File));
     std::setlocale(LC_NUMERIC, before.c_str());
     EXPECT_EQ(lines[17], "Current(A): 1234.568");
     EXPECT_EQ(lines[20], "Voltage Drop Due to this Cross Section: 2.500%");
@@ -209,26 +183,23 @@ TEST(Report, NumbersKeepThePointUnderACommaCLocale) {
 struct FailureCase {
     const char* what;
     std::function<void(MainFields&)> change;
-    char separator;
     const char* error;
 };
 
 const FailureCase FailureCases[] = {
-    {"no cable selected", [](MainFields& f) { f.ListBox1 = -1; }, '.', "List index out of bounds (-1)"},
-    {"cable index past the list", [](MainFields& f) { f.ListBox1 = 6; }, '.', "List index out of bounds (6)"},
-    {"no supply chosen", [](MainFields& f) { f.Supply = -1; }, '.', "List index out of bounds (-1)"},
-    {"no laying chosen", [](MainFields& f) { f.location = -1; }, '.', "List index out of bounds (-1)"},
-    {"empty current", [](MainFields& f) { f.current.clear(); }, '.', "'' is not a valid floating point value"},
-    {"empty drop", [](MainFields& f) { f.DU2.clear(); }, '.', "'' is not a valid floating point value"},
-    {"point under a comma locale", [](MainFields& f) { f.current = "12.5"; }, ',',
-     "'12.5' is not a valid floating point value"},
-    {"exponent without digits", [](MainFields& f) { f.DU2 = "1E"; }, '.', "'1E' is not a valid floating point value"},
-    {"exponent beyond the double range", [](MainFields& f) { f.DU2 = "1E400"; }, '.',
+    {"no cable selected", [](MainFields& f) { f.ListBox1 = -1; }, "List index out of bounds (-1)"},
+    {"cable index past the list", [](MainFields& f) { f.ListBox1 = 6; }, "List index out of bounds (6)"},
+    {"no supply chosen", [](MainFields& f) { f.Supply = -1; }, "List index out of bounds (-1)"},
+    {"no laying chosen", [](MainFields& f) { f.location = -1; }, "List index out of bounds (-1)"},
+    {"empty current", [](MainFields& f) { f.current.clear(); }, "'' is not a valid floating point value"},
+    {"empty drop", [](MainFields& f) { f.DU2.clear(); }, "'' is not a valid floating point value"},
+    {"exponent without digits", [](MainFields& f) { f.DU2 = "1E"; }, "'1E' is not a valid floating point value"},
+    {"exponent beyond the double range", [](MainFields& f) { f.DU2 = "1E400"; },
      "'1E400' is not a valid floating point value"},
     // Line order decides which failure is reported.
-    {"line 14 before line 18", [](MainFields& f) { f.ListBox1 = -1, f.current.clear(); }, '.',
+    {"line 14 before line 18", [](MainFields& f) { f.ListBox1 = -1, f.current.clear(); },
      "List index out of bounds (-1)"},
-    {"line 18 before line 21", [](MainFields& f) { f.current = "x", f.DU2 = "y"; }, '.',
+    {"line 18 before line 21", [](MainFields& f) { f.current = "x", f.DU2 = "y"; },
      "'x' is not a valid floating point value"},
 };
 
@@ -239,26 +210,13 @@ TEST(Report, FailuresRaiseTheErrorOfTheFirstFailingLine) {
         c.change(f);
         for (const ReportLayout layout : {ReportLayout::File, ReportLayout::Printer}) {
             try {
-                composeReport(f, layout, c.separator);
+                composeReport(f, layout);
                 ADD_FAILURE() << "no error";
             } catch (const Error& e) {
                 EXPECT_STREQ(e.what(), c.error);
             }
         }
     }
-}
-
-TEST(Report, FixedPoint) {
-    struct Case {
-        double value;
-        int width;
-        const char* text;
-    };
-    const Case cases[] = {
-        {12.3456, 9, "   12.346"}, {0.0005001, 9, "    0.001"}, {-3.25, 9, "   -3.250"},
-        {1e20, 9, "100000000000000000000.000"}, {2.5, 2, "2.500"}, {999.9996, 2, "1000.000"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(fixedPoint(c.value, c.width, 3), c.text) << c.value;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/report/reportfile.h"
 
 #include "filetestsupport.h"
+#include "syscallfaults.h"
 
 #include "support/workedexample.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 MainFields calculated() { return testsupport::workedExampleCalculated(); }
 
-const std::string Report = composeReport(calculated(), ReportLayout::File, '.');
+const std::string Report = composeReport(calculated(), ReportLayout::File);
 
 // Runs in the scratch folder, so that names without a folder land there.
 class ReportFile : public ::testing::Test {
@@ -41,7 +42,7 @@ protected:
 
     std::string failureOf(const std::string& name, const MainFields& fields) {
         try {
-            appendReportToFile(name, fields, '.');
+            appendReportToFile(name, fields);
         } catch (const Error& e) {
             return e.what();
         }
@@ -71,16 +72,53 @@ TEST_F(ReportFile, NewAndExistingFiles) {
         const std::string name = dir.path("r.prn");
         std::filesystem::remove(name);
         if (c.before) writeBytes(name, c.before);
-        appendReportToFile(name, calculated(), '.');
+        appendReportToFile(name, calculated());
         EXPECT_EQ(readBytes(name), c.after);
     }
 }
 
 TEST_F(ReportFile, TwoReportsInARowAndNamesTakenAsTyped) {
-    appendReportToFile("report", calculated(), '.');
-    appendReportToFile("report", calculated(), '.');
+    appendReportToFile("report", calculated());
+    appendReportToFile("report", calculated());
     EXPECT_EQ(readBytes(dir.path("report")), Report + "\r\n\r\n" + Report);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"report"});  // no extension added
+}
+
+TEST_F(ReportFile, ADanglingLinkAsTheNameMakesTheFileWhereItLeads) {
+    ASSERT_EQ(::symlink("elsewhere.prn", "report"), 0);
+    appendReportToFile("report", calculated());
+    EXPECT_EQ(readBytes(dir.path("elsewhere.prn")), Report);
+    struct stat st {};
+    ASSERT_EQ(::lstat("report", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+}
+
+TEST_F(ReportFile, WithoutHardLinksOrLocksTheReportStillArrivesWhole) {
+    struct Case {
+        const char* what;
+        int linkError, flockError;
+    };
+    for (const Case& c : {Case{"no hard links", EPERM, 0}, Case{"links refused as unsupported", EOPNOTSUPP, 0},
+                          Case{"no locks", 0, ENOLCK}, Case{"neither", EPERM, EOPNOTSUPP}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("report");
+        testsupport::faults::Scope faults;
+        testsupport::faults::armed().linkFails = c.linkError;
+        testsupport::faults::armed().flockFails = c.flockError;
+        appendReportToFile("report", calculated());
+        appendReportToFile("report", calculated());
+        EXPECT_EQ(readBytes(dir.path("report")), Report + "\r\n\r\n" + Report);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"report"}) << "no temporary file left";
+    }
+}
+
+TEST_F(ReportFile, TheReportIsSyncedToTheDisk) {
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "existing file" : "new file");
+        testsupport::faults::Scope faults;
+        appendReportToFile("report", calculated());
+        EXPECT_GE(testsupport::faults::armed().fsyncCalls, 1);
+    }
 }
 
 TEST_F(ReportFile, FailuresTouchNothing) {

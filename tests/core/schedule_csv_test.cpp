@@ -76,6 +76,8 @@ const GoodCase GoodCases[] = {
      {{1, {"a", "b"}}, {2, {"x,y", "say \"hi\""}}, {3, {"two\nlines", "crlf\r\ninside"}}, {6, {"3", "4"}}}},
     {"byte-order mark", "\xEF\xBB\xBFpower,pf\n1,2\n", {{1, {"power", "pf"}}, {2, {"1", "2"}}}},
     {"mark only at the start", "a\n\xEF\xBB\xBF\n", {{1, {"a"}}, {2, {"\xEF\xBB\xBF"}}}},
+    {"mark bytes inside cells, split or whole", "a,b\nx\xEF\xBB\xBFy,\xEF\xBB\n\"\xBB\xBF\xEF\",\xEF\n",
+     {{1, {"a", "b"}}, {2, {"x\xEF\xBB\xBFy", "\xEF\xBB"}}, {3, {"\xBB\xBF\xEF", "\xEF"}}}},
     {"spaces belong to cells", " a , b \n", {{1, {" a ", " b "}}}},
     {"blanks and tabs kept beside control bytes 0 and 1", "a,b\n \t x\0 y\t ,\x01 z \n\" \tq\t \",\x01\0\n"s,
      {{1, {"a", "b"}}, {2, {" \t x\0 y\t "s, "\x01 z "}}, {3, {" \tq\t ", "\x01\0"s}}}},

@@ -24,6 +24,13 @@ std::string flowing(const std::string& text) {
     return out;
 }
 
+Working workedExampleWorking() {
+    CalcOutcome out;
+    Working w;
+    calculate(testsupport::workedExampleInputs(), out, &w);
+    return w;
+}
+
 struct SheetCase {
     const char* what;
     testsupport::CaseInputs in;
@@ -63,7 +70,7 @@ TEST(Sheet, SaysWhatDecidedEachChoice) {
         MainFields f = testsupport::fieldsOf(c.in);
         CalcOutcome out;
         Working w;
-        calculate(f, '.', out, &w);
+        calculate(f, out, &w);
         ASSERT_EQ(out.kind, OutcomeKind::Success) << out.text;
         const std::string sheet = flowing(composeSheet(w, "P"));
         for (const char* text : c.says) EXPECT_NE(sheet.find(text), std::string::npos) << text << "\n" << sheet;
@@ -79,7 +86,7 @@ TEST(Sheet, LongLinesWrapAtBlanksWithinEightyColumns) {
     f.power = "280", f.pf1 = "0.5", f.gf1 = "0.5", f.tf1 = "1", f.dist1 = "100", f.voltage1 = "400", f.DU1 = "1.3";
     CalcOutcome out;
     Working w;
-    calculate(f, '.', out, &w);
+    calculate(f, out, &w);
     ASSERT_EQ(w.notes.size(), 3u);
     const std::string sheet = composeSheet(w, "P");
     std::size_t start = 0;
@@ -103,7 +110,7 @@ TEST(Sheet, AUnitStaysWithItsNumber) {
     for (const testsupport::CaseInputs& c : cases) {
         CalcOutcome out;
         Working w;
-        calculate(testsupport::fieldsOf(c), '.', out, &w);
+        calculate(testsupport::fieldsOf(c), out, &w);
         const std::string sheet = composeSheet(w, "P");
         std::istringstream lines(sheet);
         std::string previous, line;
@@ -118,15 +125,27 @@ TEST(Sheet, AUnitStaysWithItsNumber) {
         }
         EXPECT_NE(flowing(sheet).find(" = " + formatGeneral(w.recommendedDropPercent) + " %"), std::string::npos);
     }
+TEST(Sheet, AWordLongerThanTheLineIsWrittenWhole) {
+    Working w = workedExampleWorking();
+    const std::string word(100, 'w');
+    w.notes = {"before " + word + " after"};
+    const std::string sheet = composeSheet(w, "P");
+    std::size_t start = 0, longLines = 0;
+    while (start < sheet.size()) {
+        const std::size_t end = sheet.find('\n', start);
+        const std::string line = sheet.substr(start, end - start);
+        if (line.size() > 78) {
+            ++longLines;
+            EXPECT_EQ(line.substr(line.find_first_not_of(' '), word.size()), word) << "the word is never cut";
+        }
+        start = end + 1;
+    }
+    EXPECT_EQ(longLines, 1u);
+    EXPECT_NE(flowing(sheet).find(w.notes.front()), std::string::npos);
 }
 
 TEST(SheetHtml, EscapesWhatItQuotes) {
-    MainFields f;
-    f.Supply = 0, f.location = 0, f.ListBox1 = 0;
-    f.power = "100", f.pf1 = "0.8", f.gf1 = "1", f.tf1 = "1", f.dist1 = "500", f.voltage1 = "400", f.DU1 = "3";
-    CalcOutcome out;
-    Working w;
-    calculate(f, '.', out, &w);
+    const Working w = workedExampleWorking();
     const std::string html = composeSheetHtml(w, "<b>Pump & \"Co\"</b>");
     EXPECT_NE(html.find("Project: &lt;b&gt;Pump &amp; &quot;Co&quot;&lt;/b&gt;</p>"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);

@@ -58,7 +58,7 @@ struct Calculated {
 
 Calculated calculated(const MainFields& f) {
     Calculated c;
-    calculate(f, '.', c.outcome, &c.working);
+    calculate(f, c.outcome, &c.working);
     return c;
 }
 
@@ -144,9 +144,9 @@ void expectDropClaimsHold(const Working& w, const CableTable& t) {
     EXPECT_EQ(w.dropSizeDrop, chosen.drop);
 }
 
-void expectReconciliationHolds(const Working& w, const CableTable& t) {
-    const int c = positionOf(t, w.capacitySize), v = positionOf(t, w.dropSize);
-    const bool capacityStands = w.dropRuns < w.capacityRuns || (w.dropRuns == w.capacityRuns && c >= v);
+// `why` is the case's known verdict, worked out from the cable tables when the case was written.
+void expectReconciliationHolds(const Working& w, const CableTable& t, Reconciliation why) {
+    const bool capacityStands = why == Reconciliation::CapacityMoreRuns || why == Reconciliation::CapacitySameRunsLarger;
     EXPECT_EQ(w.capacityAdopted, capacityStands);
     EXPECT_EQ(w.recommendedSize, capacityStands ? w.capacitySize : w.dropSize);
     EXPECT_EQ(w.recommendedRuns, capacityStands ? w.capacityRuns : w.dropRuns);
@@ -184,12 +184,12 @@ TEST(Working, AgreesWithTheResultAndItsClaimsHold) {
         expectAgreesWithResult(w, run.outcome.numbers);
         expectCapacityClaimsHold(w, t);
         expectDropClaimsHold(w, t);
-        expectReconciliationHolds(w, t);
+        expectReconciliationHolds(w, t, c.why);
         expectChartHolds(w, t);
 
         // Without a working the result is the same.
         CalcOutcome plain;
-        calculate(f, '.', plain);
+        calculate(f, plain);
         EXPECT_EQ(plain.results.vcross1, run.outcome.results.vcross1);
         EXPECT_EQ(plain.results.DU2, run.outcome.results.DU2);
     }

@@ -21,7 +21,7 @@ namespace {
 
 void typeInputs() { guitest::typeWorkedExample(); }
 
-std::string printerReportOfTheWindow() { return composeReport(Cable->snapshot(), ReportLayout::Printer, '.'); }
+std::string printerReportOfTheWindow() { return composeReport(Cable->snapshot(), ReportLayout::Printer); }
 
 }  // namespace
 

@@ -40,7 +40,7 @@ void typeInputs() {
 }
 
 QByteArray fileReportOfTheWindow() {
-    return QByteArray::fromStdString(composeReport(Cable->snapshot(), ReportLayout::File, '.'));
+    return QByteArray::fromStdString(composeReport(Cable->snapshot(), ReportLayout::File));
 }
 
 QByteArray readFile(const QString& path) {

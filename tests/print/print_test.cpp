@@ -27,7 +27,7 @@ MainFields calculated() { return testsupport::workedExampleCalculated(); }
 
 std::string failureOf(const MainFields& fields) {
     try {
-        printReport(fields, '.');
+        printReport(fields);
     } catch (const Error& e) {
         return e.what();
     }
@@ -42,11 +42,11 @@ protected:
 
 TEST_F(Printing, OneJobHoldsExactlyThePrinterLayout) {
     const MainFields f = calculated();
-    printReport(f, '.');
+    printReport(f);
     const auto jobs = server.waitForJobs(1);
     ASSERT_EQ(jobs.size(), 1u) << server.log();
     const std::string& job = jobs[0];
-    EXPECT_EQ(job, composeReport(f, ReportLayout::Printer, '.'));
+    EXPECT_EQ(job, composeReport(f, ReportLayout::Printer));
     EXPECT_EQ(job.rfind("        **********", 0), 0u);  // the margin, as composed
     EXPECT_EQ(std::count(job.begin(), job.end(), '\n'), 21);
     EXPECT_EQ(server.jobStates().size(), 1u);
@@ -88,7 +88,7 @@ TEST(PrintingRefusedPartWay, CancelsTheJob) {
     // report is larger than the limit, every request before it smaller.
     CupsTestServer server("MaxRequestSize 1000\n");
     ASSERT_TRUE(server.ok()) << server.error();
-    ASSERT_GT(composeReport(calculated(), ReportLayout::Printer, '.').size(), 1000u);
+    ASSERT_GT(composeReport(calculated(), ReportLayout::Printer).size(), 1000u);
     const std::string error = failureOf(calculated());
     EXPECT_EQ(error.rfind("Sending to the printer failed", 0), 0u) << error;
     EXPECT_EQ(server.jobStates(), std::vector<int>{IPP_JSTATE_CANCELED});

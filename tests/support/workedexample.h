@@ -51,7 +51,7 @@ inline cablecalc::MainFields fieldsOf(const CaseInputs& c) {
 // The worked example, after a successful Calculate command.
 inline cablecalc::MainFields workedExampleCalculated() {
     cablecalc::MainFields f = workedExampleInputs();
-    EXPECT_EQ(cablecalc::runCalculate(f, '.').kind, cablecalc::OutcomeKind::Success);
+    EXPECT_EQ(cablecalc::runCalculate(f).kind, cablecalc::OutcomeKind::Success);
     return f;
 }
 

@@ -8,10 +8,10 @@
 namespace cablecalc {
 namespace {
 
-std::optional<double> readNumber(const std::string& text, const char* name, const CheckRange& range, char separator,
+std::optional<double> readNumber(const std::string& text, const char* name, const CheckRange& range,
                                  std::vector<std::string>& problems) {
     if (text.empty()) return std::nullopt;
-    const auto value = IsRealText(text) ? parseDecimal(text, separator) : std::nullopt;
+    const auto value = IsRealText(text) ? parseFieldNumber(text) : std::nullopt;
     if (value && InRange(*value, range.high, range.low)) return value;
     problems.push_back(std::string(name) + " must be a number from " + formatGeneral(range.low) + " to " +
                        formatGeneral(range.high) + " " + range.unit + ".");
@@ -36,14 +36,14 @@ bool CheckFields::anySet() const {
     return false;
 }
 
-CheckInputs readCheckFields(const CheckFields& f, char separator) {
+CheckInputs readCheckFields(const CheckFields& f) {
     static_assert(std::size(InsulationNames) == 2 && std::size(DeviceKindNames) == 2);
     CheckInputs in;
     in.insulation = readChoice<Insulation>(f.insulation, "Insulation", InsulationNames, in.problems);
-    in.faultCurrent = readNumber(f.faultCurrent, "Fault current Ik", FaultCurrentRange, separator, in.problems);
-    in.faultTime = readNumber(f.faultTime, "Fault clearing time t", FaultTimeRange, separator, in.problems);
-    in.letThrough = readNumber(f.letThrough, "Let-through energy I2t", LetThroughRange, separator, in.problems);
-    in.deviceRating = readNumber(f.deviceRating, "Device rating In", DeviceRatingRange, separator, in.problems);
+    in.faultCurrent = readNumber(f.faultCurrent, "Fault current Ik", FaultCurrentRange, in.problems);
+    in.faultTime = readNumber(f.faultTime, "Fault clearing time t", FaultTimeRange, in.problems);
+    in.letThrough = readNumber(f.letThrough, "Let-through energy I2t", LetThroughRange, in.problems);
+    in.deviceRating = readNumber(f.deviceRating, "Device rating In", DeviceRatingRange, in.problems);
     in.deviceKind = readChoice<DeviceKind>(f.deviceKind, "Device kind", DeviceKindNames, in.problems);
     if (in.faultTime && in.letThrough) {
         in.problems.push_back("Give either the fault clearing time t or the let-through energy I2t, not both.");

@@ -31,8 +31,8 @@ struct CheckInputs {
     std::vector<std::string> problems;
 };
 
-// Reads the texts; `separator` as for the main window's numbers.
-CheckInputs readCheckFields(const CheckFields& fields, char separator = '.');
+// Reads the texts, numbers with the point as the main window's are.
+CheckInputs readCheckFields(const CheckFields& fields);
 
 // What the texts and the project file take for the two choices, in index order.
 inline constexpr const char* InsulationNames[] = {"pvc", "xlpe"};

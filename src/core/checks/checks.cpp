@@ -152,7 +152,7 @@ double phaseCrossSection(const std::string& sizeName) {
     const std::size_t x = sizeName.find('x');
     if (x == std::string::npos) return 0;
     const std::size_t end = sizeName.find_first_not_of("0123456789.", x + 1);
-    const auto value = parseDecimal(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
+    const auto value = parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
 }
 

@@ -37,6 +37,15 @@ std::int64_t smallestRuns(Fits fits) {
     return high;
 }
 
+// The recommendation is never smaller than the current-capacity choice: compared by runs,
+// then by size.
+Reconciliation reconcile(std::int64_t capacityRuns, int capacityPosition, std::int64_t dropRuns, int dropPosition) {
+    if (dropRuns < capacityRuns) return Reconciliation::CapacityMoreRuns;
+    if (dropRuns > capacityRuns) return Reconciliation::DropMoreRuns;
+    if (capacityPosition >= dropPosition) return Reconciliation::CapacitySameRunsLarger;
+    return Reconciliation::DropSameRunsLarger;
+}
+
 // The selection, with the trace's recording compiled in only where one is asked for, so
 // that an untraced call does exactly the work it always did.
 template <bool Traced>
@@ -83,8 +92,9 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
     out.CapacitySize = Table.SizeName[c];
     out.CapacityCount = static_cast<std::int32_t>(capacityRuns);
 
-    // Step 4: the recommendation is never smaller than the current-capacity choice.
-    out.CapacityAdopted = dropRuns < capacityRuns || (dropRuns == capacityRuns && c >= v);
+    // Step 4: the reconciliation.
+    const Reconciliation why = reconcile(capacityRuns, c, dropRuns, v);
+    out.CapacityAdopted = why == Reconciliation::CapacityMoreRuns || why == Reconciliation::CapacitySameRunsLarger;
     if (out.CapacityAdopted) {
         out.DropSize = out.CapacitySize;
         out.DropCount = out.CapacityCount;
@@ -110,10 +120,7 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
             trace->largestAtFewerRuns = PositionDrop{count, largestDrop(dropRuns - 1), largestMeets(dropRuns - 1)};
         trace->dropPosition = v;
         trace->dropPositionDrop = vDrop;
-        if (dropRuns < capacityRuns) trace->reconciliation = Reconciliation::CapacityMoreRuns;
-        else if (out.CapacityAdopted) trace->reconciliation = Reconciliation::CapacitySameRunsLarger;
-        else if (dropRuns > capacityRuns) trace->reconciliation = Reconciliation::DropMoreRuns;
-        else trace->reconciliation = Reconciliation::DropSameRunsLarger;
+        trace->reconciliation = why;
         trace->recommendedPosition = out.CapacityAdopted ? c : v;
         const double recommendedPerRun = perRunLoad(out.DropCount);
         const auto positions = static_cast<std::size_t>(count) + 1;

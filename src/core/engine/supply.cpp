@@ -16,7 +16,7 @@ enum class CableRule { SingleCoreThreePhase, MultiCore, TwoWire };
 
 struct CalcSpec {
     CableLoader load;
-    bool threePhase;  // drop factor 1.732 and the 1.732 in the current's denominator
+    bool threePhase;  // ThreePhaseFactor in the current's denominator and as the drop factor
     CableRule rule;
 };
 
@@ -87,8 +87,21 @@ const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
     return getters[static_cast<std::size_t>(calc)][inAir ? 1 : 0]();
 }
 
-// The working from what the selection recorded: positions become sizes and ratings.
-void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in,
+// The factors a calculation works with, formed once.
+struct Factors {
+    double phase;     // in the current's denominator
+    double drop;      // k in the drop
+    double derating;  // TF x GF
+};
+
+Factors factorsFor(const CalcSpec& spec, const SupplyInput& in) {
+    if (spec.threePhase) return {ThreePhaseFactor, ThreePhaseFactor, in.TF * in.GF};
+    return {1, 2, in.TF * in.GF};
+}
+
+// The working from what the calculation used and the selection recorded: positions become
+// sizes and ratings.
+void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in, const Factors& factors,
                    const CableTable& table, const SelectionTrace& trace, const SupplyResult& out,
                    double allowedDrop, double recommendedDrop) {
     w.calc = calc;
@@ -101,11 +114,11 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
     w.dropPercent = in.DropPercent;
 
     w.threePhase = spec.threePhase;
-    w.phaseFactor = spec.threePhase ? 1.732 : 1;
-    w.dropFactor = spec.threePhase ? 1.732 : 2;
+    w.phaseFactor = factors.phase;
+    w.dropFactor = factors.drop;
     w.sinPhi = trace.sinPhi;
     w.current = out.Current;
-    w.derating = in.TF * in.GF;
+    w.derating = factors.derating;
     w.deratedCurrent = trace.derated;
     w.allowedDrop = allowedDrop;
 
@@ -154,15 +167,14 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
     }
 }
 
-
-
 }  // namespace
 
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 
-    const double denominator = spec.threePhase ? in.Voltage * in.CosPhi * 1.732 * in.TF * in.GF
-                                               : in.Voltage * in.CosPhi * in.TF * in.GF;
+    const Factors factors = factorsFor(spec, in);
+    // Multiplying by a phase factor of 1 is exact: the same denominator as without it.
+    const double denominator = in.Voltage * in.CosPhi * factors.phase * in.TF * in.GF;
     if (denominator == 0) throw DivisionByZero{};
     const double deratedCurrent = (in.Power * 1000) / denominator;
     const double current = deratedCurrent * in.TF * in.GF;
@@ -176,8 +188,8 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     std::optional<SelectionTrace> trace;
     if (working) trace.emplace();
     try {
-        SelectCrossSection(table, current, in.CosPhi, in.TF * in.GF, spec.threePhase ? 1.732 : 2,
-                           in.Distance, allowedDrop, sel, trace ? &*trace : nullptr);
+        SelectCrossSection(table, current, in.CosPhi, factors.derating, factors.drop, in.Distance, allowedDrop, sel,
+                           trace ? &*trace : nullptr);
     } catch (const TooManyRuns&) {
         throw TooManyCables{};
     }
@@ -192,17 +204,33 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
-    if (trace) recordWorking(*working, calc, spec, in, table, *trace, out, allowedDrop, sel.VoltageDrop);
+    if (trace) recordWorking(*working, calc, spec, in, factors, table, *trace, out, allowedDrop, sel.VoltageDrop);
     return out;
 }
 
-SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in); }
-SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseAlFlat, in); }
-SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCuTrefoil, in); }
-SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseAlTrefoil, in); }
-SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseCu35Core, in); }
-SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::ThreePhaseAl35Core, in); }
-SupplyResult CalcTwoWireCu(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::TwoWireCu, in); }
-SupplyResult CalcTwoWireAl(const SupplyInput& in) { return runSupplyCalc(SupplyCalc::TwoWireAl, in); }
+SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in, working);
+}
+SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseAlFlat, in, working);
+}
+SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseCuTrefoil, in, working);
+}
+SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseAlTrefoil, in, working);
+}
+SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseCu35Core, in, working);
+}
+SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseAl35Core, in, working);
+}
+SupplyResult CalcTwoWireCu(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::TwoWireCu, in, working);
+}
+SupplyResult CalcTwoWireAl(const SupplyInput& in, Working* working) {
+    return runSupplyCalc(SupplyCalc::TwoWireAl, in, working);
+}
 
 }  // namespace cablecalc

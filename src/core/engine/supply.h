@@ -16,6 +16,9 @@ struct TooManyCables {};
 
 struct Working;
 
+// The three-phase factor: in the load current's denominator and the drop's k.
+inline constexpr double ThreePhaseFactor = 1.732;
+
 enum class SupplyCalc {
     ThreePhaseCuFlat,
     ThreePhaseAlFlat,
@@ -56,14 +59,15 @@ struct SupplyResult {
 // window's texts and the notes, which the Calculate command adds).
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working = nullptr);
 
-// The named forms, one per supply calculation.
-SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in);
-SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in);
-SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in);
-SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in);
-SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in);
-SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in);
-SupplyResult CalcTwoWireCu(const SupplyInput& in);
-SupplyResult CalcTwoWireAl(const SupplyInput& in);
+// The named forms, one per supply calculation: the entry points the Calculate command calls.
+SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcTwoWireCu(const SupplyInput& in, Working* working = nullptr);
+SupplyResult CalcTwoWireAl(const SupplyInput& in, Working* working = nullptr);
+using SupplyCalcEntry = SupplyResult (*)(const SupplyInput& in, Working* working);
 
 }  // namespace cablecalc

@@ -31,52 +31,15 @@ const std::string& chosenItem(const std::vector<std::string>& items, int index) 
     return items[static_cast<std::size_t>(index)];
 }
 
-std::optional<double> parseResultNumber(std::string_view text, char separator) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    const std::size_t e = text.find('E');
-    const std::string_view mantissa = text.substr(0, e);
-    const auto plain = parseDecimal(mantissa, separator);
-    if (!plain) return std::nullopt;
-    if (e == std::string_view::npos) return negative ? -*plain : *plain;
-
-    // Scientific: rebuild it with a point and let from_chars round it once.
-    std::string_view exponent = text.substr(e + 1);
-    const bool negativeExponent = !exponent.empty() && exponent.front() == '-';
-    if (negativeExponent) exponent.remove_prefix(1);
-    if (exponent.empty() || exponent.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::string rebuilt = "0";
-    for (const char ch : mantissa) rebuilt += ch == separator ? '.' : ch;
-    rebuilt += negativeExponent ? "e-" : "e";
-    rebuilt += exponent;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(rebuilt.data(), rebuilt.data() + rebuilt.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        if (negativeExponent) return 0.0;  // too small to hold
-        return std::nullopt;               // beyond the double range
-    }
-    if (ec != std::errc() || end != rebuilt.data() + rebuilt.size()) return std::nullopt;
-    return negative ? -value : value;
-}
-
 }  // namespace
 
-std::string fixedPoint(double value, int width, int decimals) {
-    // to_chars, unlike printf, writes a point whatever the C locale says.
-    char digits[400];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
-    const auto padding = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
-    return std::string(padding, ' ') + std::string(digits, length);
-}
-
-double readResultNumber(std::string_view text, char separator) {
-    const auto value = parseResultNumber(text, separator);
+double readResultNumber(std::string_view text) {
+    const auto value = parseResultNumber(text);
     if (!value) throw Error(notANumberText(text));
     return *value;
 }
 
-std::string composeReport(const MainFields& f, ReportLayout layout, char separator) {
+std::string composeReport(const MainFields& f, ReportLayout layout) {
     const Layout& l = layout == ReportLayout::File ? FileLayout : PrinterLayout;
     const std::string m = blanks(l.margin);
     const std::string stars = m + std::string(l.stars, '*');
@@ -108,10 +71,10 @@ std::string composeReport(const MainFields& f, ReportLayout layout, char separat
     line({});
     line({rule(l.resultsRule, "Resaults")});
     line({});
-    line({m, "Current(A):", fixedPoint(readResultNumber(f.current, separator), 9, 3)});
+    line({m, "Current(A):", formatFixed(readResultNumber(f.current), 9, 3)});
     line({m, "Cross Section Due to Current Capacity: ", f.tnum1, "(", f.tcross1, ")"});
     line({m, "Voltage Drop Calculation Recommended: ", f.vnum1, "(", f.vcross1, ")"});
-    line({m, "Voltage Drop Due to this Cross Section: ", fixedPoint(readResultNumber(f.DU2, separator), 2, 3), "%"});
+    line({m, "Voltage Drop Due to this Cross Section: ", formatFixed(readResultNumber(f.DU2), 2, 3), "%"});
     return out;
 }
 

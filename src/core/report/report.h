@@ -18,16 +18,11 @@ inline constexpr std::string_view ReportSeparator = "\r\n\r\n";
 // that a failure leaves nothing half done. Fails with cablecalc::Error at the first value,
 // in line order, that cannot be read: a supply or laying with no item chosen (lines 12,
 // 13), no cable selected (line 14), no number in `current` (line 18) or `DU2` (line 21).
-// `separator` is the locale's decimal separator, the one the two numbers were written with.
-std::string composeReport(const MainFields& fields, ReportLayout layout, char separator);
-
-// Fixed-point with `decimals` digits after a point, padded on the left with blanks to
-// `width`; a longer number is written in full.
-std::string fixedPoint(double value, int width, int decimals);
+std::string composeReport(const MainFields& fields, ReportLayout layout);
 
 // Reads a number in the form the Calculate command writes into a result field: plain
-// ("180.427251732102") or scientific ("1.5E-6"), with the given decimal separator.
+// ("180.427251732102") or scientific ("1.5E-6").
 // Throws cablecalc::Error with the conversion error when the text holds no number.
-double readResultNumber(std::string_view text, char separator);
+double readResultNumber(std::string_view text);
 
 }  // namespace cablecalc

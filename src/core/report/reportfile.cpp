@@ -83,9 +83,9 @@ bool createWithReport(const std::string& path, const std::string& report) {
 
 }  // namespace
 
-AppendOutcome appendReportToFile(const std::string& name, const MainFields& fields, char separator, bool wait) {
+AppendOutcome appendReportToFile(const std::string& name, const MainFields& fields, bool wait) {
     checkFileName(name);
-    const std::string report = composeReport(fields, ReportLayout::File, separator);
+    const std::string report = composeReport(fields, ReportLayout::File);
     for (int round = 0; round < MaxOpenRounds; ++round) {
         ExistingFile existing = openExisting(name, wait);
         if (existing.state == ExistingFile::State::Busy) return AppendOutcome::Busy;

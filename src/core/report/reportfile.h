@@ -26,6 +26,6 @@ enum class AppendOutcome {
 //
 // With `wait`, waits as long as another program holds the file's lock; without, answers
 // Busy at once instead, having written nothing.
-AppendOutcome appendReportToFile(const std::string& name, const MainFields& fields, char separator, bool wait = true);
+AppendOutcome appendReportToFile(const std::string& name, const MainFields& fields, bool wait = true);
 
 }  // namespace cablecalc

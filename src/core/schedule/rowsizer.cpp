@@ -125,7 +125,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
         const bool readable = takeChoices(row);
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
-        calculate(fields_, Point, outcome_, &working_);
+        calculate(fields_, outcome_, &working_);
         applyOutcome(fields_, outcome_);
     } catch (const Error& e) {
         failure_ = errorBoxText(e.what());
@@ -142,7 +142,7 @@ RowStatus ScheduleRowSizer::status() const {
     if (!sized_) return RowStatus::Rejected;
     if (!outcome_.numbers.CapacityAdopted) return RowStatus::VoltageDrop;
     // The permitted drop is a number here: the Calculate command accepted it.
-    const double permitted = parseDecimal(fields_.DU1).value_or(0);
+    const double permitted = parseFieldNumber(fields_.DU1).value_or(0);
     return outcome_.numbers.DropPercent > permitted ? RowStatus::DropAbovePermitted : RowStatus::CurrentCapacity;
 }
 

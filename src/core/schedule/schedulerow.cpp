@@ -132,7 +132,7 @@ RowStatus ScheduleRowSizer::size(std::span<const std::string_view> row, Working*
             fields_.location = admittedNamed(ScheduleColumn::Laying, *laying, LayingNames);
         if (const auto& cable = choices_[2].index) fields_.ListBox1 = admittedCable(*cable, fields_);
         if (!readable) return RowStatus::Rejected;
-        calculate(fields_, Point, outcome_, working);
+        calculate(fields_, outcome_, working);
         applyOutcome(fields_, outcome_);
     } catch (const Error& e) {
         failure_ = errorBoxText(e.what());
@@ -142,7 +142,7 @@ RowStatus ScheduleRowSizer::size(std::span<const std::string_view> row, Working*
     if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
     if (outcome_.kind != OutcomeKind::Success) return RowStatus::Rejected;
     if (!outcome_.numbers.CapacityAdopted) return RowStatus::SizedByDrop;
-    const auto permitted = parseDecimal(fields_.DU1, Point);
+    const auto permitted = parseFieldNumber(fields_.DU1);
     return permitted && outcome_.numbers.DropPercent > *permitted ? RowStatus::DropAbovePermitted
                                                                   : RowStatus::SizedByCapacity;
 }

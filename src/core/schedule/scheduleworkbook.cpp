@@ -88,7 +88,9 @@ void check(lxw_error error) {
 std::optional<double> workbookNumber(std::string_view text, char mark) {
     if (text.empty() || text == std::string_view(&mark, 1)) return std::nullopt;
     if (text.size() > 1 && text[0] == '0' && text[1] != mark) return std::nullopt;
-    return parseDecimal(text, mark);
+    std::string pointed(text);
+    std::replace(pointed.begin(), pointed.end(), mark, '.');
+    return parseFieldNumber(pointed);
 }
 
 struct ScheduleWorkbook::State {

@@ -59,9 +59,9 @@ SheetSection inputs(const Working& w) {
 SheetSection loadCurrent(const Working& w) {
     Section s("Load current");
     if (w.threePhase) {
-        s.formula("I = P x 1000 / (U x cos phi x 1.732), three-phase");
-        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + " x 1.732) = " +
-               amps(w.current));
+        s.formula("I = P x 1000 / (U x cos phi x " + num(ThreePhaseFactor) + "), three-phase");
+        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + " x " +
+                  num(w.phaseFactor) + ") = " + amps(w.current));
     } else {
         s.formula("I = P x 1000 / (U x cos phi), a two-wire supply");
         s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + ") = " +

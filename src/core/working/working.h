@@ -42,8 +42,8 @@ struct Working {
 
     // Load current.
     bool threePhase = true;
-    double phaseFactor = 1.732;  // in the current's denominator; 1 for two-wire supplies
-    double dropFactor = 1.732;   // k in the drop: 1.732 or 2
+    double phaseFactor = ThreePhaseFactor;  // in the current's denominator; 1 for two-wire supplies
+    double dropFactor = ThreePhaseFactor;   // k in the drop: ThreePhaseFactor or 2
     double sinPhi = 0;
     double current = 0;          // I, A
     double derating = 1;         // TF x GF

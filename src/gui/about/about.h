@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace cablecalc {
 
+// The About dialog (the design's name).
 class TAboutt : public Form {
     Q_OBJECT
 public:
@@ -15,14 +16,14 @@ public:
 
     void Button1Click(QObject* Sender);  // hides the dialog
 
-    QLabel* Label2;
-    QLabel* Label1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QPushButton* Button1;
+    QLabel* Label2;  // "Written by:"
+    QLabel* Label1;  // the authors
+    QLabel* Label3;  // their position
+    QLabel* Label4;  // the company
+    QLabel* Label5;  // last modified
+    QPushButton* Button1;  // OK
 };
 
-extern TAboutt* Aboutt;
+extern TAboutt* Aboutt;  // the one About dialog
 
 }  // namespace cablecalc

@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace cablecalc {
 
+// The How it works dialog (the design's name).
 class Twork : public Form {
     Q_OBJECT
 public:
@@ -15,11 +16,11 @@ public:
 
     void button1Click(QObject* Sender);  // hides the dialog
 
-    QLabel* Label1;
-    QLabel* Label3;
-    QPushButton* button1;
+    QLabel* Label1;         // how to use the form
+    QLabel* Label3;         // press Go! again after a change
+    QPushButton* button1;  // OK
 };
 
-extern Twork* work;
+extern Twork* work;  // the one How it works dialog
 
 }  // namespace cablecalc

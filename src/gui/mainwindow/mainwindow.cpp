@@ -274,8 +274,6 @@ void TCable::setTabOrder() {
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-char TCable::decimalSeparator() { return '.'; }
-
 MainFields TCable::snapshot() const {
     MainFields f;
     for (const auto& [text, edit] : textFields_) f.*text = edit->text().toStdString();
@@ -313,7 +311,7 @@ void TCable::goClick(QObject*) {
     MainFields fields = snapshot();
     CalcOutcome outcome;
     Working working;
-    calculate(fields, decimalSeparator(), outcome, &working);
+    calculate(fields, outcome, &working);
     applyOutcome(fields, outcome);
     writeBack(fields);
     if (outcome.kind == OutcomeKind::Success) {

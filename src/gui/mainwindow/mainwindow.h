@@ -27,6 +27,7 @@ class ListBox;
 class RadioGroup;
 class WorkingWindow;
 
+// The main window (its name is the design's: the cable form).
 class TCable : public Form {
     Q_OBJECT
 public:
@@ -59,46 +60,41 @@ public:
     void Checks1Click(QObject* Sender);
     void UserGuide1Click(QObject* Sender);
 
-    // The separator of every number the window reads or writes: the point, whatever the
-    // desktop's language, so that a file saved on one desktop opens on any other and the
-    // fields read what cablesize reads.
-    static char decimalSeparator();
-
-    QLabel* Label13;
+    QLabel* Label13;  // "Project:"
     LimitedEdit* projectname;
-    QLabel* Label1;
+    QLabel* Label1;  // "Power(Kw):"
     LimitedEdit* power;
-    QLabel* Label6;
-    LimitedEdit* dist1;
-    QLabel* Label9;
-    LimitedEdit* voltage1;
-    QLabel* Label10;
-    LimitedEdit* DU1;
-    QLabel* Label3;
-    LimitedEdit* pf1;
-    QLabel* Label4;
-    LimitedEdit* gf1;
-    QLabel* label5;
-    LimitedEdit* tf1;
-    RadioGroup* location;
+    QLabel* Label6;      // "Distance(m):"
+    LimitedEdit* dist1;  // route length, m
+    QLabel* Label9;         // "Voltage(V):"
+    LimitedEdit* voltage1;  // system voltage, V
+    QLabel* Label10;   // "Vol. Drop %:"
+    LimitedEdit* DU1;  // permitted drop, %
+    QLabel* Label3;    // "Cos(Phi):"
+    LimitedEdit* pf1;  // power factor
+    QLabel* Label4;    // "G.F.:"
+    LimitedEdit* gf1;  // grouping factor
+    QLabel* label5;    // "T.F.:"
+    LimitedEdit* tf1;  // thermal factor
+    RadioGroup* location;  // laying: In Ground, In Air
     RadioGroup* Supply;
-    QLabel* Label12;
-    ListBox* ListBox1;
-    QPushButton* go;
+    QLabel* Label12;     // "Cable:"
+    ListBox* ListBox1;  // the cable types of the chosen supply
+    QPushButton* go;  // Go!: the Calculate command
 
-    QGroupBox* resaults;
-    QLabel* Label2;
-    QLineEdit* current;
-    QLabel* Label11;
-    QLineEdit* DU2;
-    QLabel* Label7;
-    QLineEdit* tcross1;
-    QLabel* Label8;
-    QLineEdit* vcross1;
-    QLineEdit* tnum1;
-    QLineEdit* vnum1;
+    QGroupBox* resaults;  // the results' group box ("Resaults:", as the design spells it)
+    QLabel* Label2;       // "Current(A):"
+    QLineEdit* current;  // load current, A
+    QLabel* Label11;  // "Vol. Drop %:" of the result
+    QLineEdit* DU2;   // the recommendation's drop, %
+    QLabel* Label7;       // "Cross Section Due to Current Capacity:"
+    QLineEdit* tcross1;  // size by current capacity
+    QLabel* Label8;       // "Voltage drop Calculation Recommended:"
+    QLineEdit* vcross1;  // recommended size
+    QLineEdit* tnum1;  // cables by current capacity
+    QLineEdit* vnum1;  // cables recommended
 
-    QMenuBar* MainMenu1;
+    QMenuBar* MainMenu1;  // File, Calculation and Help menus with their commands
     QMenu* File1;
     QAction* New1;
     QAction* Open1;

@@ -8,7 +8,7 @@ namespace cablecalc {
 // message of the calculation does not stop it; an error does, before any job begins.
 void TCable::Print1Click(QObject* Sender) {
     goClick(Sender);
-    printReport(snapshot(), decimalSeparator());
+    printReport(snapshot());
 }
 
 }  // namespace cablecalc

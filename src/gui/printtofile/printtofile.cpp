@@ -55,14 +55,13 @@ void Tprntff::Button1Click(QObject* Sender) {
     const std::string fixedPath =
         path.starts_with('/') ? path : QFile::encodeName(QDir::currentPath()).toStdString() + '/' + path;
     const MainFields fields = Cable->snapshot();
-    const char separator = TCable::decimalSeparator();
-    if (appendReportToFile(path, fields, separator, false) == AppendOutcome::Appended) {
+    if (appendReportToFile(path, fields, false) == AppendOutcome::Appended) {
         hide();
         return;
     }
     // Never waited for here: the window keeps answering while another program holds the file.
-    wait_ = new BusyFileWait(this, name, [fixedPath, fields, separator] {
-        return appendReportToFile(fixedPath, fields, separator, false) == AppendOutcome::Appended;
+    wait_ = new BusyFileWait(this, name, [fixedPath, fields] {
+        return appendReportToFile(fixedPath, fields, false) == AppendOutcome::Appended;
     });
     connect(wait_, &BusyFileWait::done, this, &QWidget::hide);
 }

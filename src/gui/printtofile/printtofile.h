@@ -9,6 +9,7 @@
 
 namespace cablecalc {
 
+// The Print to File dialog (the design's name: print to file form).
 class Tprntff : public FileDialogForm {
     Q_OBJECT
 public:
@@ -22,10 +23,10 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);  // Cancel: hides
 
-    FilterComboBox* FilterComboBox1;
+    FilterComboBox* FilterComboBox1;  // the file type filter
     QPointer<BusyFileWait> wait_;  // the wait for a file in use, while there is one
 };
 
-extern Tprntff* prntff;
+extern Tprntff* prntff;  // the one Print to File dialog
 
 }  // namespace cablecalc

@@ -52,7 +52,7 @@ void TOpen::Button1Click(QObject*) {
 void TOpen::openFile(const std::string& path) {
     MainFields fields = Cable->snapshot();
     try {
-        ReadProjectFile(path, fields, TCable::decimalSeparator());
+        ReadProjectFile(path, fields);
     } catch (...) {
         Cable->writeBack(fields);  // what was read before the failure shows
         throw;

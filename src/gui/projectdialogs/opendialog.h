@@ -7,6 +7,7 @@
 
 namespace cablecalc {
 
+// The Open dialog (the design's name).
 class TOpen : public FileDialogForm {
     Q_OBJECT
 public:
@@ -23,9 +24,9 @@ public:
     // Open does this with the edit's text, and so does a file named on the command line.
     void openFile(const std::string& path);
 
-    FilterComboBox* FilterComboBox1;
+    FilterComboBox* FilterComboBox1;  // the file type filter
 };
 
-extern TOpen* Open;
+extern TOpen* Open;  // the one Open dialog
 
 }  // namespace cablecalc

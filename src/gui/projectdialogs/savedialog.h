@@ -5,6 +5,7 @@
 
 namespace cablecalc {
 
+// The Save dialog (the design's name).
 class Tsave : public FileDialogForm {
     Q_OBJECT
 public:
@@ -16,9 +17,9 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);  // Cancel: hides
 
-    FilterComboBox* FilterComboBox2;
+    FilterComboBox* FilterComboBox2;  // the file type filter
 };
 
-extern Tsave* save;
+extern Tsave* save;  // the one Save dialog
 
 }  // namespace cablecalc

@@ -41,11 +41,11 @@ public:
 
     QWidget* control(Control which) const;
 
-    QLabel* Label1;
+    QLabel* Label1;  // "File Name:"
     QLineEdit* filename;
-    FileListBox* FileListBox1;
-    DirectoryListBox* DirectoryListBox1;
-    DriveComboBox* DriveComboBox1;
+    FileListBox* FileListBox1;            // the files of the folder that match the filter
+    DirectoryListBox* DirectoryListBox1;  // the folder and its parents and children
+    DriveComboBox* DriveComboBox1;        // the drive (mount point)
     QPushButton* Button1;  // confirm
     QPushButton* Button2;  // Cancel
 

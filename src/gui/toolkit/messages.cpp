@@ -1,6 +1,6 @@
 #include "gui/toolkit/messages.h"
 
-#include "core/calculate.h"
+#include "core/error.h"
 #include "gui/toolkit/apptitle.h"
 
 #include <QMessageBox>

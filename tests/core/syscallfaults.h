@@ -1,0 +1,27 @@
+#pragma once
+// Faults a test arms in the system calls the file layer makes: core_tests links with
+// --wrap for close, write, flock, link and fsync, so that every such call made by the core
+// goes through syscallfaults.cpp. Unarmed, each call is passed on unchanged.
+
+namespace testsupport::faults {
+
+struct Armed {
+    int closeFails = 0;      // the next close() closes, then fails with this error
+    bool writeOneByte = false;  // the next write() moves one byte only
+    int flockFails = 0;      // every flock() fails with this error
+    int linkFails = 0;       // every link() fails with this error
+    int fsyncCalls = 0;      // counts fsync() calls
+};
+
+Armed& armed();
+
+// Arms faults for one scope and disarms them when it ends.
+class Scope {
+public:
+    Scope() { armed() = Armed(); }
+    ~Scope() { armed() = Armed(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+}  // namespace testsupport::faults
