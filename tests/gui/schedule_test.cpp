@@ -245,7 +245,7 @@ private slots:
         ScheduleModel* m = f.model();
         const int status = m->resultColumn(ScheduleModel::Result::Status);
         QCOMPARE(m->displayText(2, status), QString("rejected"));
-        QCOMPARE(m->displayText(0, status), QString("sized by voltage drop"));
+        QCOMPARE(m->displayText(0, status), QString("voltage drop"));
         QCOMPARE(m->data(m->index(2, 0), Qt::AccessibleDescriptionRole).toString(), QString("rejected"));
         QCOMPARE(m->data(m->index(2, status), Qt::ToolTipRole).toString(), QString("rejected: Invalid Cos(PHI)"));
         QCOMPARE(m->data(m->index(0, 1), Qt::AccessibleTextRole).toString(), QString("Power (kW): 100"));
@@ -603,11 +603,8 @@ private:
         QCOMPARE(batch.size(), m->rowCount() + 1);
         const int first = m->inputColumnCount();
         for (int r = 0; r < m->rowCount(); ++r) {
-            const RowResultTexts t = m->resultTexts(r);
-            const QStringList ours{QString::fromStdString(t.current),           QString::fromStdString(t.capacityCables),
-                                   QString::fromStdString(t.capacitySize),      QString::fromStdString(t.recommendedCables),
-                                   QString::fromStdString(t.recommendedSize),   QString::fromStdString(t.drop),
-                                   QString::fromStdString(t.governedBy),        QString::fromStdString(t.failure)};
+            QStringList ours;
+            for (const auto& cell : m->resultCells(r)) ours << QString::fromStdString(cell);
             QCOMPARE(ours, batch[r + 1].mid(first));
         }
     }

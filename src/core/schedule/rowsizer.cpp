@@ -79,7 +79,7 @@ ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMar
         if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
 }
 
-bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
+bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* working) {
     failure_.clear();
     sized_ = false;
     try {
@@ -93,7 +93,8 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
         const bool readable = takeChoices(row);
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
-        runCalculate(fields_, Point, outcome_);
+        calculate(fields_, Point, outcome_, working);
+        applyOutcome(fields_, outcome_);
     } catch (const Error& e) {
         failure_ = errorBoxText(e.what());
         return false;
