@@ -218,6 +218,15 @@ private slots:
         QVERIFY2(boxes.first().startsWith("error: ") && boxes.first().contains(error), qPrintable(boxes.first()));
     }
 
+    // A column named almost as one of ours is named in a box with the column it resembles.
+    void lookalikeColumnsAreNamedOnOpening() {
+        Fixture f("project,Power,distanse,voltage,drop,pf,gf,tf,cable\nPump,100,500,400,3,0.8,1,1,0\n");
+        QVERIFY(f.window);
+        QCOMPARE(boxTexts(), QStringList{"message: column 'Power' is not read as 'power' (carried through as it is)\n"
+                                         "column 'distanse' is not read as 'distance' (carried through as it is)"});
+        QCOMPARE(f.model()->displayText(0, f.model()->resultColumn(ScheduleModel::Result::Status)), QString("rejected"));
+    }
+
     // Choices show the main window's item texts, the cable list following the row's supply;
     // an item text typed or picked is kept as its index.
     void choicesShowItemTexts() {

@@ -42,6 +42,8 @@ public:
     // An edit by the user: one undoable change. A choice column takes an item text or an index.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // How the file's columns are read, and which of them resemble a column of ours.
+    const ScheduleLayout& layout() const { return *layout_; }
     int inputColumnCount() const { return static_cast<int>(table_.header.size()); }
     bool isResultColumn(int column) const { return column >= inputColumnCount(); }
     int resultColumn(Result result) const { return inputColumnCount() + static_cast<int>(result); }

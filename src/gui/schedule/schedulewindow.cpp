@@ -318,7 +318,17 @@ bool ScheduleWindow::openFile(const QString& path) {
         model_->setTable(std::move(table));
         undo_->clear();
         setFile(path);
+        warnOfLookalikes();
     });
+}
+
+// A column named almost as one of ours is carried through unread: the user is told which,
+// and what it resembles; nothing is guessed.
+void ScheduleWindow::warnOfLookalikes() {
+    QStringList lines;
+    for (const auto& lookalike : model_->layout().lookalikes())
+        lines << QString::fromStdString(lookalikeWarning(lookalike));
+    if (!lines.isEmpty()) showMessage(lines.join(QLatin1Char('\n')));
 }
 
 bool ScheduleWindow::openFileInSteps(const QString& path) {
@@ -367,6 +377,7 @@ void ScheduleWindow::finishLoading(bool ok) {
         undo_->clear();
         setFile(loadingPath_);
         for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
+        warnOfLookalikes();
     }
     loader_.reset();
     if (!ok) {

@@ -100,6 +100,7 @@ private:
     void applyFilter();
     void loadStep();
     void finishLoading(bool ok);
+    void warnOfLookalikes();
     void exportPdf();
     void print();
     void setFile(const QString& path);
