@@ -187,6 +187,19 @@ private slots:
             "MDB-1,\"Pump, north\",\"two\nlines\",100,500,400,3,0.8,1,1\n"
             "MDB-2,\"Say \"\"hi\"\"\",,5,50,230,3,1,1,1\n");
         QTest::newRow("header only") << QByteArray("project,power,tag\n");
+        QTest::newRow("semicolons, decimal commas") << QByteArray(
+            "project;power;distance;voltage;drop;pf;gf;tf;note\r\n"
+            "Pump;100;500;400;3;0,8;1;1;\"a;b, c\"\r\n");
+    }
+
+    // A ';' file's decimal commas are read as points: its rows size as the ',' file's do.
+    void semicolonFileSizesAsTheCommaFile() {
+        Fixture comma("project,power,distance,voltage,drop,pf,gf,tf,cable\nPump,100,500,400,2.5,0.8,1,1,0\n");
+        Fixture semi("project;power;distance;voltage;drop;pf;gf;tf;cable\nPump;100;500;400;2,5;0,8;1;1;0\n",
+                     "semi.csv");
+        QVERIFY(comma.window && semi.window);
+        QCOMPARE(semi.model()->status(0), RowStatus::VoltageDrop);
+        QCOMPARE(semi.model()->resultCells(0), comma.model()->resultCells(0));
     }
     void openAndSaveKeepTheBytes() {
         QFETCH(QByteArray, bytes);

@@ -53,6 +53,8 @@ bool ScheduleLoader::step(std::size_t rows) {
         if (!reader_->next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);  // refuses a column named twice
         table_.header.assign(record.cells.begin(), record.cells.end());
+        table_.separator = record.separator;
+        table_.decimalMark = record.separator == ';' ? ',' : '.';
         headerRead_ = true;
     }
     for (std::size_t n = 0; n < rows; ++n) {
@@ -82,9 +84,9 @@ std::string scheduleText(const ScheduleTable& table) {
     const auto appendLine = [&](const auto& cells) {
         bool first = true;
         for (const auto& cell : cells) {
-            if (!first) text += ',';
+            if (!first) text += table.separator;
             first = false;
-            appendCsvCell(text, cell);
+            appendCsvCell(text, cell, table.separator);
         }
         text += lineEnd;
     };

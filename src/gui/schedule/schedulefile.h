@@ -19,6 +19,8 @@ struct ScheduleTable {
     std::vector<PackedCells> rows;  // header.size() cells each
     bool byteOrderMark = false;
     bool crlf = false;
+    char separator = ',';    // ';' when the header line is separated so
+    char decimalMark = '.';  // ',' in a ';' file: its numbers' decimal commas
 };
 
 // The columns a new schedule starts with: the schedule format's own, in its order.

@@ -83,7 +83,7 @@ void ScheduleModel::setTable(ScheduleTable table) {
     table_ = std::move(table);
     std::vector<std::string_view> header(table_.header.begin(), table_.header.end());
     layout_ = std::make_unique<ScheduleLayout>(header);
-    sizer_ = std::make_unique<ScheduleRowSizer>(*layout_);
+    sizer_ = std::make_unique<ScheduleRowSizer>(*layout_, table_.decimalMark);
     rows_.assign(table_.rows.size(), RowState{});
     failures_.clear();
     failureIndexes_.clear();
@@ -379,7 +379,7 @@ void ScheduleModel::sizeRow(int row) {
 MainFields ScheduleModel::rowFields(int row) const {
     std::vector<std::string_view> cells;
     table_.rows[static_cast<std::size_t>(row)].unpack(cells);
-    ScheduleRowSizer sizer(*layout_);
+    ScheduleRowSizer sizer(*layout_, table_.decimalMark);
     sizer.size(cells);
     return sizer.fields();
 }
@@ -387,7 +387,7 @@ MainFields ScheduleModel::rowFields(int row) const {
 std::optional<Working> ScheduleModel::rowWorking(int row) const {
     std::vector<std::string_view> cells;
     table_.rows[static_cast<std::size_t>(row)].unpack(cells);
-    ScheduleRowSizer sizer(*layout_);
+    ScheduleRowSizer sizer(*layout_, table_.decimalMark);
     Working working;
     if (!sizer.size(cells, &working)) return std::nullopt;
     return working;
