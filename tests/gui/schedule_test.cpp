@@ -584,6 +584,32 @@ private slots:
         QCOMPARE(boxTexts(), QStringList());
     }
 
+    // The exported workbook is the one cablesize --batch --format xlsx writes: every cell of
+    // the first sheet equal, numbers typed as numbers.
+    void spreadsheetExportEqualsBatch() {
+        Fixture f(QByteArray(Small).replace("Boiler,12", "Boiler,\"12\"").replace(",", ";").replace("0.8", "0,8"));
+        QVERIFY(f.window);
+        Asker asker;
+        asker.answer = f.folder.filePath("plant.xlsx");
+        f.window->exportSpreadsheetAction->trigger();
+        QCOMPARE(asker.asked, QList<SchedulePath>{SchedulePath::Spreadsheet});
+        QCOMPARE(boxTexts(), QStringList());
+        const QString batch = f.folder.filePath("batch.xlsx");
+        QProcess cablesize;
+        cablesize.setStandardOutputFile(batch);
+        cablesize.start(CABLESIZE_PATH, {"--batch", f.path, "--format", "xlsx"});
+        QVERIFY(cablesize.waitForFinished(60000));
+        // Each cell of the first sheet as its type and value, one row a line.
+        const QString dump = "import openpyxl, sys\n"
+                             "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(values_only=True):\n"
+                             "    print([(type(v).__name__, v) for v in row])\n";
+        const QByteArray ours = run(DEBIAN_PYTHON3, {"-c", dump, asker.answer});
+        QVERIFY2(ours.contains("('float', 100.0)") || ours.contains("('int', 100)"), ours.constData());
+        QVERIFY2(ours.contains("('str', 'Invalid Cos(PHI)')"), ours.constData());
+        QCOMPARE(ours.count('\n'), 4);
+        QCOMPARE(ours, run(DEBIAN_PYTHON3, {"-c", dump, batch}));
+    }
+
     // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
     void pdfHoldsEveryRowOnA4Landscape() {
         QTemporaryDir folder;

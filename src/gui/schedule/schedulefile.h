@@ -60,5 +60,8 @@ ScheduleTable readSchedule(const std::string& path);
 std::string scheduleText(const ScheduleTable& table);
 // Replaces the file at `path` whole; throws IoError, leaving the old file as it was.
 void writeSchedule(const std::string& path, const ScheduleTable& table);
+// The sized schedule as an .xlsx workbook at `path`, as cablesize --batch --format xlsx writes
+// it; put in place in one rename. Throws IoError or Error, leaving any old file as it was.
+void writeScheduleWorkbook(const std::string& path, const ScheduleTable& table);
 
 }  // namespace cablecalc

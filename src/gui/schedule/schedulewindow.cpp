@@ -103,6 +103,7 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::openAction, "&Open Schedule...", QKeySequence::Open, [this] { chooseAndOpenSchedule(this); }},
         {&ScheduleWindow::saveAction, "&Save", QKeySequence::Save, [this] { save(); }},
         {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); }},
+        {&ScheduleWindow::exportSpreadsheetAction, "Export as Sprea&dsheet...", {}, [this] { exportSpreadsheet(); }},
         {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
         {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
         {&ScheduleWindow::closeAction, "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); }},
@@ -152,7 +153,7 @@ void ScheduleWindow::createMenus() {
     fileMenu->addSeparator();
     fileMenu->addActions({saveAction, saveAsAction});
     fileMenu->addSeparator();
-    fileMenu->addActions({exportPdfAction, printAction});
+    fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, printAction});
     fileMenu->addSeparator();
     fileMenu->addAction(closeAction);
 
@@ -463,12 +464,23 @@ void ScheduleWindow::openRowInMainWindow() {
     Cable->activateWindow();
 }
 
+// The file's own name with another suffix, in its folder; empty for a new schedule.
+QString ScheduleWindow::besideTheFile(const QString& suffix) const {
+    return path_.isEmpty() ? QString()
+                           : QFileInfo(path_).absolutePath() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
+                                 suffix;
+}
+
 void ScheduleWindow::exportPdf() {
-    const QString proposed = path_.isEmpty() ? QString()
-                                             : QFileInfo(path_).absolutePath() + QLatin1Char('/') +
-                                                   QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf");
-    const QString path = askSchedulePath(this, SchedulePath::Pdf, proposed);
+    const QString path = askSchedulePath(this, SchedulePath::Pdf, besideTheFile(QStringLiteral(".pdf")));
     if (!path.isEmpty()) writeSchedulePdf(path, *model_, *proxy_, displayName());
+}
+
+void ScheduleWindow::exportSpreadsheet() {
+    const QString path = askSchedulePath(this, SchedulePath::Spreadsheet, besideTheFile(QStringLiteral(".xlsx")));
+    if (path.isEmpty()) return;
+    const BoxOwner owner(this);
+    guarded([&] { writeScheduleWorkbook(localPath(path), model_->table()); });
 }
 
 void ScheduleWindow::print() {
