@@ -23,7 +23,6 @@ set(CABLECORE_SOURCES
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
   terminaltext.cpp
-  schedule/schedulerow.cpp
   textfile.cpp
   working/chartaxes.cpp
   working/chartsvg.cpp

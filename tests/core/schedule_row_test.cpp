@@ -1,7 +1,9 @@
 // A schedule row sized as cablesize --batch sizes it: its status and its result texts,
 // choices read by index or name, and every way a row is rejected.
 
-#include "core/schedule/schedulerow.h"
+#include "core/choices.h"
+#include "core/schedule/rowsizer.h"
+#include "core/working/working.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +28,9 @@ struct RowCase {
 
 const RowCase Cases[] = {
     {"worked example: the drop governs", {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0"},
-     RowStatus::SizedByDrop, "voltage drop"},
+     RowStatus::VoltageDrop, "voltage drop"},
     {"short route: the capacity choice stands", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1"},
-     RowStatus::SizedByCapacity, "current capacity"},
+     RowStatus::CurrentCapacity, "current capacity"},
     {"DC: the current governs above the permitted drop",
      {"Feeder", "280", "100", "400", "2.75", "1", "1", "1", "dc", "ground", "0"}, RowStatus::DropAbovePermitted,
      "current capacity"},
@@ -48,34 +50,58 @@ const RowCase Cases[] = {
      "Floating point division by zero."},
 };
 
+// The row's cell of a result column, by its name.
+std::string_view resultCell(const ScheduleRowSizer& sizer, std::string_view name) {
+    std::vector<std::string_view> cells;
+    sizer.results(cells);
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == name) return cells[i];
+    ADD_FAILURE() << "no result column " << name;
+    return {};
+}
+
 TEST(ScheduleRow, StatusAndTextsOfEachKindOfRow) {
     const ScheduleLayout layout(Header);
     ScheduleRowSizer sizer(layout);
-    RowResultTexts texts;
     for (const RowCase& c : Cases) {
         SCOPED_TRACE(c.what);
-        const RowStatus status = sizer.size(c.row);
-        EXPECT_EQ(status, c.status);
-        sizer.resultTexts(status, texts);
-        if (status == RowStatus::Rejected) {
-            EXPECT_EQ(texts.failure, c.governedOrFailure);
-            EXPECT_EQ(texts.current + texts.capacitySize + texts.recommendedSize + texts.drop + texts.governedBy, "");
+        EXPECT_EQ(sizer.size(c.row), c.status != RowStatus::Rejected);
+        EXPECT_EQ(sizer.status(), c.status);
+        if (c.status == RowStatus::Rejected) {
+            EXPECT_EQ(resultCell(sizer, "error"), c.governedOrFailure);
+            for (const char* empty : {"current", "capacity_size", "recommended_size", "drop_percent", "governed_by"})
+                EXPECT_EQ(resultCell(sizer, empty), "") << empty;
         } else {
-            EXPECT_EQ(texts.governedBy, c.governedOrFailure);
-            EXPECT_EQ(texts.failure, "");
-            EXPECT_EQ(texts.current, sizer.fields().current);
-            EXPECT_EQ(texts.recommendedCables + " x " + texts.recommendedSize,
-                      sizer.fields().vnum1 + " x " + sizer.fields().vcross1);
+            EXPECT_EQ(resultCell(sizer, "governed_by"), c.governedOrFailure);
+            EXPECT_EQ(resultCell(sizer, "error"), "");
+            EXPECT_EQ(resultCell(sizer, "current"), sizer.fields().current);
+            EXPECT_EQ(resultCell(sizer, "recommended_size"), sizer.fields().vcross1);
         }
     }
+}
+
+// The working pane sizes its row with the working recorded; a rejected row records none.
+TEST(ScheduleRow, WorkingIsRecordedOnlyForASizedRow) {
+    const ScheduleLayout layout(Header);
+    ScheduleRowSizer sizer(layout);
+    Working working;
+    ASSERT_TRUE(sizer.size(Cases[0].row, &working));
+    EXPECT_FALSE(working.chart.empty());
+    EXPECT_EQ(working.recommendedSize, sizer.fields().vcross1);
+    Working none;
+    EXPECT_FALSE(sizer.size(Cases[3].row, &none));
+    EXPECT_TRUE(none.chart.empty());
 }
 
 // Rows are sized one after another by one sizer: nothing of a row carries into the next.
 TEST(ScheduleRow, EachRowStartsFromAFreshWindow) {
     const ScheduleLayout layout(Header);
     ScheduleRowSizer sizer(layout);
-    ASSERT_EQ(sizer.size(Cells{"DC", "2", "50", "110", "2", "0.5", "1", "1", "2", "1", "1"}), RowStatus::SizedByCapacity);
-    EXPECT_EQ(sizer.size(Cells{"Pump", "100", "500", "400", "3", "0.8", "1", "1", "", "", "0"}), RowStatus::SizedByDrop);
+    ASSERT_TRUE(sizer.size(Cells{"DC", "2", "50", "110", "2", "0.5", "1", "1", "2", "1", "1"}));
+    ASSERT_EQ(sizer.status(), RowStatus::CurrentCapacity);
+    EXPECT_TRUE(sizer.size(Cells{"Pump", "100", "500", "400", "3", "0.8", "1", "1", "", "", "0"}));
+    EXPECT_EQ(sizer.status(), RowStatus::VoltageDrop);
     EXPECT_EQ(sizer.fields().Supply, 0);
     EXPECT_EQ(sizer.fields().location, 1);
     EXPECT_EQ(sizer.fields().cables.size(), 6u);
@@ -87,20 +113,21 @@ TEST(ScheduleRow, AMissingColumnIsTheStartValue) {
     const Cells header{"power", "distance", "voltage", "drop", "gf", "tf", "cable", "note"};
     const ScheduleLayout layout(header);
     ScheduleRowSizer sizer(layout);
-    EXPECT_EQ(sizer.size(Cells{"100", "500", "400", "3", "1", "1", "0", "kept"}), RowStatus::Rejected);
+    EXPECT_FALSE(sizer.size(Cells{"100", "500", "400", "3", "1", "1", "0", "kept"}));
     EXPECT_EQ(sizer.failure(), "'' is not a valid floating point value.");
     EXPECT_EQ(sizer.fields().projectname, "");
 }
 
 TEST(ScheduleRow, ChoiceNamesAndIndexes) {
-    EXPECT_EQ(scheduleSupplyIndex("dc"), 2);
-    EXPECT_EQ(scheduleSupplyIndex("1"), 1);
-    EXPECT_EQ(scheduleSupplyIndex("DC"), std::nullopt);  // names are matched exactly
-    EXPECT_EQ(scheduleLayingIndex("ground"), 0);
-    EXPECT_EQ(scheduleLayingIndex("air"), 1);
-    EXPECT_EQ(scheduleCableIndex("3"), 3);
-    EXPECT_EQ(scheduleCableIndex("3 "), std::nullopt);
-    EXPECT_EQ(scheduleCableIndex(""), std::nullopt);
+    EXPECT_EQ(supplyIndex("dc"), 2);
+    EXPECT_EQ(supplyIndex("DC"), 2);  // names in any letter case, as on the command line
+    EXPECT_EQ(supplyIndex("1"), 1);
+    EXPECT_EQ(supplyIndex("ac4"), std::nullopt);
+    EXPECT_EQ(layingIndex("ground"), 0);
+    EXPECT_EQ(layingIndex("Air"), 1);
+    EXPECT_EQ(integerText("3"), 3);
+    EXPECT_EQ(integerText("3 "), std::nullopt);
+    EXPECT_EQ(integerText(""), std::nullopt);
 }
 
 }  // namespace

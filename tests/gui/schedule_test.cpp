@@ -187,6 +187,19 @@ private slots:
             "MDB-1,\"Pump, north\",\"two\nlines\",100,500,400,3,0.8,1,1\n"
             "MDB-2,\"Say \"\"hi\"\"\",,5,50,230,3,1,1,1\n");
         QTest::newRow("header only") << QByteArray("project,power,tag\n");
+        QTest::newRow("semicolons, decimal commas") << QByteArray(
+            "project;power;distance;voltage;drop;pf;gf;tf;note\r\n"
+            "Pump;100;500;400;3;0,8;1;1;\"a;b, c\"\r\n");
+    }
+
+    // A ';' file's decimal commas are read as points: its rows size as the ',' file's do.
+    void semicolonFileSizesAsTheCommaFile() {
+        Fixture comma("project,power,distance,voltage,drop,pf,gf,tf,cable\nPump,100,500,400,2.5,0.8,1,1,0\n");
+        Fixture semi("project;power;distance;voltage;drop;pf;gf;tf;cable\nPump;100;500;400;2,5;0,8;1;1;0\n",
+                     "semi.csv");
+        QVERIFY(comma.window && semi.window);
+        QCOMPARE(semi.model()->status(0), RowStatus::VoltageDrop);
+        QCOMPARE(semi.model()->resultCells(0), comma.model()->resultCells(0));
     }
     void openAndSaveKeepTheBytes() {
         QFETCH(QByteArray, bytes);
@@ -218,6 +231,15 @@ private slots:
         QVERIFY2(boxes.first().startsWith("error: ") && boxes.first().contains(error), qPrintable(boxes.first()));
     }
 
+    // A column named almost as one of ours is named in a box with the column it resembles.
+    void lookalikeColumnsAreNamedOnOpening() {
+        Fixture f("project,Power,distanse,voltage,drop,pf,gf,tf,cable\nPump,100,500,400,3,0.8,1,1,0\n");
+        QVERIFY(f.window);
+        QCOMPARE(boxTexts(), QStringList{"message: column 'Power' is not read as 'power' (carried through as it is)\n"
+                                         "column 'distanse' is not read as 'distance' (carried through as it is)"});
+        QCOMPARE(f.model()->displayText(0, f.model()->resultColumn(ScheduleModel::Result::Status)), QString("rejected"));
+    }
+
     // Choices show the main window's item texts, the cable list following the row's supply;
     // an item text typed or picked is kept as its index.
     void choicesShowItemTexts() {
@@ -245,7 +267,7 @@ private slots:
         ScheduleModel* m = f.model();
         const int status = m->resultColumn(ScheduleModel::Result::Status);
         QCOMPARE(m->displayText(2, status), QString("rejected"));
-        QCOMPARE(m->displayText(0, status), QString("sized by voltage drop"));
+        QCOMPARE(m->displayText(0, status), QString("voltage drop"));
         QCOMPARE(m->data(m->index(2, 0), Qt::AccessibleDescriptionRole).toString(), QString("rejected"));
         QCOMPARE(m->data(m->index(2, status), Qt::ToolTipRole).toString(), QString("rejected: Invalid Cos(PHI)"));
         QCOMPARE(m->data(m->index(0, 1), Qt::AccessibleTextRole).toString(), QString("Power (kW): 100"));
@@ -562,6 +584,32 @@ private slots:
         QCOMPARE(boxTexts(), QStringList());
     }
 
+    // The exported workbook is the one cablesize --batch --format xlsx writes: every cell of
+    // the first sheet equal, numbers typed as numbers.
+    void spreadsheetExportEqualsBatch() {
+        Fixture f(QByteArray(Small).replace("Boiler,12", "Boiler,\"12\"").replace(",", ";").replace("0.8", "0,8"));
+        QVERIFY(f.window);
+        Asker asker;
+        asker.answer = f.folder.filePath("plant.xlsx");
+        f.window->exportSpreadsheetAction->trigger();
+        QCOMPARE(asker.asked, QList<SchedulePath>{SchedulePath::Spreadsheet});
+        QCOMPARE(boxTexts(), QStringList());
+        const QString batch = f.folder.filePath("batch.xlsx");
+        QProcess cablesize;
+        cablesize.setStandardOutputFile(batch);
+        cablesize.start(CABLESIZE_PATH, {"--batch", f.path, "--format", "xlsx"});
+        QVERIFY(cablesize.waitForFinished(60000));
+        // Each cell of the first sheet as its type and value, one row a line.
+        const QString dump = "import openpyxl, sys\n"
+                             "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(values_only=True):\n"
+                             "    print([(type(v).__name__, v) for v in row])\n";
+        const QByteArray ours = run(DEBIAN_PYTHON3, {"-c", dump, asker.answer});
+        QVERIFY2(ours.contains("('float', 100.0)") || ours.contains("('int', 100)"), ours.constData());
+        QVERIFY2(ours.contains("('str', 'Invalid Cos(PHI)')"), ours.constData());
+        QCOMPARE(ours.count('\n'), 4);
+        QCOMPARE(ours, run(DEBIAN_PYTHON3, {"-c", dump, batch}));
+    }
+
     // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
     void pdfHoldsEveryRowOnA4Landscape() {
         QTemporaryDir folder;
@@ -603,11 +651,8 @@ private:
         QCOMPARE(batch.size(), m->rowCount() + 1);
         const int first = m->inputColumnCount();
         for (int r = 0; r < m->rowCount(); ++r) {
-            const RowResultTexts t = m->resultTexts(r);
-            const QStringList ours{QString::fromStdString(t.current),           QString::fromStdString(t.capacityCables),
-                                   QString::fromStdString(t.capacitySize),      QString::fromStdString(t.recommendedCables),
-                                   QString::fromStdString(t.recommendedSize),   QString::fromStdString(t.drop),
-                                   QString::fromStdString(t.governedBy),        QString::fromStdString(t.failure)};
+            QStringList ours;
+            for (const auto& cell : m->resultCells(r)) ours << QString::fromStdString(cell);
             QCOMPARE(ours, batch[r + 1].mid(first));
         }
     }

@@ -112,7 +112,7 @@ ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMar
         if (const auto at = layout.index(check.column)) checkCells_.push_back({&check, *at});
 }
 
-bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
+bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* working) {
     failure_.clear();
     sized_ = false;
     try {
@@ -135,6 +135,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row) {
     if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
     sized_ = outcome_.kind == OutcomeKind::Success;
     if (sized_) setChecksCell(working_.checks, checksCell_);
+    if (working) *working = working_;
     return sized_;
 }
 

@@ -43,8 +43,9 @@ public:
     // `decimalMark` ',' reads the decimal commas of the number columns as points.
     explicit ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark = '.');
 
-    // Sizes a row (cells as the layout places them); false when it was rejected.
-    bool size(std::span<const std::string_view> row);
+    // Sizes a row (cells as the layout places them); false when it was rejected. With
+    // `working`, the working is recorded too, as Show Working draws it.
+    bool size(std::span<const std::string_view> row, Working* working = nullptr);
 
     bool sized() const { return sized_; }
     RowStatus status() const;

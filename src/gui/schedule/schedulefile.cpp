@@ -3,11 +3,14 @@
 #include "core/fileio.h"
 #include "core/fileio.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace cablecalc {
 
@@ -53,6 +56,8 @@ bool ScheduleLoader::step(std::size_t rows) {
         if (!reader_->next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);  // refuses a column named twice
         table_.header.assign(record.cells.begin(), record.cells.end());
+        table_.separator = record.separator;
+        table_.decimalMark = record.separator == ';' ? ',' : '.';
         headerRead_ = true;
     }
     for (std::size_t n = 0; n < rows; ++n) {
@@ -82,9 +87,9 @@ std::string scheduleText(const ScheduleTable& table) {
     const auto appendLine = [&](const auto& cells) {
         bool first = true;
         for (const auto& cell : cells) {
-            if (!first) text += ',';
+            if (!first) text += table.separator;
             first = false;
-            appendCsvCell(text, cell);
+            appendCsvCell(text, cell, table.separator);
         }
         text += lineEnd;
     };
@@ -98,5 +103,22 @@ std::string scheduleText(const ScheduleTable& table) {
 }
 
 void writeSchedule(const std::string& path, const ScheduleTable& table) { replaceFile(path, scheduleText(table)); }
+
+void writeScheduleWorkbook(const std::string& path, const ScheduleTable& table) {
+    checkFileName(path);
+    const std::vector<std::string_view> header(table.header.begin(), table.header.end());
+    const ScheduleLayout layout(header);
+    ScheduleRowSizer sizer(layout, table.decimalMark);
+    // Written beside its place, so that the finished workbook goes there in one rename.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    ScheduleWorkbook book(folder.empty() ? std::string(".") : folder, header, table.decimalMark);
+    std::vector<std::string_view> cells;
+    for (const auto& row : table.rows) {
+        row.unpack(cells);
+        sizer.size(cells);
+        book.addRow(cells, sizer);
+    }
+    book.finishAs(path);
+}
 
 }  // namespace cablecalc

@@ -19,6 +19,8 @@ struct ScheduleTable {
     std::vector<PackedCells> rows;  // header.size() cells each
     bool byteOrderMark = false;
     bool crlf = false;
+    char separator = ',';    // ';' when the header line is separated so
+    char decimalMark = '.';  // ',' in a ';' file: its numbers' decimal commas
 };
 
 // The columns a new schedule starts with: the schedule format's own, in its order.
@@ -58,5 +60,8 @@ ScheduleTable readSchedule(const std::string& path);
 std::string scheduleText(const ScheduleTable& table);
 // Replaces the file at `path` whole; throws IoError, leaving the old file as it was.
 void writeSchedule(const std::string& path, const ScheduleTable& table);
+// The sized schedule as an .xlsx workbook at `path`, as cablesize --batch --format xlsx writes
+// it; put in place in one rename. Throws IoError or Error, leaving any old file as it was.
+void writeScheduleWorkbook(const std::string& path, const ScheduleTable& table);
 
 }  // namespace cablecalc

@@ -1,5 +1,7 @@
 #include "gui/schedule/schedulemodel.h"
 
+#include "core/choices.h"
+
 #include "gui/schedule/schedulecommands.h"
 #include "gui/schedule/statusicons.h"
 
@@ -46,6 +48,17 @@ bool isNumberColumn(std::optional<ScheduleColumn> c) {
 
 QString trimmedItem(const std::string& item) { return qs(item).trimmed(); }
 
+// Where a result column of the core's is, by its name.
+std::size_t resultAt(std::string_view name) {
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (name == columns[i].name) return i;
+    return columns.size();
+}
+
+// The result column a rejected row fills: its message, kept apart from the packed cells.
+bool isFailureColumn(const ScheduleResultColumn& column) { return column.rejected; }
+
 }  // namespace
 
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName) {
@@ -70,15 +83,15 @@ void ScheduleModel::setTable(ScheduleTable table) {
     table_ = std::move(table);
     std::vector<std::string_view> header(table_.header.begin(), table_.header.end());
     layout_ = std::make_unique<ScheduleLayout>(header);
-    sizer_ = std::make_unique<ScheduleRowSizer>(*layout_);
+    sizer_ = std::make_unique<ScheduleRowSizer>(*layout_, table_.decimalMark);
     rows_.assign(table_.rows.size(), RowState{});
     failures_.clear();
     failureIndexes_.clear();
     summary_ = {};
     summary_.rows = static_cast<int>(table_.rows.size());
     for (int row = 0; row < summary_.rows; ++row) {
-        rows_[static_cast<std::size_t>(row)].status = RowStatus::SizedByDrop;
-        countStatus(RowStatus::SizedByDrop, 1);
+        rows_[static_cast<std::size_t>(row)].status = RowStatus::VoltageDrop;
+        countStatus(RowStatus::VoltageDrop, 1);
         sizeRow(row);
     }
     endResetModel();
@@ -122,7 +135,7 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
     if (which == ScheduleColumn::Cable) {
         const int supplyColumn = columnOf(ScheduleColumn::Supply);
         const QString supply = supplyColumn < 0 ? QString() : cellText(row, supplyColumn);
-        const auto index = supply.isEmpty() ? std::optional<int>(0) : scheduleSupplyIndex(supply.toStdString());
+        const auto index = supply.isEmpty() ? std::optional<int>(0) : supplyIndex(supply.toStdString());
         items = index ? cableItemsForSupply(*index) : nullptr;
     }
     QStringList list;
@@ -136,9 +149,9 @@ QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) con
     const QString text = cellText(row, column);
     if (text.isEmpty()) return text;
     const std::string bytes = text.toStdString();
-    const auto index = which == ScheduleColumn::Supply   ? scheduleSupplyIndex(bytes)
-                       : which == ScheduleColumn::Laying ? scheduleLayingIndex(bytes)
-                                                         : scheduleCableIndex(bytes);
+    const auto index = which == ScheduleColumn::Supply   ? supplyIndex(bytes)
+                       : which == ScheduleColumn::Laying ? layingIndex(bytes)
+                                                         : integerText(bytes);
     const QStringList items = choiceItems(row, column);
     return index && *index >= 0 && *index < items.size() ? items[*index] : text;
 }
@@ -155,34 +168,38 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
 
 QString ScheduleModel::resultText(int row, Result result) const {
     const RowState& state = rows_[static_cast<std::size_t>(row)];
+    static const std::size_t current = resultAt("current"), capacityCables = resultAt("capacity_cables"),
+                             capacitySize = resultAt("capacity_size"), recommendedCables = resultAt("recommended_cables"),
+                             recommendedSize = resultAt("recommended_size"), drop = resultAt("drop_percent"),
+                             governedBy = resultAt("governed_by");
     const auto cell = [&](std::size_t i) { return qs(state.results.cell(i)); };
     const auto count = [&](std::size_t cables, std::size_t size) {
         return state.status == RowStatus::Rejected ? QString() : cell(cables) + QStringLiteral(" x ") + cell(size);
     };
     switch (result) {
     case Result::Status: return QString::fromLatin1(rowStatusWord(state.status));
-    case Result::Current: return cell(0);
-    case Result::Capacity: return count(1, 2);
-    case Result::Recommended: return count(3, 4);
-    case Result::Drop: return cell(5);
-    case Result::GovernedBy:
-        if (state.status == RowStatus::Rejected) return {};
-        return state.status == RowStatus::SizedByDrop ? QStringLiteral("voltage drop") : QStringLiteral("current capacity");
+    case Result::Current: return cell(current);
+    case Result::Capacity: return count(capacityCables, capacitySize);
+    case Result::Recommended: return count(recommendedCables, recommendedSize);
+    case Result::Drop: return cell(drop);
+    case Result::GovernedBy: return cell(governedBy);
     case Result::Message:
         return state.status == RowStatus::Rejected ? qs(failures_[state.failure]) : QString();
     }
     return {};
 }
 
-RowResultTexts ScheduleModel::resultTexts(int row) const {
+std::vector<std::string> ScheduleModel::resultCells(int row) const {
     const RowState& state = rows_[static_cast<std::size_t>(row)];
-    RowResultTexts out;
-    std::string* texts[] = {&out.current,           &out.capacityCables,  &out.capacitySize,
-                            &out.recommendedCables, &out.recommendedSize, &out.drop};
-    for (std::size_t i = 0; i < std::size(texts); ++i) texts[i]->assign(state.results.cell(i));
-    out.governedBy = resultText(row, Result::GovernedBy).toStdString();
-    out.failure = resultText(row, Result::Message).toStdString();
-    return out;
+    std::vector<std::string> cells;
+    std::size_t packed = 0;
+    for (const auto& column : scheduleResultColumns()) {
+        if (isFailureColumn(column))
+            cells.emplace_back(state.status == RowStatus::Rejected ? failures_[state.failure] : std::string());
+        else
+            cells.emplace_back(state.results.cell(packed++));
+    }
+    return cells;
 }
 
 QString ScheduleModel::displayText(int row, int column) const {
@@ -345,22 +362,24 @@ std::uint32_t ScheduleModel::failureIndex(const std::string& text) {
 void ScheduleModel::sizeRow(int row) {
     RowState& state = rows_[static_cast<std::size_t>(row)];
     table_.rows[static_cast<std::size_t>(row)].unpack(cells_);
-    const RowStatus status = sizer_->size(cells_);
+    sizer_->size(cells_);
+    const RowStatus status = sizer_->status();
     countStatus(state.status, -1);
     countStatus(status, 1);
     state.status = status;
-    sizer_->resultTexts(status, texts_);
-    const std::string_view results[] = {texts_.current,           texts_.capacityCables,  texts_.capacitySize,
-                                        texts_.recommendedCables, texts_.recommendedSize, texts_.drop};
-    state.results.assign(results);
+    sizer_->results(results_);
+    state.results.assign({});
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!isFailureColumn(columns[i])) state.results.append(results_[i]);
     state.results.shrink();
-    state.failure = status == RowStatus::Rejected ? failureIndex(texts_.failure) : 0;
+    state.failure = status == RowStatus::Rejected ? failureIndex(sizer_->failure()) : 0;
 }
 
 MainFields ScheduleModel::rowFields(int row) const {
     std::vector<std::string_view> cells;
     table_.rows[static_cast<std::size_t>(row)].unpack(cells);
-    ScheduleRowSizer sizer(*layout_);
+    ScheduleRowSizer sizer(*layout_, table_.decimalMark);
     sizer.size(cells);
     return sizer.fields();
 }
@@ -368,9 +387,9 @@ MainFields ScheduleModel::rowFields(int row) const {
 std::optional<Working> ScheduleModel::rowWorking(int row) const {
     std::vector<std::string_view> cells;
     table_.rows[static_cast<std::size_t>(row)].unpack(cells);
-    ScheduleRowSizer sizer(*layout_);
+    ScheduleRowSizer sizer(*layout_, table_.decimalMark);
     Working working;
-    if (sizer.size(cells, &working) == RowStatus::Rejected) return std::nullopt;
+    if (!sizer.size(cells, &working)) return std::nullopt;
     return working;
 }
 

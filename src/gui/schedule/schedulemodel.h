@@ -4,7 +4,7 @@
 // goes through the undo stack; the model only shows and sizes.
 
 #include "core/schedule/schedulelayout.h"
-#include "core/schedule/schedulerow.h"
+#include "core/schedule/rowsizer.h"
 #include "gui/schedule/schedulefile.h"
 
 #include <QAbstractTableModel>
@@ -42,6 +42,8 @@ public:
     // An edit by the user: one undoable change. A choice column takes an item text or an index.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // How the file's columns are read, and which of them resemble a column of ours.
+    const ScheduleLayout& layout() const { return *layout_; }
     int inputColumnCount() const { return static_cast<int>(table_.header.size()); }
     bool isResultColumn(int column) const { return column >= inputColumnCount(); }
     int resultColumn(Result result) const { return inputColumnCount() + static_cast<int>(result); }
@@ -56,8 +58,8 @@ public:
     QStringList choiceItems(int row, int column) const;
     // What a typed or pasted text is stored as: a choice's item text becomes its index.
     QString storedText(int row, int column, const QString& typed) const;
-    // The row's result columns as cablesize --batch writes them.
-    RowResultTexts resultTexts(int row) const;
+    // The row's result cells as cablesize --batch writes them, in scheduleResultColumns() order.
+    std::vector<std::string> resultCells(int row) const;
     // The row's fields as the main window holds them after Go! on them.
     MainFields rowFields(int row) const;
     // Sizes the row again recording the working; nullopt when it was rejected.
@@ -97,7 +99,7 @@ private:
     struct RowState {
         std::uint32_t failure = 0;  // index into failures_ when rejected
         RowStatus status = RowStatus::Rejected;
-        PackedCells results;  // current, capacity cables, size, recommended cables, size, drop
+        PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
     };
     void sizeRow(int row);
     void countStatus(RowStatus status, int sign);
@@ -114,7 +116,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> failureIndexes_;
     Summary summary_;
     std::vector<std::string_view> cells_;  // scratch
-    RowResultTexts texts_;                 // scratch
+    std::vector<std::string_view> results_;  // scratch
 };
 
 // The header a file column shows: "Circuit", "Power (kW)", ... or the file's own name.

@@ -1,6 +1,6 @@
 #include "gui/schedule/scheduleproxy.h"
 
-#include "core/schedule/schedulerow.h"
+#include "core/schedule/rowsizer.h"
 #include "gui/schedule/schedulemodel.h"
 
 namespace cablecalc {
@@ -19,8 +19,8 @@ bool ScheduleProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePar
         const auto status = static_cast<RowStatus>(model->index(sourceRow, 0, sourceParent).data(ScheduleModel::StatusRole).toInt());
         const bool accepted = status_ == StatusFilter::Rejected    ? status == RowStatus::Rejected
                               : status_ == StatusFilter::DropAbove ? status == RowStatus::DropAbovePermitted
-                                                                   : status == RowStatus::SizedByDrop ||
-                                                                         status == RowStatus::SizedByCapacity;
+                                                                   : status == RowStatus::VoltageDrop ||
+                                                                         status == RowStatus::CurrentCapacity;
         if (!accepted) return false;
     }
     if (text_.isEmpty()) return true;

@@ -103,6 +103,7 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::openAction, "&Open Schedule...", QKeySequence::Open, [this] { chooseAndOpenSchedule(this); }},
         {&ScheduleWindow::saveAction, "&Save", QKeySequence::Save, [this] { save(); }},
         {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); }},
+        {&ScheduleWindow::exportSpreadsheetAction, "Export as Sprea&dsheet...", {}, [this] { exportSpreadsheet(); }},
         {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
         {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
         {&ScheduleWindow::closeAction, "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); }},
@@ -152,7 +153,7 @@ void ScheduleWindow::createMenus() {
     fileMenu->addSeparator();
     fileMenu->addActions({saveAction, saveAsAction});
     fileMenu->addSeparator();
-    fileMenu->addActions({exportPdfAction, printAction});
+    fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, printAction});
     fileMenu->addSeparator();
     fileMenu->addAction(closeAction);
 
@@ -318,7 +319,17 @@ bool ScheduleWindow::openFile(const QString& path) {
         model_->setTable(std::move(table));
         undo_->clear();
         setFile(path);
+        warnOfLookalikes();
     });
+}
+
+// A column named almost as one of ours is carried through unread: the user is told which,
+// and what it resembles; nothing is guessed.
+void ScheduleWindow::warnOfLookalikes() {
+    QStringList lines;
+    for (const auto& lookalike : model_->layout().lookalikes())
+        lines << QString::fromStdString(lookalikeWarning(lookalike));
+    if (!lines.isEmpty()) showMessage(lines.join(QLatin1Char('\n')));
 }
 
 bool ScheduleWindow::openFileInSteps(const QString& path) {
@@ -367,6 +378,7 @@ void ScheduleWindow::finishLoading(bool ok) {
         undo_->clear();
         setFile(loadingPath_);
         for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
+        warnOfLookalikes();
     }
     loader_.reset();
     if (!ok) {
@@ -452,12 +464,23 @@ void ScheduleWindow::openRowInMainWindow() {
     Cable->activateWindow();
 }
 
+// The file's own name with another suffix, in its folder; empty for a new schedule.
+QString ScheduleWindow::besideTheFile(const QString& suffix) const {
+    return path_.isEmpty() ? QString()
+                           : QFileInfo(path_).absolutePath() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
+                                 suffix;
+}
+
 void ScheduleWindow::exportPdf() {
-    const QString proposed = path_.isEmpty() ? QString()
-                                             : QFileInfo(path_).absolutePath() + QLatin1Char('/') +
-                                                   QFileInfo(path_).completeBaseName() + QStringLiteral(".pdf");
-    const QString path = askSchedulePath(this, SchedulePath::Pdf, proposed);
+    const QString path = askSchedulePath(this, SchedulePath::Pdf, besideTheFile(QStringLiteral(".pdf")));
     if (!path.isEmpty()) writeSchedulePdf(path, *model_, *proxy_, displayName());
+}
+
+void ScheduleWindow::exportSpreadsheet() {
+    const QString path = askSchedulePath(this, SchedulePath::Spreadsheet, besideTheFile(QStringLiteral(".xlsx")));
+    if (path.isEmpty()) return;
+    const BoxOwner owner(this);
+    guarded([&] { writeScheduleWorkbook(localPath(path), model_->table()); });
 }
 
 void ScheduleWindow::print() {

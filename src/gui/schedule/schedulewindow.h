@@ -73,7 +73,7 @@ public:
     QLineEdit* findEdit() const { return find_; }
 
     QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
-    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *printAction, *closeAction;
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction,
         *findAction, *findNextAction;
     QAction *workingAction, *fileOrderAction, *filterAction;
@@ -100,7 +100,10 @@ private:
     void applyFilter();
     void loadStep();
     void finishLoading(bool ok);
+    void warnOfLookalikes();
     void exportPdf();
+    void exportSpreadsheet();
+    QString besideTheFile(const QString& suffix) const;
     void print();
     void setFile(const QString& path);
 

@@ -63,6 +63,10 @@ QString askSchedulePath(QWidget* parent, SchedulePath kind, const QString& propo
         return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as PDF"), proposed,
                                                        QObject::tr("PDF files (*.pdf)")),
                           QStringLiteral(".pdf"));
+    case SchedulePath::Spreadsheet:
+        return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as Spreadsheet"), proposed,
+                                                       QObject::tr("Spreadsheets (*.xlsx)")),
+                          QStringLiteral(".xlsx"));
     }
     return {};
 }

@@ -40,7 +40,7 @@ inline constexpr int RecentScheduleCount = 8;
 
 // The file a command works on, asked with the standard file dialog; an empty answer cancels.
 // Tests put their own in place of the dialog.
-enum class SchedulePath { Open, Save, Pdf };
+enum class SchedulePath { Open, Save, Pdf, Spreadsheet };
 using SchedulePathAsker = std::function<QString(QWidget* parent, SchedulePath kind, const QString& proposed)>;
 void setSchedulePathAsker(SchedulePathAsker asker);  // an empty one: the file dialog again
 QString askSchedulePath(QWidget* parent, SchedulePath kind, const QString& proposed);

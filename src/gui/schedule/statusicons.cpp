@@ -17,8 +17,8 @@ QPixmap drawIcon(RowStatus status, int size) {
     p.scale(size / 16.0, size / 16.0);
     QPen pen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     switch (status) {
-    case RowStatus::SizedByDrop:
-    case RowStatus::SizedByCapacity:
+    case RowStatus::VoltageDrop:
+    case RowStatus::CurrentCapacity:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x2e, 0x7d, 0x32));
         p.drawEllipse(QRectF(1, 1, 14, 14));
