@@ -411,7 +411,7 @@ TEST_F(ProjectFile, CheckInputsFollowTheElevenLinesOnlyWhenOneIsSet) {
     EXPECT_EQ(readBytes(dir.path("c")), eleven + lines({"Checks", "1", "25", "0.40", "", "630", "1"}));
 
     MainFields window;
-    ReadProjectFile(dir.path("c"), window, '.');
+    ReadProjectFile(dir.path("c"), window);
     EXPECT_EQ(window.checks, (CheckFields{"xlpe", "25", "0.4", "", "630", "fuse"}));
     // Its first eleven lines say what a file without the checks says.
     const MainFields today = readFrom(eleven);
@@ -437,7 +437,7 @@ TEST_F(ProjectFile, CheckInputsFollowTheElevenLinesOnlyWhenOneIsSet) {
 
     MainFields f;
     writeBytes(dir.path("bad"), eleven + lines({"Checks", "0", "2,5"}));
-    EXPECT_EQ(failureOf([&] { ReadProjectFile(dir.path("bad"), f, '.'); }), "Invalid numeric input");
+    EXPECT_EQ(failureOf([&] { ReadProjectFile(dir.path("bad"), f); }), "Invalid numeric input");
     EXPECT_EQ(f.ListBox1, 4);
     EXPECT_EQ(f.checks.insulation, "pvc");
 }

@@ -212,11 +212,11 @@ TEST_F(ReportFile, ABusyLockIsAnsweredAtOnceWithoutWaiting) {
         const int holder = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(holder, 0);
         ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-        EXPECT_EQ(appendReportToFile(name, calculated(), '.', false), AppendOutcome::Busy);
+        EXPECT_EQ(appendReportToFile(name, calculated(), false), AppendOutcome::Busy);
         EXPECT_EQ(readBytes(name), "kept\r\n");
         ::close(holder);
     }
-    EXPECT_EQ(appendReportToFile(name, calculated(), '.', false), AppendOutcome::Appended);
+    EXPECT_EQ(appendReportToFile(name, calculated(), false), AppendOutcome::Appended);
     EXPECT_EQ(readBytes(name), "kept\r\n\r\n\r\n" + Report);
 }
 

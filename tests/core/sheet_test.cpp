@@ -125,6 +125,8 @@ TEST(Sheet, AUnitStaysWithItsNumber) {
         }
         EXPECT_NE(flowing(sheet).find(" = " + formatGeneral(w.recommendedDropPercent) + " %"), std::string::npos);
     }
+}
+
 TEST(Sheet, AWordLongerThanTheLineIsWrittenWhole) {
     Working w = workedExampleWorking();
     const std::string word(100, 'w');

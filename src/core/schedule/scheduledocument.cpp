@@ -80,7 +80,7 @@ std::string readWhole(const std::string& path) {
 
 ScheduleDocument::ScheduleDocument() {
     std::string header;
-    for (std::size_t c = 0; c < ScheduleColumnCount; ++c)
+    for (std::size_t c = 0; c < NewScheduleColumnCount; ++c)
         header += std::string(c ? "," : "") + scheduleColumnName(static_cast<ScheduleColumn>(c));
     load(header + "\n", {});
 }

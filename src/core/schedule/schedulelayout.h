@@ -17,6 +17,8 @@ enum class ScheduleColumn {
     Insulation, FaultKa, FaultS, LetThrough, DeviceA, DeviceKind,
 };
 inline constexpr std::size_t ScheduleColumnCount = 17;
+// A new schedule's columns: the sizing's, Project to Cable; the checks' are added by hand.
+inline constexpr std::size_t NewScheduleColumnCount = 11;
 
 // The header name of a column: "project", "power", ... "cable".
 const char* scheduleColumnName(ScheduleColumn column);

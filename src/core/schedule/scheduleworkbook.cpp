@@ -88,6 +88,7 @@ void check(lxw_error error) {
 std::optional<double> workbookNumber(std::string_view text, char mark) {
     if (text.empty() || text == std::string_view(&mark, 1)) return std::nullopt;
     if (text.size() > 1 && text[0] == '0' && text[1] != mark) return std::nullopt;
+    if (mark != '.' && text.find('.') != std::string_view::npos) return std::nullopt;  // not this file's form
     std::string pointed(text);
     std::replace(pointed.begin(), pointed.end(), mark, '.');
     return parseFieldNumber(pointed);

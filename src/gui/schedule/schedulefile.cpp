@@ -23,7 +23,7 @@ struct ScheduleLoader::Input {
 
 ScheduleTable newScheduleTable() {
     ScheduleTable table;
-    for (std::size_t c = 0; c < ScheduleColumnCount; ++c)
+    for (std::size_t c = 0; c < NewScheduleColumnCount; ++c)
         table.header.emplace_back(scheduleColumnName(static_cast<ScheduleColumn>(c)));
     return table;
 }
