@@ -64,8 +64,9 @@ const std::pair<ScheduleColumn, std::string MainFields::*> TextColumns[] = {
     {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
 };
 
-// Everything the reader gives for `text` arriving `step` bytes at a time in chunks of `chunk`.
-std::string readAll(const std::string& text, std::size_t step, std::size_t chunk) {
+// Everything the reader gives for `text` arriving `step` bytes at a time in chunks of `chunk`;
+// `faulted` says whether it refused the text (a cell may hold the words of the refusal too).
+std::string readAll(const std::string& text, std::size_t step, std::size_t chunk, bool* faulted = nullptr) {
     std::size_t pos = 0;
     CsvReader reader(serve(text, pos, step), chunk);
     std::string seen;
@@ -78,6 +79,7 @@ std::string readAll(const std::string& text, std::size_t step, std::size_t chunk
         }
     } catch (const MalformedCsv& e) {
         seen += e.what();
+        if (faulted) *faulted = true;
     }
     return seen;
 }
@@ -110,9 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::size_t step = data[0] % 16 + 1;  // how the input arrives
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::string seen = readAll(text, step, 3 + data[0] % 61);
+    bool faulted = false;
+    const std::string seen = readAll(text, step, 3 + data[0] % 61, &faulted);
     if (seen != readAll(text, 1, 3)) std::abort();
-    checkDocument(text, seen.find("malformed CSV") != std::string::npos);
+    checkDocument(text, faulted);
     std::size_t pos = 0;
     CsvReader reader(serve(text, pos, step), 3 + data[0] % 61);
     try {
