@@ -185,7 +185,8 @@ private:
     std::vector<std::string> marked_;
 };
 
-// One JSON object a line, shaped as in single mode, with "row" and the columns carried through.
+// One JSON object a line, shaped as in single mode (its "checks" too, not its "working"), with
+// "row" and the columns carried through.
 class JsonRows : public RowWriter {
 public:
     JsonRows(Output& out, const ScheduleLayout& layout) : out_(out), layout_(layout) {}
@@ -202,8 +203,12 @@ public:
                 extra[extraNames_[i]] = row.cells[layout_.extraCells()[i]];
             doc["extra"] = std::move(extra);
         }
-        if (sizer.sized()) doc["result"] = resultJson(sizer.outcome());
-        else doc["error"] = sizer.failure();
+        if (sizer.sized()) {
+            doc["result"] = resultJson(sizer.outcome());
+            doc["checks"] = checksJson(sizer.checks());
+        } else {
+            doc["error"] = sizer.failure();
+        }
         out_.append(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         out_.append("\n");
     }

@@ -48,6 +48,20 @@ const std::string ScheduleCsv =
     "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,,Too many parallel cables required\n"
     "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,,supply: not an index or a known name: ac2\n";
 
+// Each line with its "checks" taken out, dumped as cablesize dumps: the bytes of the rest.
+// A sized row must hold them, a rejected one must not.
+std::string withoutChecks(const std::string& jsonLines) {
+    std::istringstream lines(jsonLines);
+    std::string line, rest;
+    while (std::getline(lines, line)) {
+        auto row = nlohmann::ordered_json::parse(line);
+        EXPECT_EQ(row.contains("checks"), row.contains("result")) << line;
+        row.erase("checks");
+        rest += row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    }
+    return rest;
+}
+
 class Batch : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = makeTempDir(); }
@@ -83,7 +97,7 @@ TEST_F(Batch, JsonLinesHoldTheFieldsAfterTheCalculation) {
     const CliRun r = runCablesize({"--batch", "-", "--format", "jsonl"}, schedule);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out,
+    EXPECT_EQ(withoutChecks(r.out),
               "{\"row\":1,\"fields\":{\"projectname\":\"Pump house\",\"power\":\"100\",\"dist1\":\"500\","
               "\"voltage1\":\"400\",\"DU1\":\"3\",\"pf1\":\"0.8\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":0,"
               "\"location\":0,\"ListBox1\":0,\"current\":\"180.427251732102\",\"DU2\":\"2.65625\",\"tnum1\":\"4\","
@@ -277,6 +291,7 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
             const auto singleRow = nlohmann::ordered_json::parse(single.out);
             EXPECT_EQ(batchRow["fields"], singleRow["fields"]);
             EXPECT_EQ(batchRow["result"], singleRow["result"]);
+            EXPECT_EQ(batchRow["checks"], singleRow["checks"]);
             EXPECT_FALSE(batchRow.contains("error"));
             ++successes;
         } else {
@@ -362,6 +377,38 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
     for (const char* cells : checksCells) {
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line.substr(line.size() - std::string(cells).size()), cells) << line;
+    }
+
+    // The same rows as JSON lines: each sized row's checks are single mode's for its options.
+    const CliRun jsonl = runCablesize({"--batch", "-", "--format", "jsonl"}, schedule);
+    EXPECT_EQ(jsonl.status, 1);
+    const std::vector<std::string> columns = {"--power", "--pf",     "--gf",         "--tf",           "--distance",
+                                              "--voltage", "--drop", "--supply",     "--laying",       "--cable",
+                                              "--insulation", "--fault-current", "--fault-time", "--let-through",
+                                              "--device-rating", "--device-kind"};
+    std::istringstream rows(inputs), jsonLines(jsonl.out);
+    std::string row, jsonLine;
+    while (std::getline(rows, row)) {
+        SCOPED_TRACE(row);
+        std::vector<std::string> args{"--format", "json"};
+        std::istringstream cells(row);
+        std::string cell;
+        for (const std::string& option : columns)
+            if (std::getline(cells, cell, ',') && !cell.empty()) args.insert(args.end(), {option, cell});
+        const CliRun single = runCablesize(args);
+        ASSERT_TRUE(std::getline(jsonLines, jsonLine));
+        const auto batchRow = nlohmann::ordered_json::parse(jsonLine);
+        if (batchRow.contains("error")) {
+            EXPECT_FALSE(batchRow.contains("checks"));
+        } else if (single.status == 0) {
+            ASSERT_TRUE(batchRow.contains("checks"));
+            EXPECT_EQ(batchRow["checks"], nlohmann::ordered_json::parse(single.out)["checks"]);
+        } else {
+            // An input out of range: a usage error there, an input not taken here.
+            EXPECT_EQ(single.status, 64) << single.err;
+            EXPECT_EQ(batchRow["checks"]["input_problems"],
+                      nlohmann::ordered_json::array({"Fault clearing time t must be a number from 0.01 to 5 s."}));
+        }
     }
 
     // Sized rows only, with --fail-on-check: status 3 when a check failed, 0 otherwise.

@@ -5,6 +5,7 @@
 #include "guitest.h"
 
 #include "core/schedule/csvreader.h"
+#include "core/working/working.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
@@ -13,6 +14,8 @@
 #include "gui/schedule/schedulewindows.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QIcon>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -77,6 +80,17 @@ const QByteArray Small = "project,power,distance,voltage,drop,pf,gf,tf,supply,la
                          "Pump house,100,500,400,3,0.8,1,1,0,0,0,P-1\n"
                          "Boiler,12,40,230,3,0.9,1,1,ac1,air,1,B-2\n"
                          "Bad factor,10,40,400,3,1.2,1,1,0,1,0,X-3\n";
+
+// The checks' inputs in a schedule: nothing asked; withstand and overload both failing; the
+// current governing above the permitted drop; a fault time out of range; a rejected row.
+const QByteArray Checked =
+    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,let_through,"
+    "device_a,device_kind\n"
+    "Plain,100,0.8,1,1,500,400,3,0,0,0,,,,,,\n"
+    "Unprotected,100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,,1411,breaker\n"
+    "Long feeder,160,0.85,0.75,0.94,200,400,4,0,0,5,xlpe,10,,,,\n"
+    "Slow fault,100,0.8,1,1,500,400,3,0,0,0,,,9,,,fuse\n"
+    "Bad factor,100,2,1,1,500,400,3,0,0,0,pvc,64,1,,,\n";
 
 // Types into the current cell as a user does: the first key opens the editor, the rest
 // and Enter go to the editor, which has the focus.
@@ -276,6 +290,156 @@ private slots:
         QCOMPARE(f.window->summaryLabel()->text(), QString("3 row(s), 1 rejected, 0 above the permitted drop"));
         m->changeCells({{2, f.column(ScheduleColumn::Pf), "0.8"}}, "fix");
         QCOMPARE(f.window->summaryLabel()->text(), QString("3 row(s), 0 rejected, 0 above the permitted drop"));
+    }
+
+    // A failed check is a status of its own: word, icon, colour, tooltip, screen reader, summary
+    // and filter; the drop above the permitted keeps its own; the results are --batch's.
+    void failedCheckIsAStatusOfItsOwn() {
+        Fixture f(Checked, "checked.csv");
+        ScheduleModel* m = f.model();
+        compareWithBatch(f);
+        const int status = m->resultColumn(ScheduleModel::Result::Status);
+        const int checks = m->resultColumn(ScheduleModel::Result::Checks);
+        QCOMPARE(m->headerData(checks, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Checks"));
+        const struct {
+            RowStatus status;
+            const char* word;
+            const char* checks;
+        } rows[] = {
+            {RowStatus::VoltageDrop, "voltage drop", "ok"},
+            {RowStatus::CheckFailed, "check failed", "short-circuit withstand; overload protection"},
+            {RowStatus::DropAbovePermitted, "drop above permitted", "voltage drop above the permitted"},
+            {RowStatus::VoltageDrop, "voltage drop", "Fault clearing time t must be a number from 0.01 to 5 s."},
+            {RowStatus::Rejected, "rejected", ""},
+        };
+        for (int r = 0; r < 5; ++r) {
+            QCOMPARE(m->status(r), rows[r].status);
+            QCOMPARE(m->displayText(r, status), QString(rows[r].word));
+            QCOMPARE(m->displayText(r, checks), QString(rows[r].checks));
+        }
+        QCOMPARE(m->data(m->index(1, 0), Qt::AccessibleDescriptionRole).toString(),
+                 QString("check failed: short-circuit withstand; overload protection"));
+        QCOMPARE(m->data(m->index(1, checks), Qt::AccessibleTextRole).toString(),
+                 QString("Checks: short-circuit withstand; overload protection"));
+        QCOMPARE(m->data(m->index(1, status), Qt::ToolTipRole).toString(),
+                 QString("check failed: short-circuit withstand; overload protection"));
+        QCOMPARE(m->data(m->index(0, 0), Qt::AccessibleDescriptionRole).toString(), QString("voltage drop"));
+        QCOMPARE(m->data(m->index(4, 0), Qt::AccessibleDescriptionRole).toString(), QString("rejected"));
+        // Its colour and icon are its own, apart from the rejected row's and the drop's.
+        const auto brush = [&](int r) { return m->data(m->index(r, 0), Qt::BackgroundRole).value<QBrush>().color(); };
+        QVERIFY(brush(1).isValid() && brush(1) != brush(2) && brush(1) != brush(4));
+        const auto icon = [&](int r) { return m->data(m->index(r, status), Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(); };
+        QVERIFY(!icon(1).isNull() && icon(1) != icon(2) && icon(1) != icon(4) && icon(1) != icon(0));
+
+        QCOMPARE(f.window->summaryLabel()->text(),
+                 QString("5 row(s), 1 rejected, 1 above the permitted drop, 1 failing a check"));
+        f.window->statusFilter()->setCurrentIndex(4);
+        QCOMPARE(f.window->statusFilter()->currentText(), QString("Check failed"));
+        QCOMPARE(f.window->proxy()->rowCount(), 1);
+        QCOMPARE(f.window->proxy()->index(0, 0).data().toString(), QString("Unprotected"));
+        // An edit that makes the device fit the cable takes the row out of the count.
+        m->changeCells({{1, f.column(ScheduleColumn::FaultKa), ""}, {1, f.column(ScheduleColumn::DeviceA), "200"}}, "fix");
+        QCOMPARE(m->status(1), RowStatus::VoltageDrop);
+        QCOMPARE(f.window->proxy()->rowCount(), 0);
+        QCOMPARE(f.window->summaryLabel()->text(),
+                 QString("5 row(s), 1 rejected, 1 above the permitted drop, 0 failing a check"));
+        f.window->statusFilter()->setCurrentIndex(0);
+    }
+
+    // The working pane's sheet holds the checks section the core writes for the row.
+    void workingPaneShowsTheChecks() {
+        Fixture f(Checked, "checked.csv");
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.select(1, 0);
+        const QString sheet = f.window->workingText()->toPlainText();
+        const Working working = *f.model()->rowWorking(1);
+        QCOMPARE(sheet, QString::fromStdString(composeSheet(working, "Unprotected")));
+        QVERIFY2(sheet.contains("Checks") && sheet.contains("Verdict: fails"), qPrintable(sheet));
+    }
+
+    // Insulation and device kind are lists of the checks dialog's texts, kept by name; the other
+    // check columns are numbers with units in their headers.
+    void checkColumnsReadAndEdit() {
+        Fixture f(Checked, "checked.csv");
+        ScheduleModel* m = f.model();
+        const int insulation = f.column(ScheduleColumn::Insulation), kind = f.column(ScheduleColumn::DeviceKind);
+        QStringList titles;
+        for (int c = 11; c < m->inputColumnCount(); ++c) titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(titles, QStringList({"Insulation", "Fault current Ik (kA)", "Fault clearing time t (s)",
+                                      "Let-through energy I²t (A²s)", "Device rating In (A)", "Device kind"}));
+        QCOMPARE(m->displayText(1, insulation), QString("PVC (70 °C)"));
+        QCOMPARE(m->displayText(3, kind), QString("gG fuse"));
+        QCOMPARE(m->choiceItems(0, kind), QStringList({"Circuit breaker", "gG fuse"}));
+
+        const struct {
+            const char* typed;
+            const char* stored;
+        } edits[] = {{"XLPE/EPR (90 °C)", "xlpe"}, {"PVC", "pvc"}, {"rubber", "rubber"}, {"", ""}};
+        for (const auto& e : edits) {
+            QVERIFY(m->setData(m->index(0, insulation), QString(e.typed), Qt::EditRole));
+            QCOMPARE(m->cellText(0, insulation), QString(e.stored));
+        }
+        QVERIFY(m->setData(m->index(0, insulation), QString("rubber"), Qt::EditRole));
+        QCOMPARE(m->displayText(0, insulation), QString("rubber"));  // shown as typed, and said why
+        QCOMPARE(m->displayText(0, m->resultColumn(ScheduleModel::Result::Checks)),
+                 QString("Insulation must be pvc or xlpe."));
+
+        // The view edits them through a list.
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.select(2, kind);
+        f.view()->edit(f.view()->currentIndex());
+        auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(box);
+        QCOMPARE(box->count(), 2);
+        box->setCurrentIndex(1);
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(m->cellText(2, kind), QString("fuse"));
+    }
+
+    // Row > Add Check Columns appends the six columns in the format's order, one undo step; a
+    // schedule never given them saves as it was.
+    void addCheckColumnsIsOneUndoStep() {
+        Fixture f;
+        ScheduleModel* m = f.model();
+        QCOMPARE(m->missingCheckColumns().size(), std::size_t(6));
+        QCOMPARE(f.window->summaryLabel()->text(), QString("3 row(s), 1 rejected, 0 above the permitted drop"));
+        QVERIFY(f.window->rowMenu->actions().contains(f.window->addCheckColumnsAction));
+        f.window->addCheckColumnsAction->trigger();
+        QCOMPARE(m->inputColumnCount(), 18);
+        QVERIFY(m->missingCheckColumns().empty());
+        QCOMPARE(m->headerData(12, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Insulation"));
+        QCOMPARE(m->status(0), RowStatus::VoltageDrop);
+        QCOMPARE(m->displayText(0, m->resultColumn(ScheduleModel::Result::Checks)), QString("ok"));
+        QCOMPARE(f.window->undoStack()->undoText(), QString("Add Check Columns"));
+        QVERIFY(f.window->summaryLabel()->text().endsWith(", 0 failing a check"));
+        emit f.window->rowMenu->aboutToShow();
+        QVERIFY(!f.window->addCheckColumnsAction->isEnabled());  // nothing left to add
+
+        // A check asked in a new column sizes the row at once.
+        m->changeCells({{0, f.column(ScheduleColumn::DeviceA), "10"}, {0, f.column(ScheduleColumn::DeviceKind), "fuse"}},
+                       "device");
+        QCOMPARE(m->status(0), RowStatus::CheckFailed);
+        QVERIFY(f.window->saveTo(f.path));
+        QByteArray expected;
+        for (const QByteArray& line : Small.split('\n'))
+            if (!line.isEmpty())
+                expected += line + (expected.isEmpty() ? ",insulation,fault_ka,fault_s,let_through,device_a,device_kind\n"
+                                                       : ",,,,,,\n");
+        expected.replace("P-1,,,,,,", "P-1,,,,,10,fuse");
+        QCOMPARE(readBytes(f.path), expected);
+        compareWithBatch(f);
+
+        f.window->undoStack()->undo();
+        f.window->undoStack()->undo();
+        QCOMPARE(m->inputColumnCount(), 12);
+        QCOMPARE(m->status(0), RowStatus::VoltageDrop);
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(readBytes(f.path), Small);
+        f.window->undoStack()->redo();
+        QCOMPARE(m->inputColumnCount(), 18);
     }
 
     void pasteBlock_data() {

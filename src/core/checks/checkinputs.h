@@ -37,6 +37,9 @@ CheckInputs readCheckFields(const CheckFields& fields);
 // What the texts and the project file take for the two choices, in index order.
 inline constexpr const char* InsulationNames[] = {"pvc", "xlpe"};
 inline constexpr const char* DeviceKindNames[] = {"breaker", "fuse"};
+// How the windows show them, in the same order.
+inline constexpr const char* InsulationTitles[] = {"PVC (70 °C)", "XLPE/EPR (90 °C)"};
+inline constexpr const char* DeviceKindTitles[] = {"Circuit breaker", "gG fuse"};
 
 // The admitted range of each number, as the messages and the dialog state it.
 struct CheckRange {

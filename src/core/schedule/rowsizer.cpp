@@ -94,6 +94,7 @@ const char* rowStatusWord(RowStatus status) {
         case RowStatus::VoltageDrop: return "voltage drop";
         case RowStatus::CurrentCapacity: return "current capacity";
         case RowStatus::DropAbovePermitted: return "drop above permitted";
+        case RowStatus::CheckFailed: return "check failed";
         case RowStatus::Rejected: return "rejected";
     }
     return "";
@@ -141,6 +142,9 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
 
 RowStatus ScheduleRowSizer::status() const {
     if (!sized_) return RowStatus::Rejected;
+    const Checks& checks = working_.checks;
+    if ((checks.withstand.asked && !checks.withstand.passed) || (checks.overload.asked && !checks.overload.passed))
+        return RowStatus::CheckFailed;
     if (!outcome_.numbers.CapacityAdopted) return RowStatus::VoltageDrop;
     // The permitted drop is a number here: the Calculate command accepted it.
     const double permitted = parseFieldNumber(fields_.DU1).value_or(0);

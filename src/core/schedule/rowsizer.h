@@ -22,9 +22,10 @@ enum class RowStatus {
     VoltageDrop,         // sized by the voltage drop
     CurrentCapacity,     // sized by the current capacity
     DropAbovePermitted,  // the current capacity governs and the drop is above the permitted one
+    CheckFailed,         // an asked check (withstand or overload) fails, whatever the drop
     Rejected,            // the Calculate command gave a message or an error
 };
-// "voltage drop", "current capacity", "drop above permitted", "rejected"
+// "voltage drop", "current capacity", "drop above permitted", "check failed", "rejected"
 const char* rowStatusWord(RowStatus status);
 
 class ScheduleRowSizer;

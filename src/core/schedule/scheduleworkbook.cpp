@@ -29,6 +29,7 @@ constexpr StatusLook StatusLooks[] = {
     {RowStatus::VoltageDrop, 0xC6EFCE},         // green
     {RowStatus::CurrentCapacity, 0xDDEBF7},     // blue
     {RowStatus::DropAbovePermitted, 0xFFEB9C},  // amber
+    {RowStatus::CheckFailed, 0xF8CBAD},         // orange
     {RowStatus::Rejected, 0xFFC7CE},            // red
 };
 
@@ -49,11 +50,18 @@ constexpr Unit Units[] = {
     {"supply", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)"},
     {"laying", "0 In Ground (ground), 1 In Air (air)"},
     {"cable", "position in the cable list, from 0"},
+    {"insulation", "pvc or xlpe"},
+    {"fault_ka", "kA, prospective short-circuit current"},
+    {"fault_s", "s, fault clearing time"},
+    {"let_through", "A2s, the device's let-through energy"},
+    {"device_a", "A, the device's rating"},
+    {"device_kind", "breaker or fuse"},
     {"current", "A"},
     {"capacity_cables", "cables"},
     {"recommended_cables", "cables"},
     {"drop_percent", "%"},
-    {"status", "voltage drop, current capacity, drop above permitted or rejected"},
+    {"checks", "ok, or the failed checks and the check inputs not taken"},
+    {"status", "voltage drop, current capacity, drop above permitted, check failed or rejected"},
 };
 
 // Characters, not bytes, of UTF-8 text.

@@ -53,14 +53,14 @@ ChecksDialog::ChecksDialog(QWidget* parent) : QDialog(parent) {
 
     insulation = new QComboBox(this);
     insulation->setObjectName(QStringLiteral("insulation"));
-    insulation->addItems({QStringLiteral("Not given"), QStringLiteral("PVC (70 °C)"), QStringLiteral("XLPE/EPR (90 °C)")});
+    insulation->addItems({QStringLiteral("Not given"), QString::fromUtf8(InsulationTitles[0]), QString::fromUtf8(InsulationTitles[1])});
     faultCurrent = numberEdit(QStringLiteral("faultCurrent"), FaultCurrentRange);
     faultTime = numberEdit(QStringLiteral("faultTime"), FaultTimeRange);
     letThrough = numberEdit(QStringLiteral("letThrough"), LetThroughRange);
     deviceRating = numberEdit(QStringLiteral("deviceRating"), DeviceRatingRange);
     deviceKind = new QComboBox(this);
     deviceKind->setObjectName(QStringLiteral("deviceKind"));
-    deviceKind->addItems({QStringLiteral("Not given"), QStringLiteral("Circuit breaker"), QStringLiteral("gG fuse")});
+    deviceKind->addItems({QStringLiteral("Not given"), QString::fromUtf8(DeviceKindTitles[0]), QString::fromUtf8(DeviceKindTitles[1])});
 
     addRow(QStringLiteral("&Insulation:"), QStringLiteral("Insulation"), insulation);
     addRow(QStringLiteral("Fault &current Ik (kA):"), QStringLiteral("Fault current Ik (kA)"), faultCurrent);

@@ -20,8 +20,8 @@ ChoiceDelegate::ChoiceDelegate(const ScheduleModel* model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
 bool ChoiceDelegate::isChoice(const QModelIndex& index) const {
-    const auto which = model_->scheduleColumn(sourceIndex(index).column());
-    return which == ScheduleColumn::Supply || which == ScheduleColumn::Laying || which == ScheduleColumn::Cable;
+    const QModelIndex source = sourceIndex(index);
+    return !model_->choiceItems(source.row(), source.column()).isEmpty();
 }
 
 QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

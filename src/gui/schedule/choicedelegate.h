@@ -1,6 +1,6 @@
 #pragma once
-// Edits a supply, laying or cable cell with a list of the row's item texts, as the main
-// window offers them; every other cell with a line edit.
+// Edits a supply, laying, cable, insulation or device kind cell with a list of the row's item
+// texts, as the main window and its checks dialog offer them; every other cell with a line edit.
 
 #include <QStyledItemDelegate>
 

@@ -45,4 +45,12 @@ void RemoveRowsCommand::undo() {
     for (const auto& run : runs_) model_->insertRowsNow(run.at, run.rows);
 }
 
+AddColumnsCommand::AddColumnsCommand(ScheduleModel* model, std::vector<std::string> names, const QString& text,
+                                     QUndoCommand* parent)
+    : QUndoCommand(text, parent), model_(model), names_(std::move(names)) {}
+
+void AddColumnsCommand::redo() { model_->appendColumnsNow(names_); }
+
+void AddColumnsCommand::undo() { model_->removeLastColumnsNow(static_cast<int>(names_.size())); }
+
 }  // namespace cablecalc

@@ -1,5 +1,5 @@
 #pragma once
-// The schedule's changes as undo commands: cells, inserted rows, removed rows.
+// The schedule's changes as undo commands: cells, inserted rows, removed rows, added columns.
 
 #include "gui/schedule/schedulemodel.h"
 
@@ -49,6 +49,19 @@ private:
     };
     ScheduleModel* model_;
     std::vector<Run> runs_;  // contiguous runs, ascending
+};
+
+// Columns appended after the file's last, empty in every row.
+class AddColumnsCommand : public QUndoCommand {
+public:
+    AddColumnsCommand(ScheduleModel* model, std::vector<std::string> names, const QString& text,
+                      QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    ScheduleModel* model_;
+    std::vector<std::string> names_;
 };
 
 }  // namespace cablecalc

@@ -1,5 +1,6 @@
 #include "gui/schedule/schedulemodel.h"
 
+#include "core/checks/checkinputs.h"
 #include "core/choices.h"
 
 #include "gui/schedule/schedulecommands.h"
@@ -27,23 +28,47 @@ constexpr InputTitle InputTitles[] = {
     {ScheduleColumn::Gf, "G.F."},               {ScheduleColumn::Tf, "T.F."},
     {ScheduleColumn::Supply, "Supply"},         {ScheduleColumn::Laying, "Laying"},
     {ScheduleColumn::Cable, "Cable"},
+    {ScheduleColumn::Insulation, "Insulation"}, {ScheduleColumn::FaultKa, "Fault current Ik (kA)"},
+    {ScheduleColumn::FaultS, "Fault clearing time t (s)"}, {ScheduleColumn::LetThrough, "Let-through energy I²t (A²s)"},
+    {ScheduleColumn::DeviceA, "Device rating In (A)"}, {ScheduleColumn::DeviceKind, "Device kind"},
 };
 
+// The check choices are stored by name ("pvc") and shown by title ("PVC (70 °C)").
+struct NamedChoice {
+    ScheduleColumn column;
+    const char* const (&names)[2];
+    const char* const (&titles)[2];
+};
+constexpr NamedChoice NamedChoices[] = {
+    {ScheduleColumn::Insulation, InsulationNames, InsulationTitles},
+    {ScheduleColumn::DeviceKind, DeviceKindNames, DeviceKindTitles},
+};
+
+const NamedChoice* namedChoice(std::optional<ScheduleColumn> column) {
+    for (const auto& choice : NamedChoices)
+        if (choice.column == column) return &choice;
+    return nullptr;
+}
+
+bool isIndexChoice(std::optional<ScheduleColumn> c) {
+    return c == ScheduleColumn::Supply || c == ScheduleColumn::Laying || c == ScheduleColumn::Cable;
+}
+
 constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {
-    "Status", "Current (A)", "Capacity", "Recommended", "Drop (%)", "Governed by", "Message"};
+    "Status", "Current (A)", "Capacity", "Recommended", "Drop (%)", "Governed by", "Checks", "Message"};
 
 // Light tints, so the text stays readable; the status column says the same in words.
 QVariant statusBrush(RowStatus status) {
     switch (status) {
     case RowStatus::Rejected: return QBrush(QColor(0xf6, 0xd0, 0xcc));
     case RowStatus::DropAbovePermitted: return QBrush(QColor(0xfb, 0xe8, 0xb8));
+    case RowStatus::CheckFailed: return QBrush(QColor(0xe6, 0xd8, 0xf3));
     default: return {};
     }
 }
 
 bool isNumberColumn(std::optional<ScheduleColumn> c) {
-    return c && *c != ScheduleColumn::Project && *c != ScheduleColumn::Supply && *c != ScheduleColumn::Laying &&
-           *c != ScheduleColumn::Cable;
+    return c && *c != ScheduleColumn::Project && !isIndexChoice(c) && !namedChoice(c);
 }
 
 QString trimmedItem(const std::string& item) { return qs(item).trimmed(); }
@@ -64,7 +89,7 @@ bool isFailureColumn(const ScheduleResultColumn& column) { return column.rejecte
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName) {
     if (column)
         for (const auto& t : InputTitles)
-            if (t.column == *column) return QString::fromLatin1(t.title);
+            if (t.column == *column) return QString::fromUtf8(t.title);
     return fileName;
 }
 
@@ -139,6 +164,8 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
         items = index ? cableItemsForSupply(*index) : nullptr;
     }
     QStringList list;
+    if (const NamedChoice* named = namedChoice(which))
+        for (const char* title : named->titles) list << QString::fromUtf8(title);
     if (items)
         for (const auto& item : *items) list << trimmedItem(item);
     return list;
@@ -148,6 +175,11 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
 QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) const {
     const QString text = cellText(row, column);
     if (text.isEmpty()) return text;
+    if (const NamedChoice* named = namedChoice(which)) {
+        for (std::size_t i = 0; i < std::size(named->names); ++i)
+            if (text == QLatin1String(named->names[i])) return QString::fromUtf8(named->titles[i]);
+        return text;
+    }
     const std::string bytes = text.toStdString();
     const auto index = which == ScheduleColumn::Supply   ? supplyIndex(bytes)
                        : which == ScheduleColumn::Laying ? layingIndex(bytes)
@@ -158,8 +190,15 @@ QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) con
 
 QString ScheduleModel::storedText(int row, int column, const QString& typed) const {
     const auto which = scheduleColumn(column);
-    if (which != ScheduleColumn::Supply && which != ScheduleColumn::Laying && which != ScheduleColumn::Cable)
+    if (const NamedChoice* named = namedChoice(which)) {
+        // A title or a name in any letter case; anything else stays as typed, for the checks cell to name.
+        for (std::size_t i = 0; i < std::size(named->names); ++i)
+            if (typed.trimmed().compare(QString::fromUtf8(named->titles[i]), Qt::CaseInsensitive) == 0 ||
+                typed.trimmed().compare(QLatin1String(named->names[i]), Qt::CaseInsensitive) == 0)
+                return QLatin1String(named->names[i]);
         return typed;
+    }
+    if (!isIndexChoice(which)) return typed;
     const QStringList items = choiceItems(row, column);
     for (int i = 0; i < items.size(); ++i)
         if (items[i].compare(typed.trimmed(), Qt::CaseInsensitive) == 0) return QString::number(i);
@@ -171,7 +210,7 @@ QString ScheduleModel::resultText(int row, Result result) const {
     static const std::size_t current = resultAt("current"), capacityCables = resultAt("capacity_cables"),
                              capacitySize = resultAt("capacity_size"), recommendedCables = resultAt("recommended_cables"),
                              recommendedSize = resultAt("recommended_size"), drop = resultAt("drop_percent"),
-                             governedBy = resultAt("governed_by");
+                             governedBy = resultAt("governed_by"), checks = resultAt("checks");
     const auto cell = [&](std::size_t i) { return qs(state.results.cell(i)); };
     const auto count = [&](std::size_t cables, std::size_t size) {
         return state.status == RowStatus::Rejected ? QString() : cell(cables) + QStringLiteral(" x ") + cell(size);
@@ -183,6 +222,7 @@ QString ScheduleModel::resultText(int row, Result result) const {
     case Result::Recommended: return count(recommendedCables, recommendedSize);
     case Result::Drop: return cell(drop);
     case Result::GovernedBy: return cell(governedBy);
+    case Result::Checks: return cell(checks);
     case Result::Message:
         return state.status == RowStatus::Rejected ? qs(failures_[state.failure]) : QString();
     }
@@ -205,9 +245,14 @@ std::vector<std::string> ScheduleModel::resultCells(int row) const {
 QString ScheduleModel::displayText(int row, int column) const {
     if (isResultColumn(column)) return resultText(row, static_cast<Result>(column - inputColumnCount()));
     const auto which = scheduleColumn(column);
-    if (which == ScheduleColumn::Supply || which == ScheduleColumn::Laying || which == ScheduleColumn::Cable)
-        return choiceText(row, column, *which);
+    if (isIndexChoice(which) || namedChoice(which)) return choiceText(row, column, *which);
     return cellText(row, column);
+}
+
+// What the checks cell says beyond "ok": the failed checks and the inputs not taken.
+QString ScheduleModel::checksNote(int row) const {
+    const QString checks = resultText(row, Result::Checks);
+    return checks == QLatin1String("ok") ? QString() : checks;
 }
 
 QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
@@ -227,19 +272,27 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::ToolTipRole:
-        if (statusColumn || column == resultColumn(Result::Message)) {
-            const QString message = resultText(row, Result::Message);
-            return message.isEmpty() ? displayText(row, resultColumn(Result::Status))
-                                     : displayText(row, resultColumn(Result::Status)) + QStringLiteral(": ") + message;
-        }
+        if (statusColumn || column == resultColumn(Result::Message) || column == resultColumn(Result::Checks))
+            return statusSaying(row);
         return {};
     case Qt::AccessibleTextRole:
         return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
                displayText(row, column);
-    case Qt::AccessibleDescriptionRole: return QString::fromLatin1(rowStatusWord(status));
+    case Qt::AccessibleDescriptionRole: {
+        // The status in words, and what the checks found: a rejected row's message is its own cell.
+        const QString note = checksNote(row);
+        const QString word = QString::fromLatin1(rowStatusWord(status));
+        return note.isEmpty() ? word : word + QStringLiteral(": ") + note;
+    }
     case StatusRole: return static_cast<int>(status);
     default: return {};
     }
+}
+
+QString ScheduleModel::statusSaying(int row) const {
+    const QString word = resultText(row, Result::Status);
+    const QString more = status(row) == RowStatus::Rejected ? resultText(row, Result::Message) : checksNote(row);
+    return more.isEmpty() ? word : word + QStringLiteral(": ") + more;
 }
 
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -285,6 +338,53 @@ void ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& row
 void ScheduleModel::removeRowsAt(std::vector<int> rows, const QString& what) {
     if (rows.empty()) return;
     undo_->push(new RemoveRowsCommand(this, std::move(rows), what));
+}
+
+std::vector<ScheduleColumn> ScheduleModel::missingCheckColumns() const {
+    std::vector<ScheduleColumn> missing;
+    for (auto c = static_cast<std::size_t>(ScheduleColumn::Insulation); c < ScheduleColumnCount; ++c)
+        if (columnOf(static_cast<ScheduleColumn>(c)) < 0) missing.push_back(static_cast<ScheduleColumn>(c));
+    return missing;
+}
+
+void ScheduleModel::addCheckColumns(const QString& what) {
+    std::vector<std::string> names;
+    for (const ScheduleColumn column : missingCheckColumns()) names.emplace_back(scheduleColumnName(column));
+    if (!names.empty()) undo_->push(new AddColumnsCommand(this, std::move(names), what));
+}
+
+void ScheduleModel::appendColumnsNow(const std::vector<std::string>& names) {
+    std::vector<std::string> header = table_.header;
+    header.insert(header.end(), names.begin(), names.end());
+    std::vector<PackedCells> rows = std::move(table_.rows);
+    for (PackedCells& row : rows) {
+        for (std::size_t i = 0; i < names.size(); ++i) row.append({});
+        row.shrink();
+    }
+    resetColumns(std::move(header), std::move(rows));
+}
+
+void ScheduleModel::removeLastColumnsNow(int count) {
+    std::vector<std::string> header = table_.header;
+    const std::size_t kept = header.size() - static_cast<std::size_t>(count);
+    header.resize(kept);
+    std::vector<PackedCells> rows = std::move(table_.rows);
+    std::vector<std::string_view> cells;
+    for (PackedCells& row : rows) {
+        row.unpack(cells);
+        PackedCells cut(std::span<const std::string_view>(cells).first(kept));
+        cut.shrink();
+        row = std::move(cut);
+    }
+    resetColumns(std::move(header), std::move(rows));
+}
+
+// The same file with other columns: its line format kept, every row sized again.
+void ScheduleModel::resetColumns(std::vector<std::string> header, std::vector<PackedCells> rows) {
+    ScheduleTable table = std::move(table_);
+    table.header = std::move(header);
+    table.rows = std::move(rows);
+    setTable(std::move(table));
 }
 
 void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
@@ -350,6 +450,7 @@ std::vector<PackedCells> ScheduleModel::removeRowsNow(int at, int count) {
 void ScheduleModel::countStatus(RowStatus status, int sign) {
     if (status == RowStatus::Rejected) summary_.rejected += sign;
     if (status == RowStatus::DropAbovePermitted) summary_.dropAbove += sign;
+    if (status == RowStatus::CheckFailed) summary_.checkFailed += sign;
 }
 
 std::uint32_t ScheduleModel::failureIndex(const std::string& text) {

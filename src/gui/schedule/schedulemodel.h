@@ -22,8 +22,8 @@ namespace cablecalc {
 class ScheduleModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Result { Status, Current, Capacity, Recommended, Drop, GovernedBy, Message };
-    static constexpr int ResultCount = 7;
+    enum class Result { Status, Current, Capacity, Recommended, Drop, GovernedBy, Checks, Message };
+    static constexpr int ResultCount = 8;
     // The row's status as a number, for filters and tests.
     static constexpr int StatusRole = Qt::UserRole + 1;
 
@@ -66,7 +66,7 @@ public:
     std::optional<Working> rowWorking(int row) const;
 
     struct Summary {
-        int rows = 0, rejected = 0, dropAbove = 0;
+        int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
     };
     Summary summary() const { return summary_; }
 
@@ -78,6 +78,11 @@ public:
     void changeCells(const std::vector<CellChange>& changes, const QString& what);
     void addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what);
     void removeRowsAt(std::vector<int> rows, const QString& what);
+    // The checks' input columns the schedule lacks, in the file format's order; adding them
+    // appends empty cells to every row, as one undo step.
+    std::vector<ScheduleColumn> missingCheckColumns() const;
+    bool hasCheckColumns() const { return missingCheckColumns().size() < ScheduleColumnCount - NewScheduleColumnCount; }
+    void addCheckColumns(const QString& what);
     // Several of the above as one undo step.
     void beginMacro(const QString& what);
     void endMacro();
@@ -87,6 +92,8 @@ public:
     void insertRowsNow(int at, std::vector<PackedCells> rows);
     void appendRowsNow(std::vector<PackedCells> rows);
     std::vector<PackedCells> removeRowsNow(int at, int count);
+    void appendColumnsNow(const std::vector<std::string>& names);
+    void removeLastColumnsNow(int count);
     PackedCells packedRow(int row) const { return table_.rows[static_cast<std::size_t>(row)]; }
     QString columnName(int column) const;
 
@@ -106,6 +113,10 @@ private:
     std::uint32_t failureIndex(const std::string& text);
     QString resultText(int row, Result result) const;
     QString choiceText(int row, int column, ScheduleColumn which) const;
+    QString checksNote(int row) const;
+    // The status in words, with the rejected row's message or the checks' note.
+    QString statusSaying(int row) const;
+    void resetColumns(std::vector<std::string> header, std::vector<PackedCells> rows);
 
     QUndoStack* undo_;
     ScheduleTable table_;

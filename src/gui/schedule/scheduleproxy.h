@@ -8,7 +8,7 @@ namespace cablecalc {
 class ScheduleProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    enum class StatusFilter { All, Sized, DropAbove, Rejected };
+    enum class StatusFilter { All, Sized, DropAbove, Rejected, CheckFailed };
 
     explicit ScheduleProxy(QObject* parent = nullptr);
 

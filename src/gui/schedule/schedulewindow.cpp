@@ -124,6 +124,8 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::duplicateRowsAction, "D&uplicate Rows", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
          [this] { view_->duplicateRows(); }},
         {&ScheduleWindow::deleteRowsAction, "&Delete Rows", QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { view_->deleteRows(); }},
+        {&ScheduleWindow::addCheckColumnsAction, "Add &Check Columns", {},
+         [this] { model_->addCheckColumns(tr("Add Check Columns")); }},
         {&ScheduleWindow::openInMainAction, "&Open in Main Window", QKeySequence(Qt::CTRL | Qt::Key_Return),
          [this] { openRowInMainWindow(); }},
     };
@@ -170,6 +172,10 @@ void ScheduleWindow::createMenus() {
     rowMenu = menuBar()->addMenu(tr("&Row"));
     rowMenu->addActions({insertRowAction, duplicateRowsAction, deleteRowsAction});
     rowMenu->addSeparator();
+    rowMenu->addAction(addCheckColumnsAction);
+    connect(rowMenu, &QMenu::aboutToShow, this,
+            [this] { addCheckColumnsAction->setEnabled(!model_->missingCheckColumns().empty()); });
+    rowMenu->addSeparator();
     rowMenu->addAction(openInMainAction);
 
     int n = 0;
@@ -197,7 +203,7 @@ void ScheduleWindow::createToolBar() {
     filterLabel->setBuddy(filter_);
     statusFilter_ = new QComboBox(toolBar);
     statusFilter_->setObjectName(QStringLiteral("statusFilter"));
-    statusFilter_->addItems({tr("All rows"), tr("Sized"), tr("Drop above the permitted"), tr("Rejected")});
+    statusFilter_->addItems({tr("All rows"), tr("Sized"), tr("Drop above the permitted"), tr("Rejected"), tr("Check failed")});
     statusFilter_->setAccessibleName(tr("Rows of status"));
     toolBar->addWidget(filterLabel);
     toolBar->addWidget(filter_);
@@ -266,7 +272,9 @@ void ScheduleWindow::updateTitle() {
 
 void ScheduleWindow::updateSummary() {
     const auto s = model_->summary();
-    summary_->setText(tr("%n row(s)", nullptr, s.rows) + tr(", %1 rejected, %2 above the permitted drop").arg(s.rejected).arg(s.dropAbove));
+    QString text = tr("%n row(s)", nullptr, s.rows) + tr(", %1 rejected, %2 above the permitted drop").arg(s.rejected).arg(s.dropAbove);
+    if (model_->hasCheckColumns()) text += tr(", %1 failing a check").arg(s.checkFailed);
+    summary_->setText(text);
 }
 
 void ScheduleWindow::updateWorking() {

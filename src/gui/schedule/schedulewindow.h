@@ -77,7 +77,7 @@ public:
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction,
         *findAction, *findNextAction;
     QAction *workingAction, *fileOrderAction, *filterAction;
-    QAction *insertRowAction, *duplicateRowsAction, *deleteRowsAction, *openInMainAction;
+    QAction *insertRowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction, *openInMainAction;
     QToolBar* toolBar;
 
 signals:

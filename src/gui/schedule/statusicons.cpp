@@ -39,6 +39,21 @@ QPixmap drawIcon(RowStatus status, int size) {
         p.drawPoint(QPointF(8, 12.2));
         break;
     }
+    case RowStatus::CheckFailed: {
+        QPainterPath diamond;
+        diamond.moveTo(8, 0.5);
+        diamond.lineTo(15.5, 8);
+        diamond.lineTo(8, 15.5);
+        diamond.lineTo(0.5, 8);
+        diamond.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x6a, 0x1b, 0x9a));
+        p.drawPath(diamond);
+        p.setPen(pen);
+        p.drawLine(QPointF(8, 4.5), QPointF(8, 8.5));
+        p.drawPoint(QPointF(8, 11.5));
+        break;
+    }
     case RowStatus::Rejected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xc6, 0x28, 0x28));
@@ -54,7 +69,7 @@ QPixmap drawIcon(RowStatus status, int size) {
 }  // namespace
 
 QIcon statusIcon(RowStatus status) {
-    static std::array<QIcon, 4> icons;
+    static std::array<QIcon, 5> icons;
     QIcon& icon = icons[static_cast<std::size_t>(status)];
     if (icon.isNull())
         for (const int size : {16, 32}) icon.addPixmap(drawIcon(status, size));
