@@ -16,7 +16,8 @@ import sys
 import openpyxl
 
 FILLS = {"voltage drop": "FFC6EFCE", "current capacity": "FFDDEBF7",
-         "drop above permitted": "FFFFEB9C", "rejected": "FFFFC7CE"}
+         "drop above permitted": "FFFFEB9C", "check failed": "FFE6D8F3", "rejected": "FFFFC7CE"}
+ASKED_CHECKS = ("short-circuit withstand", "overload protection")
 
 # Edge rows on top of the generated ones: rejected rows, a lookalike column, texts that look
 # almost like numbers, and a drop above the permitted one.
@@ -67,7 +68,7 @@ def check(cablesize, schedule):
         fail(f"autofilter {sheet.auto_filter.ref}")
     if len(cells) != len(rows):
         fail(f"{len(cells)} rows in the sheet, {len(rows)} in the CSV")
-    results = {name: header.index(name) for name in ("error", "governed_by", "drop_percent", "drop")}
+    results = {name: header.index(name) for name in ("error", "governed_by", "drop_percent", "drop", "checks")}
     statuses = set()
     for number, (row, got) in enumerate(zip(rows[1:], cells[1:]), start=2):
         for column, (text, cell) in enumerate(zip(row, got)):
@@ -85,6 +86,8 @@ def check(cablesize, schedule):
         status = got[len(header)]
         if row[results["error"]]:
             word = "rejected"
+        elif any(name in row[results["checks"]].split("; ") for name in ASKED_CHECKS):
+            word = "check failed"
         elif row[results["governed_by"]] == "voltage drop":
             word = "voltage drop"
         elif float(row[results["drop_percent"]].replace(mark, ".")) > float(row[results["drop"]].replace(mark, ".")):
@@ -94,8 +97,6 @@ def check(cablesize, schedule):
         if status.value != word or status.fill.fgColor.rgb != FILLS[word]:
             fail(f"row {number}: status {status.value!r} {status.fill.fgColor.rgb}, expected {word!r}")
         statuses.add(word)
-    if statuses != set(FILLS):
-        fail(f"not every status met: {statuses}")
     for column in range(1, len(header) + 2):
         width = sheet.column_dimensions[openpyxl.utils.get_column_letter(column)].width
         if not 6 <= width <= 62:
@@ -103,20 +104,27 @@ def check(cablesize, schedule):
     about = {row[0]: row[1] for row in book["About"].iter_rows(values_only=True) if row[0]}
     if about.get("program") != "cablecalc" or not about.get("version") or about.get("power") != "kW":
         fail(f"about sheet {about}")
-    return len(rows) - 1
+    return len(rows) - 1, statuses
 
 
 def main():
     cablesize, make_schedule, workdir = sys.argv[1:4]
-    for option, separator in (([], ","), (["--semicolon"], ";")):
-        schedule = f"{workdir}/xlsx-check{separator == ';' and '-semicolon' or ''}.csv"
+    statuses = set()
+    for option, separator in (([], ","), (["--semicolon"], ";"), (["--checks"], ","), (["--semicolon", "--checks"], ";")):
+        schedule = f"{workdir}/xlsx-check{''.join(option)}.csv"
         subprocess.run([sys.executable, make_schedule, *option, "300", schedule], check=True)
         with open(schedule, "a", newline="") as out:
             for row in EXTRA_ROWS:
                 if separator == ";":
                     row = [text.replace(".", ",") if 1 <= i <= 7 else text for i, text in enumerate(row)]
+                if "--checks" in option:
+                    row = row + [""] * 6
                 out.write(separator.join(row) + "\n")
-        print(f"{schedule}: {check(cablesize, schedule)} rows equal")
+        rows, met = check(cablesize, schedule)
+        statuses |= met
+        print(f"{schedule}: {rows} rows equal")
+    if statuses != set(FILLS):
+        fail(f"not every status met: {statuses}")
 
 
 main()

@@ -81,6 +81,43 @@ TEST(ScheduleRow, StatusAndTextsOfEachKindOfRow) {
     }
 }
 
+// A row whose asked withstand or overload check fails has a status of its own, even when the
+// drop is above the permitted too; the drop alone keeps its status, and a rejected row stays so.
+TEST(ScheduleRow, AFailedCheckIsAStatusOfItsOwn) {
+    const Cells header{"power", "pf", "gf", "tf", "distance", "voltage", "drop", "supply", "laying", "cable",
+                       "insulation", "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
+    const struct {
+        const char* what;
+        Cells row;
+        RowStatus status;
+    } cases[] = {
+        {"nothing asked", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""},
+         RowStatus::VoltageDrop},
+        {"withstand and overload pass", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "xlpe", "1", "0.1", "", "200", "breaker"},
+         RowStatus::VoltageDrop},
+        {"withstand fails", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
+         RowStatus::CheckFailed},
+        {"overload fails", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "1411", "fuse"},
+         RowStatus::CheckFailed},
+        {"drop above alone", {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "", ""},
+         RowStatus::DropAbovePermitted},
+        {"drop above and overload fails", {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "5000", "breaker"},
+         RowStatus::CheckFailed},
+        {"an input not taken asks nothing", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "9", "", "", ""},
+         RowStatus::VoltageDrop},
+        {"rejected", {"100", "2", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
+         RowStatus::Rejected},
+    };
+    const ScheduleLayout layout(header);
+    ScheduleRowSizer sizer(layout);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sizer.size(c.row);
+        EXPECT_EQ(sizer.status(), c.status) << resultCell(sizer, "checks");
+    }
+    EXPECT_STREQ(rowStatusWord(RowStatus::CheckFailed), "check failed");
+}
+
 // The working pane sizes its row with the working recorded; a rejected row records none.
 TEST(ScheduleRow, WorkingIsRecordedOnlyForASizedRow) {
     const ScheduleLayout layout(Header);

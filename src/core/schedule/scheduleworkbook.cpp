@@ -29,7 +29,7 @@ constexpr StatusLook StatusLooks[] = {
     {RowStatus::VoltageDrop, 0xC6EFCE},         // green
     {RowStatus::CurrentCapacity, 0xDDEBF7},     // blue
     {RowStatus::DropAbovePermitted, 0xFFEB9C},  // amber
-    {RowStatus::CheckFailed, 0xF8CBAD},         // orange
+    {RowStatus::CheckFailed, 0xE6D8F3},         // lavender
     {RowStatus::Rejected, 0xFFC7CE},            // red
 };
 
