@@ -7,6 +7,7 @@
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 #include "gui/toolkit/filedialog.h"
+#include "gui/working/exportsheet.h"
 #include "gui/working/workingwindow.h"
 
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -149,6 +151,28 @@ private slots:
         QTest::mouseClick(Open->Button1, Qt::LeftButton);
         QCOMPARE(guitest::inputTexts(), withChecks);
         QCOMPARE(Cable->snapshot().checks, CheckFields{});
+    }
+
+    // Export Sheet as PDF carries the Checks section, its numbers and verdicts, as the sheet does.
+    void pdfSheetHoldsTheChecks() {
+        guitest::typeWorkedExample();
+        enterChecks(1, "64", "1", "1411", 1);
+        go(0);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("checked.pdf");
+        setSheetPathAsker([&](QWidget*, const QString&) { return path; });
+        Cable->ExportSheet1->trigger();
+        setSheetPathAsker({});
+        QCOMPARE(boxTexts(), QStringList());
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", path, "-"});
+        QVERIFY(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0);
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        for (const char* shown : {"Checks", "Advisory: they never change the sizing.", "k = 115 (copper, PVC, 185 mm2)",
+                                  "Verdict: fails, 4096000000 A2s > 4073630625 A2s",
+                                  "In <= Iz 1411 A > 1410 A fails", "3 runs of 1x240mm2 would be protected.",
+                                  "Voltage drop: the recommendation's drop against the permitted one."})
+            QVERIFY2(text.contains(shown), shown);
     }
 
     void userGuideBesideHowItWorks() {
