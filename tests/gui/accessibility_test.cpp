@@ -204,7 +204,8 @@ private slots:
         const int status = schedule->model()->resultColumn(ScheduleModel::Result::Status);
         QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), QString("Power (kW): 100"));
         QCOMPARE(cells->cellAt(0, status)->text(QAccessible::Name), QString("Status: rejected"));
-        QCOMPARE(cells->cellAt(0, status + 6)->text(QAccessible::Name), QString("Message: Choose a Cable from list"));
+        const int message = schedule->model()->resultColumn(ScheduleModel::Result::Message);
+        QCOMPARE(cells->cellAt(0, message)->text(QAccessible::Name), QString("Message: Choose a Cable from list"));
         QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Description), QString("rejected"));
         auto* cell = static_cast<QAccessibleTableCellInterface*>(cells->cellAt(0, 1)->interface_cast(QAccessible::TableCellInterface));
         QVERIFY(cell);
