@@ -3,6 +3,7 @@
 #include "cli/batch.h"
 #include "cli/commandline.h"
 #include "cli/failuretext.h"
+#include "cli/handover.h"
 #include "cli/options.h"
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
@@ -37,7 +38,11 @@ int run(int argc, char** argv, std::ostream& out) {
             return usageError(std::cerr, "--format: with --batch, csv, jsonl or xlsx");
         if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
             return usageError(std::cerr, "--format xlsx: writes a workbook; standard output is a terminal");
+#if CABLESIZE_HANDS_OVER_BATCH
+        return handOverBatch(argv);
+#else
         return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr, o.failOnCheck);
+#endif
     }
     if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx")
         return usageError(std::cerr, "--format: " + o.format + " needs --batch");
