@@ -20,9 +20,9 @@ int cannotRun(const std::string& program, int err) {
 
 }  // namespace
 
-// CABLESIZE_BATCH_PROGRAM: the batch program's path relative to the folder cablesize is in.
-int handOverBatch(char** argv) {
-    std::string program = CABLESIZE_BATCH_PROGRAM;
+// CABLESIZE_FULL_PROGRAM: the whole program's path relative to the folder cablesize is in.
+int handOver(char** argv) {
+    std::string program = CABLESIZE_FULL_PROGRAM;
     char self[PATH_MAX];
     const ssize_t size = ::readlink("/proc/self/exe", self, sizeof self);
     if (size <= 0) return cannotRun(program, errno);

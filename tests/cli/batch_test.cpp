@@ -212,9 +212,9 @@ TEST_F(Batch, FileFailuresAndUsageErrors) {
     }
 }
 
-// Schedules are sized by the batch program installed beside cablesize; without it, single
-// mode still works and a schedule fails with the path it was looked for at.
-TEST_F(Batch, WithoutItsBatchProgramCablesizeSaysWhereItLooked) {
+// Schedules are sized by the whole program installed beside cablesize; without it, an ordinary
+// calculation still works and a schedule fails with the path it was looked for at.
+TEST_F(Batch, WithoutTheWholeProgramBesideItCablesizeSaysWhereItLooked) {
     const std::string alone = dir_ + "/cablesize";
     std::filesystem::copy_file(CABLESIZE_PATH, alone);
     EXPECT_EQ(runCablesize(WorkedExample, "", OutputTo::Captured, alone.c_str()).status, 0);
