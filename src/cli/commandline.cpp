@@ -1,5 +1,8 @@
 #include "cli/commandline.h"
 
+#include "cli/optiontable.h"
+#include "cli/plainoptions.h"
+
 #include "version.h"
 #include "core/checks/checkinputs.h"
 
@@ -13,40 +16,6 @@
 
 namespace cablecalc::cli {
 namespace {
-
-// An option taking one value into one member of Options: a text kept as given, or an
-// index (or one of its names) read by `readIndex`.
-struct ValueOption {
-    std::string_view name;
-    std::string_view typeName;
-    std::string_view help;
-    std::optional<std::string> Options::*text = nullptr;
-    std::optional<int> Options::*index = nullptr;
-    std::optional<int> (*readIndex)(std::string_view) = nullptr;
-    std::string (*refused)(std::string_view) = nullptr;  // why readIndex refused a text
-};
-
-// The fields, in the help's order.
-const ValueOption FieldOptions[] = {
-    {"--project-name", "TEXT", "Project name", &Options::projectName},
-    {"--power", "TEXT", "Load power in kW", &Options::power},
-    {"--distance", "TEXT", "Route length in m", &Options::distance},
-    {"--voltage", "TEXT", "System voltage in V", &Options::voltage},
-    {"--drop", "TEXT", "Permitted voltage drop in %", &Options::drop},
-    {"--pf", "TEXT", "Power factor, Cos(Phi)", &Options::pf},
-    {"--gf", "TEXT", "Grouping factor", &Options::gf},
-    {"--tf", "TEXT", "Thermal factor", &Options::tf},
-    {"--supply", "N", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)", nullptr, &Options::supply,
-     supplyIndex, refusedSupply},
-    {"--laying", "N", "0 In Ground (ground), 1 In Air (air)", nullptr, &Options::laying, layingIndex, refusedLaying},
-    {"--cable", "N", "Position in the cable list, from 0", nullptr, &Options::cable, integerText, refusedCable},
-};
-const ValueOption ProjectOption{"--project", "FILE", "Read a project file first; the options apply on top of it",
-                                &Options::project};
-const ValueOption AppendOption{"--append", "FILE", "Append the report to FILE as Print to File does",
-                               &Options::append};
-
-constexpr std::string_view Formats[] = {"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"};
 
 CLI::Option* addValueOption(CLI::App& app, Options& o, const ValueOption& v) {
     const std::string name(v.name);
@@ -95,28 +64,6 @@ std::vector<std::string> argumentsToParse(const CLI::App& app, int argc, const c
     }
     std::reverse(args.begin(), args.end());
     return args;
-}
-
-// Stores a plain value of a single calculation's option; false when the parser must read it.
-bool storePlain(Options& o, std::string_view name, std::string_view value) {
-    if (value.empty() || value.front() == '-' || value.front() == '[') return false;
-    if (name == "--format") {
-        if (std::find(std::begin(Formats), std::end(Formats), value) == std::end(Formats)) return false;
-        o.format = value;
-        return true;
-    }
-    const ValueOption* v = nullptr;
-    for (const ValueOption& option : FieldOptions)
-        if (option.name == name) v = &option;
-    for (const ValueOption* option : {&ProjectOption, &AppendOption})
-        if (option->name == name) v = option;
-    if (v == nullptr) return false;
-    if (v->text) {
-        o.*v->text = std::string(value);
-        return true;
-    }
-    o.*v->index = v->readIndex(value);
-    return (o.*v->index).has_value();
 }
 
 // A check's number option: refused at once, as a usage error naming the input and its range.
@@ -240,24 +187,6 @@ std::variant<Options, int> commandLineOptions(int argc, const char* const* argv,
                                               std::ostream& err) {
     if (std::optional<Options> plain = plainOptions(argc, argv)) return *std::move(plain);
     return parsedOptions(argc, argv, out, err);
-}
-
-std::optional<Options> plainOptions(int argc, const char* const* argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!arg.starts_with("--")) return std::nullopt;
-        std::string_view name = arg;
-        std::string_view value;
-        if (const auto equals = arg.find('='); equals != std::string_view::npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        }
-        if (!storePlain(o, name, value)) return std::nullopt;
-    }
-    return o;
 }
 
 }  // namespace cablecalc::cli

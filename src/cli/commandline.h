@@ -5,7 +5,6 @@
 #include "cli/options.h"
 
 #include <iosfwd>
-#include <optional>
 #include <variant>
 
 namespace cablecalc::cli {
@@ -17,12 +16,5 @@ std::variant<Options, int> commandLineOptions(int argc, const char* const* argv,
 
 // The same, always through the parser.
 std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
-
-// The options of an ordinary calculation, read without the parser, whose set-up costs
-// several times the calculation: every argument is an option of one calculation (a field,
-// --project, --append, --format) with a plain value, "--power 100" or "--power=100".
-// Anything else (--help, a schedule, a mistake, a value that is empty or begins with '-'
-// or '[') gives nothing, and the parser reads the line; it reads plain values alike.
-std::optional<Options> plainOptions(int argc, const char* const* argv);
 
 }  // namespace cablecalc::cli

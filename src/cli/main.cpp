@@ -3,7 +3,9 @@
 #include "cli/batch.h"
 #include "cli/commandline.h"
 #include "cli/failuretext.h"
+#include "cli/handover.h"
 #include "cli/options.h"
+#include "cli/plainoptions.h"
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
 #include "core/calculate.h"
@@ -17,15 +19,36 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <variant>
 
 using namespace cablecalc::cli;
 
 namespace {
 
+// The options of the command line, or the exit status when it asks for none.
+std::variant<Options, int> readOptions(int argc, char** argv, [[maybe_unused]] std::ostream& out) {
+#if CABLESIZE_QUICK_START
+    // Only an ordinary calculation is read here; the whole program reads every other line.
+    if (std::optional<Options> plain = plainOptions(argc, argv)) return *std::move(plain);
+    return handOver(argv);
+#else
+    return commandLineOptions(argc, argv, out, std::cerr);
+#endif
+}
+
+// Sizes the schedule the options name.
+int runSchedule([[maybe_unused]] const Options& o, [[maybe_unused]] std::ostream& out) {
+#if CABLESIZE_QUICK_START
+    return Failed;  // never met: an ordinary calculation's line names no schedule
+#else
+    return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr, o.failOnCheck);
+#endif
+}
+
 // Reads the command line and runs the mode asked for; everything for standard output goes to `out`.
 int run(int argc, char** argv, std::ostream& out) {
-    const std::variant<Options, int> read = commandLineOptions(argc, argv, out, std::cerr);
+    const std::variant<Options, int> read = readOptions(argc, argv, out);
     if (const int* status = std::get_if<int>(&read)) return *status;
     const Options& o = std::get<Options>(read);
     // The window's one-line field cannot hold one either, and a report would grow lines.
@@ -37,7 +60,7 @@ int run(int argc, char** argv, std::ostream& out) {
             return usageError(std::cerr, "--format: with --batch, csv, jsonl or xlsx");
         if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
             return usageError(std::cerr, "--format xlsx: writes a workbook; standard output is a terminal");
-        return runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, std::cerr, o.failOnCheck);
+        return runSchedule(o, out);
     }
     if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx")
         return usageError(std::cerr, "--format: " + o.format + " needs --batch");

@@ -37,4 +37,6 @@ if(NOT TARGET PkgConfig::XLSXWRITER)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET GLOBAL xlsxwriter)
 endif()
-set(CABLECORE_LIBRARIES csv PkgConfig::XLSXWRITER)
+# A program that never writes a workbook (its CABLECALC_WITHOUT_WORKBOOKS set) can be linked
+# statically without it.
+set(CABLECORE_LIBRARIES csv $<$<NOT:$<BOOL:$<TARGET_PROPERTY:CABLECALC_WITHOUT_WORKBOOKS>>>:PkgConfig::XLSXWRITER>)

@@ -226,6 +226,22 @@ TEST_F(Batch, FileFailuresAndUsageErrors) {
     }
 }
 
+// Schedules are sized by the whole program installed beside cablesize; without it, an ordinary
+// calculation still works and a schedule fails with the path it was looked for at.
+TEST_F(Batch, WithoutTheWholeProgramBesideItCablesizeSaysWhereItLooked) {
+    const std::string alone = dir_ + "/cablesize";
+    std::filesystem::copy_file(CABLESIZE_PATH, alone);
+    EXPECT_EQ(runCablesize(WorkedExample, "", OutputTo::Captured, alone.c_str()).status, 0);
+
+    const CliRun r = runCablesize({"--batch", "-"}, Schedule, OutputTo::Captured, alone.c_str());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string start = "cablesize: cannot run " + dir_ + "/", end = ": No such file or directory.\n";
+    EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+    ASSERT_GE(r.err.size(), start.size() + end.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end);
+}
+
 // Rows over every supply, laying and cable index (some beyond the lists), names and indexes,
 // mostly good values, now and then one that fails a check.
 std::vector<std::vector<std::string>> generatedRows(int count) {

@@ -285,6 +285,7 @@ TEST_F(Files, AWriterKilledBeforeWritingLeavesNoFile) {
     const std::string held = path("held");
     Background::Setup failing;
     failing.env = {{"LD_PRELOAD", WRITEFAILURE_PATH}, {"CABLECALC_WRITE_HELD", held}};
+    failing.program = PRELOADABLE_CABLESIZE_PATH;
     Background killed(appending(file, "Killed"), path("killed.err"), failing);
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(held) || killed.exited(); }));
     ASSERT_FALSE(killed.exited()) << killed.err();

@@ -2,6 +2,7 @@
 // other line is left to the parser.
 
 #include "cli/commandline.h"
+#include "cli/plainoptions.h"
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,7 @@ dpkg-checkbuilddeps -d "$depends" "$work/control" >/dev/null 2>&1 ||
 # Contents: the programs, their pages and the desktop files, everything under /usr.
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in \
-  ./usr/bin/cablecalc ./usr/bin/cablesize \
+  ./usr/bin/cablecalc ./usr/bin/cablesize ./usr/libexec/cablecalc/cablesize-full \
   ./usr/share/man/man1/cablecalc.1.gz ./usr/share/man/man1/cablesize.1.gz \
   "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
@@ -56,13 +56,19 @@ leaked=$(grep -E '\.(a|h|cmake)$' <<<"$listing")
 
 # The packaged programs are stripped and hardened, and cablesize reports the project's version.
 dpkg-deb -x "$deb" "$work/root"
-for prog in cablecalc cablesize; do
-  file "$work/root/usr/bin/$prog" | grep -q ', stripped' || fail "$prog is not stripped"
-  expect_hardened "$work/root/usr/bin/$prog" "$(find "$build/src" -type f -name "$prog" -perm -u+x | head -n 1)"
+for prog in bin/cablecalc bin/cablesize libexec/cablecalc/cablesize-full; do
+  name=$(basename "$prog")
+  file "$work/root/usr/$prog" | grep -q ', stripped' || fail "$name is not stripped"
+  expect_hardened "$work/root/usr/$prog" "$(find "$build/src" -type f -name "$name" -perm -u+x | head -n 1)"
 done
-expect_fortified "$work/root/usr/bin/cablecalc" "$work/root/usr/bin/cablesize"
+expect_fortified "$work/root/usr/bin/cablecalc" "$work/root/usr/bin/cablesize" \
+  "$work/root/usr/libexec/cablecalc/cablesize-full"
 ver=$("$work/root/usr/bin/cablesize" --version) || fail "packaged cablesize --version failed"
 [[ "$ver" == *"$version"* ]] || fail "packaged cablesize --version printed '$ver', not $version"
+# A workbook: cablesize hands the schedule to the packaged whole program.
+printf 'power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n258,105.5,415,3,1,1,1.1,ac3,0,2\n' | "$work/root/usr/bin/cablesize" --batch - --format xlsx >"$work/s.xlsx" ||
+  fail "packaged cablesize --batch --format xlsx failed"
+file "$work/s.xlsx" | grep -q 'Excel 2007' || fail "packaged cablesize wrote no workbook: $(file "$work/s.xlsx")"
 
 # The licence where Debian looks for it (its form and the changelog lintian checks).
 copyright=$work/root/usr/share/doc/cablecalc/copyright

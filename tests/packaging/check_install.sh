@@ -22,6 +22,7 @@ expected=(usr/share/doc/cablecalc/copyright usr/share/doc/cablecalc/changelog.gz
 for prog in "${programs[@]}"; do
   expected+=("usr/bin/$prog" "usr/share/man/man1/$prog.1.gz")
 done
+has cablesize && expected+=(usr/libexec/cablecalc/cablesize-full usr/share/lintian/overrides/cablecalc)
 if has cablecalc; then
   expected+=(
     "usr/share/applications/$id.desktop"
@@ -50,6 +51,10 @@ done
 if has cablesize; then
   ver=$("$root/usr/bin/cablesize" --version) || fail "installed cablesize --version failed"
   [[ "$ver" == *"$version"* ]] || fail "cablesize --version printed '$ver', not $version"
+  # Schedules go to the whole program installed beside it.
+  sized=$(printf 'power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n258,105.5,415,3,1,1,1.1,ac3,0,2\n' | "$root/usr/bin/cablesize" --batch - | wc -l) ||
+    fail "installed cablesize --batch failed"
+  [ "$sized" = 2 ] || fail "installed cablesize --batch wrote $sized lines, not a header and a row"
 fi
 
 if has cablecalc; then
