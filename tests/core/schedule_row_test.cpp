@@ -97,8 +97,8 @@ TEST(ScheduleRow, WorkingIsRecordedOnlyForASizedRow) {
 // A row sized without its working records none; its checks and checks cell must still be
 // the ones the working gives, whether checks were asked, failed, or given bad inputs.
 TEST(ScheduleRow, ChecksWithoutTheWorkingAreTheWorkingsChecks) {
-    const Cells header{"project", "power",      "distance", "voltage", "drop",    "pf",       "gf",         "tf",
-                       "supply",  "laying",     "cable",    "insulation", "fault_ka", "fault_s", "device_a", "device_kind"};
+    const Cells header{"project", "power", "distance", "voltage", "drop", "pf", "gf", "tf", "supply", "laying",
+                       "cable", "insulation", "fault_ka", "fault_s", "device_a", "device_kind"};
     const struct {
         const char* what;
         Cells row;
