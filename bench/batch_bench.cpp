@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +34,18 @@ const char* const Rows[] = {
 std::string schedule(std::size_t rows) {
     std::string text = Header;
     for (std::size_t i = 0; i < rows; ++i) text += Rows[i % std::size(Rows)];
+    return text;
+}
+
+// The same rows with every check asked: each row then records its working.
+std::string scheduleWithChecks(std::size_t rows) {
+    const std::string_view checks = ",xlpe,10,0.1,100,breaker\n";
+    std::string text(Header, std::strlen(Header) - 1);
+    text.append(",insulation,fault_ka,fault_s,device_a,device_kind\n");
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string_view row = Rows[i % std::size(Rows)];
+        text.append(row.substr(0, row.size() - 1)).append(checks);
+    }
     return text;
 }
 
@@ -71,11 +84,11 @@ void SizeRow(benchmark::State& state) {
 }
 BENCHMARK(SizeRow);
 
-void BatchFileToFile(benchmark::State& state) {
+void batchFileToFile(benchmark::State& state, const std::string& text) {
     const auto dir = std::filesystem::temp_directory_path();
     const std::string in = (dir / "cablecalc-bench-in.csv").string();
     const std::string out = (dir / "cablecalc-bench-out.csv").string();
-    std::ofstream(in, std::ios::binary) << schedule(static_cast<std::size_t>(state.range(0)));
+    std::ofstream(in, std::ios::binary) << text;
     std::ostringstream err;
     for (auto _ : state) {
         std::ofstream results(out, std::ios::binary | std::ios::trunc);
@@ -85,7 +98,16 @@ void BatchFileToFile(benchmark::State& state) {
     std::filesystem::remove(in);
     std::filesystem::remove(out);
 }
+
+void BatchFileToFile(benchmark::State& state) {
+    batchFileToFile(state, schedule(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BatchFileToFile)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BatchWithChecksFileToFile(benchmark::State& state) {
+    batchFileToFile(state, scheduleWithChecks(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BatchWithChecksFileToFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

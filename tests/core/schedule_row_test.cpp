@@ -131,6 +131,47 @@ TEST(ScheduleRow, WorkingIsRecordedOnlyForASizedRow) {
     EXPECT_TRUE(none.chart.empty());
 }
 
+// A row sized without its working records none; its checks and checks cell must still be
+// the ones the working gives, whether checks were asked, failed, or given bad inputs.
+TEST(ScheduleRow, ChecksWithoutTheWorkingAreTheWorkingsChecks) {
+    const Cells header{"project", "power", "distance", "voltage", "drop", "pf", "gf", "tf", "supply", "laying",
+                       "cable", "insulation", "fault_ka", "fault_s", "device_a", "device_kind"};
+    const struct {
+        const char* what;
+        Cells row;
+    } cases[] = {
+        {"nothing asked, the drop met", {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0", "", "", "", "", ""}},
+        {"nothing asked, the drop above the permitted",
+         {"Feeder", "280", "100", "400", "2.75", "1", "1", "1", "dc", "ground", "0", "", "", "", "", ""}},
+        {"both asked", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1", "xlpe", "10", "0.1", "100", "breaker"}},
+        {"a bad input", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1", "", "", "", "lots", ""}},
+    };
+    const ScheduleLayout layout(header);
+    ScheduleRowSizer sizer(layout);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sizer.size(c.row));
+        const Checks light = sizer.checks();
+        const std::string lightCell(sizer.checksCell());
+        Working working;
+        ASSERT_TRUE(sizer.size(c.row, &working));
+        const Checks& full = working.checks;
+        EXPECT_EQ(lightCell, sizer.checksCell());
+        EXPECT_EQ(light.failedNames(), full.failedNames());
+        EXPECT_EQ(light.failureSummary(), full.failureSummary());
+        EXPECT_EQ(light.inputProblems, full.inputProblems);
+        EXPECT_EQ(light.withstand.missing, full.withstand.missing);
+        EXPECT_EQ(light.overload.missing, full.overload.missing);
+        EXPECT_EQ(light.drop.passed, full.drop.passed);
+        EXPECT_EQ(light.drop.drop, full.drop.drop);
+        EXPECT_EQ(light.drop.allowed, full.drop.allowed);
+        EXPECT_EQ(light.drop.dropPercent, full.drop.dropPercent);
+        EXPECT_EQ(light.drop.permittedPercent, full.drop.permittedPercent);
+        EXPECT_EQ(light.drop.runs, full.drop.runs);
+        EXPECT_EQ(light.drop.passingSize, full.drop.passingSize);
+    }
+}
+
 // Rows are sized one after another by one sizer: nothing of a row carries into the next.
 TEST(ScheduleRow, EachRowStartsFromAFreshWindow) {
     const ScheduleLayout layout(Header);

@@ -41,19 +41,29 @@ double withstandEnergy(const Working& w, const WithstandCheck& c, const std::str
     return k * k * s * s;
 }
 
-WithstandCheck withstand(const Working& w, const CheckInputs& in) {
-    WithstandCheck c;
+// The inputs a check needs that were not given, in words; empty when it is asked.
+std::string missingWithstandInputs(const CheckInputs& in) {
     std::vector<std::string> missing;
     if (!in.insulation) missing.push_back("the insulation");
     if (!in.letThrough) {
         if (!in.faultCurrent) missing.push_back("the fault current Ik");
         if (!in.faultTime) missing.push_back("the fault clearing time t or the let-through energy I2t");
     }
+    return joined(missing);
+}
+
+std::string missingOverloadInputs(const CheckInputs& in) {
+    std::vector<std::string> missing;
+    if (!in.deviceRating) missing.push_back("the device rating In");
+    if (!in.deviceKind) missing.push_back("the device kind");
+    return joined(missing);
+}
+
+WithstandCheck withstand(const Working& w, const CheckInputs& in) {
+    WithstandCheck c;
     c.faultCurrent = in.faultCurrent;
-    if (!missing.empty()) {
-        c.missing = joined(missing);
-        return c;
-    }
+    c.missing = missingWithstandInputs(in);
+    if (!c.missing.empty()) return c;
     c.asked = true;
     c.conductor = conductorOf(w.calc);
     c.insulation = *in.insulation;
@@ -80,13 +90,8 @@ double capacityOf(const Working& w, double rating) { return rating * w.gf * w.tf
 
 OverloadCheck overload(const Working& w, const CheckInputs& in) {
     OverloadCheck c;
-    std::vector<std::string> missing;
-    if (!in.deviceRating) missing.push_back("the device rating In");
-    if (!in.deviceKind) missing.push_back("the device kind");
-    if (!missing.empty()) {
-        c.missing = joined(missing);
-        return c;
-    }
+    c.missing = missingOverloadInputs(in);
+    if (!c.missing.empty()) return c;
     c.asked = true;
     c.kind = *in.deviceKind;
     c.loadCurrent = w.current;
@@ -112,14 +117,8 @@ OverloadCheck overload(const Working& w, const CheckInputs& in) {
 }
 
 DropCheck drop(const Working& w) {
-    DropCheck c;
-    c.drop = w.recommendedDrop;
-    c.allowed = w.allowedDrop;
-    c.dropPercent = w.recommendedDropPercent;
-    c.permittedPercent = w.dropPercent;
-    c.runs = w.recommendedRuns;
-    // The sizing's own comparison: a drop equal to the permitted one is met.
-    c.passed = !(w.recommendedDrop > w.allowedDrop);
+    DropCheck c = dropVerdict(w.recommendedDrop, w.allowedDrop, w.recommendedDropPercent, w.dropPercent,
+                              w.recommendedRuns);
     if (c.passed) return c;
     const double perRun = w.deratedCurrent / static_cast<double>(w.recommendedRuns);
     for (const ChartRow& row : w.chart) {
@@ -164,6 +163,27 @@ Conductor conductorOf(SupplyCalc calc) {
         case SupplyCalc::TwoWireAl: return Conductor::Aluminium;
         default: return Conductor::Copper;
     }
+}
+
+DropCheck dropVerdict(double drop, double allowed, double dropPercent, double permittedPercent, std::int32_t runs) {
+    DropCheck c;
+    c.drop = drop;
+    c.allowed = allowed;
+    c.dropPercent = dropPercent;
+    c.permittedPercent = permittedPercent;
+    c.runs = runs;
+    // The sizing's own comparison: a drop equal to the permitted one is met.
+    c.passed = !(drop > allowed);
+    return c;
+}
+
+Checks unaskedChecks(const DropCheck& drop) {
+    static const CheckInputs none;
+    Checks checks;
+    checks.withstand.missing = missingWithstandInputs(none);
+    checks.overload.missing = missingOverloadInputs(none);
+    checks.drop = drop;
+    return checks;
 }
 
 Checks runChecks(const Working& w, const CheckInputs& in) {

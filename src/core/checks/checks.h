@@ -17,6 +17,12 @@ Conductor conductorOf(SupplyCalc calc);
 // The checks of the recommendation in `working` (its sizing, chart and runs).
 Checks runChecks(const Working& working, const CheckInputs& inputs);
 
+// The drop check from the sizing's own numbers (V, %, runs): its verdict and figures, the same
+// as runChecks gives, but without the size that would pass, which only the chart tells.
+DropCheck dropVerdict(double drop, double allowed, double dropPercent, double permittedPercent, std::int32_t runs);
+// The checks when none of their inputs is given, as runChecks gives them: `drop` alone is asked.
+Checks unaskedChecks(const DropCheck& drop);
+
 // The sheet's "Checks" section: each check's inputs, formula, numbers, verdict and what would pass.
 SheetSection checksSection(const Working& working);
 

@@ -102,8 +102,7 @@ Factors factorsFor(const CalcSpec& spec, const SupplyInput& in) {
 // The working from what the calculation used and the selection recorded: positions become
 // sizes and ratings.
 void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in, const Factors& factors,
-                   const CableTable& table, const SelectionTrace& trace, const SupplyResult& out,
-                   double allowedDrop, double recommendedDrop) {
+                   const CableTable& table, const SelectionTrace& trace, const SupplyResult& out) {
     w.calc = calc;
     w.power = in.Power;
     w.cosPhi = in.CosPhi;
@@ -120,7 +119,7 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
     w.current = out.Current;
     w.derating = factors.derating;
     w.deratedCurrent = trace.derated;
-    w.allowedDrop = allowedDrop;
+    w.allowedDrop = out.AllowedDrop;
 
     const int c = trace.capacityPosition;
     w.capacityRuns = out.CapacityRuns;
@@ -150,7 +149,7 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
     w.capacityAdopted = out.CapacityAdopted;
     w.recommendedSize = out.DropSize;
     w.recommendedRuns = out.DropRuns;
-    w.recommendedDrop = recommendedDrop;
+    w.recommendedDrop = out.Drop;
     w.recommendedDropPercent = out.DropPercent;
 
     w.cableRule = ruleText(spec.rule);
@@ -197,6 +196,8 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     SupplyResult out;
     out.Current = current;
     out.DropPercent = 100 * sel.VoltageDrop / in.Voltage;
+    out.Drop = sel.VoltageDrop;
+    out.AllowedDrop = allowedDrop;
     out.CapacitySize = sel.CapacitySize;
     out.CapacityRuns = sel.CapacityCount;
     out.CapacityCount = cablesFor(spec.rule, sel.CapacityCount);
@@ -204,7 +205,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
-    if (trace) recordWorking(*working, calc, spec, in, factors, table, *trace, out, allowedDrop, sel.VoltageDrop);
+    if (trace) recordWorking(*working, calc, spec, in, factors, table, *trace, out);
     return out;
 }
 

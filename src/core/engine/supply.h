@@ -44,6 +44,8 @@ struct SupplyInput {
 struct SupplyResult {
     double Current = 0;         // A
     double DropPercent = 0;     // drop of the recommendation, %
+    double Drop = 0;            // V, the same drop
+    double AllowedDrop = 0;     // V, the permitted drop it was compared with
     std::string CapacitySize;
     std::int32_t CapacityCount = 0;  // cables
     std::int32_t CapacityRuns = 0;

@@ -1,5 +1,6 @@
 #include "core/schedule/rowsizer.h"
 
+#include "core/checks/checks.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -102,7 +103,8 @@ const char* rowStatusWord(RowStatus status) {
 
 std::span<const ScheduleResultColumn> scheduleResultColumns() { return ResultColumns; }
 
-ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark) : decimalMark_(decimalMark) {
+ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark)
+    : decimalMark_(decimalMark), unasked_(unaskedChecks({})) {
     for (const auto& text : TextColumns) {
         if (const auto at = layout.index(text.column)) texts_.push_back({&text, *at});
         else startTexts_.push_back(text.field);
@@ -126,7 +128,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
         const bool readable = takeChoices(row);
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
-        calculate(fields_, outcome_, &working_);
+        calculateRow(working != nullptr);
         applyOutcome(fields_, outcome_);
     } catch (const Error& e) {
         failure_ = errorBoxText(e.what());
@@ -135,9 +137,25 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
     if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
     if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
     sized_ = outcome_.kind == OutcomeKind::Success;
-    if (sized_) setChecksCell(working_.checks, checksCell_);
+    if (!sized_) return false;
+    setChecksCell(checks(), checksCell_);
     if (working) *working = working_;
-    return sized_;
+    return true;
+}
+
+// The working is recorded only where something reads it: the caller, a check that was asked,
+// or a drop above the permitted one, whose check names the size that would pass. Otherwise the
+// drop check comes from the sizing's own numbers.
+void ScheduleRowSizer::calculateRow(bool workingWanted) {
+    recorded_ = workingWanted || fields_.checks.anySet();
+    calculate(fields_, outcome_, recorded_ ? &working_ : nullptr);
+    if (recorded_ || outcome_.kind != OutcomeKind::Success) return;
+    const SupplyResult& n = outcome_.numbers;
+    unasked_.drop = dropVerdict(n.Drop, n.AllowedDrop, n.DropPercent, parseFieldNumber(fields_.DU1).value_or(0),
+                                n.DropRuns);
+    if (unasked_.drop.passed) return;
+    recorded_ = true;
+    calculate(fields_, outcome_, &working_);
 }
 
 RowStatus ScheduleRowSizer::status() const {

@@ -45,7 +45,7 @@ public:
     explicit ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark = '.');
 
     // Sizes a row (cells as the layout places them); false when it was rejected. With
-    // `working`, the working is recorded too, as Show Working draws it.
+    // `working`, the working of a sized row is recorded there too, as Show Working draws it.
     bool size(std::span<const std::string_view> row, Working* working = nullptr);
 
     bool sized() const { return sized_; }
@@ -59,7 +59,8 @@ public:
     std::string_view governedBy() const;
     // The advisory checks of a sized row, and its checks cell: "ok", or the failed checks'
     // names and the check inputs not taken, "; " between them.
-    const Checks& checks() const { return working_.checks; }
+    const Checks& checks() const { return recorded_ ? working_.checks : unasked_; }
+    // The working of the last row that recorded one: size() with `working` gives this row's.
     const Working& working() const { return working_; }
     std::string_view checksCell() const { return checksCell_; }
 
@@ -73,6 +74,7 @@ public:
 
 private:
     void startFields();
+    void calculateRow(bool workingWanted);
     bool takeChoices(std::span<const std::string_view> row);
 
     template <typename Column>
@@ -91,6 +93,8 @@ private:
     MainFields fields_;
     CalcOutcome outcome_;
     Working working_;
+    bool recorded_ = false;  // working_ holds this row's working and checks
+    Checks unasked_;         // otherwise: no check input given, the drop check from the sizing
     std::string checksCell_;
     std::string failure_;
     bool sized_ = false;
