@@ -91,6 +91,34 @@ TEST(ScheduleDocument, WritesEditedCellsWithStandardQuotingAndKeepsTheRest) {
     EXPECT_EQ(fresh.bytes(), "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\nPump,100,,,,,,,,,\n");
 }
 
+// What undo does: a cell set back, a row removed and put back. The file must come back as
+// read, needless quotes and all, not rewritten with standard quoting.
+TEST(ScheduleDocument, ChangesUndoneLeaveTheBytesAsRead) {
+    const std::string bytes = "a;\"b\";c\r\n\"1\";2,5;x\r\n\n4;\"5;6\";y\r\n7;8;9";
+    ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+    doc.setCell(0, 0, "one");
+    doc.setCell(2, 2, "z");
+    doc.setCell(0, 0, "1");
+    doc.setCell(2, 2, "9");
+    EXPECT_EQ(doc.bytes(), bytes);
+
+    doc.setCell(1, 0, "four");
+    const ScheduleRow edited = doc.takeRow(1), plain = doc.takeRow(2);
+    doc.removeRow(2);
+    doc.removeRow(1);
+    EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\n");
+    doc.insertRow(1, plain);
+    doc.insertRow(1, edited);
+    EXPECT_EQ(doc.cell(1, 0), "four");
+    EXPECT_EQ(doc.cell(1, 1), "5;6");
+    EXPECT_EQ(doc.cell(2, 1), "8");
+    EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\nfour;\"5;6\";y\r\n7;8;9");
+
+    // A row put after the last line, which has no line end, starts a line of its own.
+    doc.insertRow(3, doc.takeRow(0));
+    EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\nfour;\"5;6\";y\r\n7;8;9\r\n\"1\";2,5;x\r\n\n");
+}
+
 TEST(ScheduleDocument, RefusesAMalformedFileNamingTheLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"a,b\n1,2\n1,2,3\n", "malformed CSV at line 3: 3 cells where the header has 2"},

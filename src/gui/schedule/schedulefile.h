@@ -4,7 +4,7 @@
 // show progress and stop; written whole through the file layer's atomic replace.
 
 #include "core/schedule/csvreader.h"
-#include "gui/schedule/packedcells.h"
+#include "core/schedule/packedcells.h"
 
 #include <cstddef>
 #include <memory>
