@@ -5,7 +5,6 @@
 #include "guitest.h"
 
 #include "core/schedule/csvreader.h"
-#include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/scheduleview.h"
@@ -52,7 +51,7 @@ QByteArray run(const QString& program, const QStringList& arguments) {
     return process.readAllStandardOutput();
 }
 
-QByteArray text(ScheduleWindow* w) { return QByteArray::fromStdString(scheduleText(w->model()->table())); }
+QByteArray text(ScheduleWindow* w) { return QByteArray::fromStdString(w->model()->document().bytes()); }
 
 // The file's rows as the CSV reader gives them, header first.
 QList<QStringList> csvRows(const QByteArray& bytes) {

@@ -239,14 +239,17 @@ void ScheduleDocument::setCell(std::size_t row, std::size_t column, std::string 
     if (std::none_of(e.changed.begin(), e.changed.end(), [](bool changed) { return changed; })) r.edited.reset();
 }
 
-void ScheduleDocument::insertRow(std::size_t row, std::vector<std::string> cells) {
-    if (row > rows_.size()) throw std::out_of_range("schedule row");
+ScheduleRow ScheduleDocument::newRow(std::vector<std::string> cells) const {
     cells.resize(header_.size());
     Row r;
     r.edited = std::make_unique<Edited>();
     r.edited->cells = std::move(cells);
     r.edited->changed.assign(header_.size(), true);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::move(r));
+    return r;
+}
+
+void ScheduleDocument::insertRow(std::size_t row, std::vector<std::string> cells) {
+    insertRow(row, newRow(std::move(cells)));
 }
 
 void ScheduleDocument::insertRow(std::size_t row, ScheduleRow taken) {

@@ -104,6 +104,8 @@ public:
     // Only for this document.
     ScheduleRow takeRow(std::size_t row) const;
     void insertRow(std::size_t row, ScheduleRow taken);
+    // A new row of these cells, to be inserted; filled with empty cells to the header's width.
+    ScheduleRow newRow(std::vector<std::string> cells) const;
 
     // A sizer for this schedule's rows, and one row sized with it: false when rejected.
     // Reading a document from several threads at once is safe; changing it is not.
