@@ -1,15 +1,15 @@
 #include "core/schedule/scheduledocument.h"
 
 #include "core/fileio.h"
-#include "core/schedule/packedcells.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/packedcells.h"
 
 #include <fcntl.h>
 
 #include <algorithm>
-#include <span>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace cablecalc {
@@ -91,15 +91,17 @@ bool endsLine(std::string_view text) { return !text.empty() && (text.back() == '
 std::string readWhole(const std::string& path) {
     checkFileName(path);
     FileDescriptor fd = openFile(path, O_RDONLY | O_NONBLOCK);
-    std::string bytes;
+    // Sized to the file up front: the whole file is the document's store, kept without slack.
+    std::string bytes(static_cast<std::size_t>(std::max<off_t>(fileStatus(fd.get()).st_size, 0)) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        bytes.resize(std::max<std::size_t>(64 * 1024, 2 * used));
+        if (used == bytes.size()) bytes.resize(2 * used);  // the file grew meanwhile
         const std::size_t got = readSome(fd.get(), bytes.data() + used, bytes.size() - used);
         if (got == 0) break;
         used += got;
     }
     bytes.resize(used);
+    bytes.shrink_to_fit();
     return bytes;
 }
 
