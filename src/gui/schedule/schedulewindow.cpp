@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,9 +72,11 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateWorking(); });
     updateTitle();
     updateSummary();
-    // Wide enough for the inputs and results of a row beside the sheet's lines.
+    // Wide enough for the inputs and results of a row beside the sheet's lines, within the
+    // screen (at a large scale the wish is wider than the screen).
     const QFontMetrics fm = fontMetrics();
-    resize(fm.averageCharWidth() * 190, fm.height() * 36);
+    const QSize room = screen()->availableGeometry().size() * 9 / 10;
+    resize(QSize(fm.averageCharWidth() * 190, fm.height() * 36).boundedTo(room));
     resizeDocks({workingDock_}, {fm.averageCharWidth() * 56}, Qt::Horizontal);
 }
 
