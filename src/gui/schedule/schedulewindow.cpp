@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace cablecalc {
 namespace {
 
@@ -77,7 +79,8 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     const QFontMetrics fm = fontMetrics();
     const QSize room = screen()->availableGeometry().size() * 9 / 10;
     resize(QSize(fm.averageCharWidth() * 190, fm.height() * 36).boundedTo(room));
-    resizeDocks({workingDock_}, {fm.averageCharWidth() * 56}, Qt::Horizontal);
+    // The pane leaves most of a narrow window to the table.
+    resizeDocks({workingDock_}, {std::min(fm.averageCharWidth() * 56, width() * 2 / 5)}, Qt::Horizontal);
 }
 
 ScheduleWindow::~ScheduleWindow() = default;
