@@ -45,6 +45,26 @@ TEST(ScheduleDocument, SavesWhatItReadByteForByte) {
     }
 }
 
+TEST(ScheduleDocument, ColumnsAddedAreEmptyAndTakenAwayLeaveTheBytesAsRead) {
+    for (const auto& c : RoundTrips) {
+        SCOPED_TRACE(c.what);
+        ScheduleDocument doc = ScheduleDocument::fromBytes(c.bytes);
+        const ScheduleDocument read = ScheduleDocument::fromBytes(c.bytes);
+        doc.appendColumns({"fault_ka", "a \"b\", c"});
+        ASSERT_EQ(doc.columnCount(), read.columnCount() + 2);
+        EXPECT_EQ(doc.columnName(read.columnCount() + 1), "a \"b\", c");
+        const ScheduleDocument reread = ScheduleDocument::fromBytes(doc.bytes());
+        ASSERT_EQ(reread.rowCount(), read.rowCount());
+        for (std::size_t r = 0; r < read.rowCount(); ++r) {
+            for (std::size_t col = 0; col < read.columnCount(); ++col) EXPECT_EQ(reread.cell(r, col), read.cell(r, col));
+            EXPECT_EQ(reread.cell(r, read.columnCount()), "");
+            EXPECT_EQ(reread.cell(r, read.columnCount() + 1), "");
+        }
+        doc.removeLastColumns(2);
+        EXPECT_EQ(doc.bytes(), c.bytes);
+    }
+}
+
 TEST(ScheduleDocument, ReadsTheCellsAndTheFormat) {
     const ScheduleDocument semi = ScheduleDocument::fromBytes("\xEF\xBB\xBFproject;power;note\r\n\"A;1\";1,5;\"x\r\ny\"\r\n");
     EXPECT_EQ(semi.format().separator, ';');
@@ -89,6 +109,34 @@ TEST(ScheduleDocument, WritesEditedCellsWithStandardQuotingAndKeepsTheRest) {
     ScheduleDocument fresh;
     fresh.insertRow(0, {"Pump", "100"});
     EXPECT_EQ(fresh.bytes(), "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\nPump,100,,,,,,,,,\n");
+}
+
+// What undo does: a cell set back, a row removed and put back. The file must come back as
+// read, needless quotes and all, not rewritten with standard quoting.
+TEST(ScheduleDocument, ChangesUndoneLeaveTheBytesAsRead) {
+    const std::string bytes = "a;\"b\";c\r\n\"1\";2,5;x\r\n\n4;\"5;6\";y\r\n7;8;9";
+    ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+    doc.setCell(0, 0, "one");
+    doc.setCell(2, 2, "z");
+    doc.setCell(0, 0, "1");
+    doc.setCell(2, 2, "9");
+    EXPECT_EQ(doc.bytes(), bytes);
+
+    doc.setCell(1, 0, "four");
+    const ScheduleRow edited = doc.takeRow(1), plain = doc.takeRow(2);
+    doc.removeRow(2);
+    doc.removeRow(1);
+    EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\n");
+    doc.insertRow(1, plain);
+    doc.insertRow(1, edited);
+    EXPECT_EQ(doc.cell(1, 0), "four");
+    EXPECT_EQ(doc.cell(1, 1), "5;6");
+    EXPECT_EQ(doc.cell(2, 1), "8");
+    EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\nfour;\"5;6\";y\r\n7;8;9");
+
+    // A row put after the last line, which has no line end, starts a line of its own.
+    doc.insertRow(3, doc.takeRow(0));
+    EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\nfour;\"5;6\";y\r\n7;8;9\r\n\"1\";2,5;x\r\n\n");
 }
 
 TEST(ScheduleDocument, RefusesAMalformedFileNamingTheLine) {

@@ -97,6 +97,8 @@ TEST(ScheduleRow, AFailedCheckIsAStatusOfItsOwn) {
          RowStatus::VoltageDrop},
         {"withstand fails", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
          RowStatus::CheckFailed},
+        {"nothing asked, after a row whose check failed",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""}, RowStatus::VoltageDrop},
         {"overload fails", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "1411", "fuse"},
          RowStatus::CheckFailed},
         {"drop above alone", {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "", ""},

@@ -20,15 +20,21 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <functional>
 
 using namespace cablecalc;
@@ -55,7 +61,7 @@ QByteArray run(const QString& program, const QStringList& arguments) {
     return process.readAllStandardOutput();
 }
 
-QByteArray text(ScheduleWindow* w) { return QByteArray::fromStdString(scheduleText(w->model()->table())); }
+QByteArray text(ScheduleWindow* w) { return QByteArray::fromStdString(w->model()->document().bytes()); }
 
 // The file's rows as the CSV reader gives them, header first.
 QList<QStringList> csvRows(const QByteArray& bytes) {
@@ -200,6 +206,8 @@ private slots:
             "from,project,note,power,distance,voltage,drop,pf,gf,tf\n"
             "MDB-1,\"Pump, north\",\"two\nlines\",100,500,400,3,0.8,1,1\n"
             "MDB-2,\"Say \"\"hi\"\"\",,5,50,230,3,1,1,1\n");
+        QTest::newRow("needless quotes, blank lines") << QByteArray(
+            "\"project\",power,distance,voltage,drop,pf,gf,tf\r\n\r\n\"Pump\",\"100\",500,400,3,0.8,1,1\r\n\r\n");
         QTest::newRow("header only") << QByteArray("project,power,tag\n");
         QTest::newRow("semicolons, decimal commas") << QByteArray(
             "project;power;distance;voltage;drop;pf;gf;tf;note\r\n"
@@ -223,6 +231,30 @@ private slots:
         QCOMPARE(readBytes(f.folder.filePath("again.csv")), bytes);
         QVERIFY(!f.window->isWindowModified());
         QCOMPARE(f.window->windowTitle(), QString("again.csv[*] - Cable Schedule"));
+    }
+
+    // An edit is written in the file's own way (separator, quoting, line end); undoing every
+    // change gives back the file as read, needless quotes included.
+    void editsKeepTheFilesWayAndUndoGivesItBack() {
+        const QByteArray bytes = "\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\n"
+                                 "\"Pump\";\"100\";500;400;3;0,8;1;1;0;\"x\"\r\n"
+                                 "Fan;2,5;40;230;3;1;1;1;0;\"a;b\"\r\n";
+        Fixture f(bytes);
+        QVERIFY(f.window);
+        const int note = f.model()->columnCount() - ScheduleModel::ResultCount - 1;
+        f.model()->setData(f.model()->index(0, note), "c;d", Qt::EditRole);
+        f.model()->setData(f.model()->index(1, f.column(ScheduleColumn::Power)), "3,5", Qt::EditRole);
+        QCOMPARE(text(f.window), QByteArray("\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\n"
+                                            "\"Pump\";\"100\";500;400;3;0,8;1;1;0;\"c;d\"\r\n"
+                                            "Fan;3,5;40;230;3;1;1;1;0;\"a;b\"\r\n"));
+        QCOMPARE(f.model()->status(1), RowStatus::VoltageDrop);
+        f.model()->removeRowsAt({0, 1}, "Delete Rows");
+        f.model()->addRows(0, {{"New", "1,5"}}, "Add");
+        QCOMPARE(text(f.window), QByteArray("\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\nNew;1,5;;;;;;;;\r\n"));
+        while (f.window->undoStack()->canUndo()) f.window->undoAction->trigger();
+        QCOMPARE(text(f.window), bytes);
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(readBytes(f.path), bytes);
     }
 
     void malformedFileOpensNothing_data() {
@@ -677,6 +709,34 @@ private slots:
         QCOMPARE(recentSchedules().value(0), asker.answer);
     }
 
+    // File > Print: what the print dialog's OK leads to, on a printer writing PDF. Before the
+    // main window is closed below: after that exit no modal dialog runs in this process.
+    void printGoesFromTheDialogToThePages() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("plant200.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "200", file}), 0);
+        Fixture f(readBytes(file), "plant200.csv");
+        const QString pdf = folder.filePath("printed.pdf");
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            answer.stop();
+            asked = true;
+            // No printer here (the scheduler's address is dead): the dialog prints to a file.
+            auto* name = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(name);
+            name->setText(pdf);
+            dialog->accept();
+        });
+        answer.start(10);
+        f.window->printAction->trigger();
+        QVERIFY(asked);
+        QCOMPARE(boxTexts(), QStringList());
+        comparePages(pdf, f);
+    }
+
     void closingTheMainWindowAsksForEveryModifiedSchedule() {
         Fixture a, b, clean;
         a.model()->changeCells({{0, 1, "1"}}, "edit");
@@ -729,16 +789,30 @@ private slots:
         QCOMPARE(scheduleWindows().size(), 1);
     }
 
-    // A large file opens in steps while the window answers; Cancel opens nothing.
+    // A large file opens in the background while the window answers and shows how far it is;
+    // Cancel opens nothing.
     void largeFileOpensInStepsAndCanBeCancelled() {
         QTemporaryDir folder;
         const QString file = folder.filePath("large.csv");
         QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "60000", file}), 0);
         QPointer<ScheduleWindow> w = openScheduleWindow(file);
         QVERIFY(w && w->isLoading());
+        auto* bar = w->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        // Progress painted from the event loop while the file is still being read: the window answers.
+        QList<int> shown;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (w->isLoading()) shown << value;
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!w->isLoading(), 60000);
+        QVERIFY2(std::any_of(shown.begin(), shown.end(), [&](int v) { return v > 0 && v < bar->maximum(); }),
+                 qPrintable(QString::number(shown.size())));
+        QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+        QVERIFY(bar->isHidden());
         QCOMPARE(w->model()->rowCount(), 60000);
+        QCOMPARE(w->model()->summary().rows, 60000);
         QCOMPARE(w->filePath(), file);
+        QCOMPARE(text(w), readBytes(file));
         w->close();
 
         QPointer<ScheduleWindow> cancelled = openScheduleWindow(file);
@@ -774,7 +848,6 @@ private slots:
         QCOMPARE(ours, run(DEBIAN_PYTHON3, {"-c", dump, batch}));
     }
 
-    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
     void pdfHoldsEveryRowOnA4Landscape() {
         QTemporaryDir folder;
         const QString file = folder.filePath("plant200.csv");
@@ -784,8 +857,13 @@ private slots:
         asker.answer = folder.filePath("plant200.pdf");
         f.window->exportPdfAction->trigger();
         QCOMPARE(boxTexts(), QStringList());
+        comparePages(asker.answer, f);
+    }
 
-        const QString info = QString::fromUtf8(run("pdfinfo", {asker.answer}));
+private:
+    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
+    void comparePages(const QString& pdf, const Fixture& f) {
+        const QString info = QString::fromUtf8(run("pdfinfo", {pdf}));
         const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\))").match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
         QVERIFY(qAbs(size.captured(1).toDouble() - 841.89) < 1 && qAbs(size.captured(2).toDouble() - 595.276) < 1);
@@ -793,13 +871,14 @@ private slots:
         QVERIFY2(pages >= 2, qPrintable(info));
 
         // In drawing order, a cell's lines one after another; white space as one blank.
-        QStringList pageTexts = QString::fromUtf8(run("pdftotext", {"-raw", asker.answer, "-"})).split('\f', Qt::SkipEmptyParts);
+        QStringList pageTexts = QString::fromUtf8(run("pdftotext", {"-raw", pdf, "-"})).split('\f', Qt::SkipEmptyParts);
         for (QString& page : pageTexts) page = page.simplified();
         pageTexts.removeAll(QString());
         QCOMPARE(pageTexts.size(), pages);
+        const QString name = QFileInfo(f.path).fileName();
         for (int p = 0; p < pages; ++p) {
             QVERIFY2(pageTexts[p].contains(QString("page %1 of %2").arg(p + 1).arg(pages)), qPrintable(pageTexts[p]));
-            QVERIFY(pageTexts[p].contains("plant200.csv"));
+            QVERIFY(pageTexts[p].contains(name));
             QVERIFY(pageTexts[p].contains("Circuit") && pageTexts[p].contains("Governed by"));
         }
         const QString all = pageTexts.join('\n');
@@ -808,7 +887,6 @@ private slots:
         QCOMPARE(all.count("rejected"), m->summary().rejected);
     }
 
-private:
     void compareWithBatch(const Fixture& f) {
         const QList<QStringList> batch = csvRows(run(CABLESIZE_PATH, {"--batch", f.path}));
         ScheduleModel* m = f.model();

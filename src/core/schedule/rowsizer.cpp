@@ -160,7 +160,7 @@ void ScheduleRowSizer::calculateRow(bool workingWanted) {
 
 RowStatus ScheduleRowSizer::status() const {
     if (!sized_) return RowStatus::Rejected;
-    const Checks& checks = working_.checks;
+    const Checks& checks = this->checks();
     if ((checks.withstand.asked && !checks.withstand.passed) || (checks.overload.asked && !checks.overload.passed))
         return RowStatus::CheckFailed;
     if (!outcome_.numbers.CapacityAdopted) return RowStatus::VoltageDrop;

@@ -1,25 +1,36 @@
 #include "core/schedule/scheduledocument.h"
 
 #include "core/fileio.h"
-#include "core/fileio.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/packedcells.h"
 
 #include <fcntl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace cablecalc {
 
-// A row once edited: every cell as text, and for each unchanged cell its bytes as read.
-struct ScheduleDocument::Edited {
+// A row's cells once changed; the unchanged ones are written as they were read.
+struct ScheduleRowEdit {
     std::vector<std::string> cells;
-    std::vector<std::string> rawCells;  // empty for a cell changed (or a new row's)
     std::vector<bool> changed;
-    std::string lineEnd;  // the row's own line end and blank lines after it, as read
 };
+
+ScheduleRow::ScheduleRow() = default;
+ScheduleRow::ScheduleRow(const ScheduleRow& other)
+    : rawBegin(other.rawBegin), quoted(other.quoted), rawSize(other.rawSize),
+      edited(other.edited ? std::make_unique<ScheduleRowEdit>(*other.edited) : nullptr) {}
+ScheduleRow& ScheduleRow::operator=(const ScheduleRow& other) {
+    if (this != &other) *this = ScheduleRow(other);
+    return *this;
+}
+ScheduleRow::ScheduleRow(ScheduleRow&&) noexcept = default;
+ScheduleRow& ScheduleRow::operator=(ScheduleRow&&) noexcept = default;
+ScheduleRow::~ScheduleRow() = default;
 
 namespace {
 
@@ -59,20 +70,38 @@ void splitRaw(std::string_view record, char separator, std::vector<std::string>&
     after.clear();
 }
 
+bool isLineEnd(char ch) { return ch == '\n' || ch == '\r'; }
+
+// Whether a record's bytes at `at` in `raw` are its cells with a separator between, up to a
+// line end or the end: then its cells can be cut from the bytes again at the separators.
+bool standsAsItIs(std::string_view raw, std::size_t at, std::span<const std::string_view> cells, char separator) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c) {
+            if (at >= raw.size() || raw[at] != separator) return false;
+            ++at;
+        }
+        if (raw.compare(at, cells[c].size(), cells[c]) != 0) return false;
+        at += cells[c].size();
+    }
+    return at == raw.size() || isLineEnd(raw[at]);
+}
+
 bool endsLine(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
 
 std::string readWhole(const std::string& path) {
     checkFileName(path);
     FileDescriptor fd = openFile(path, O_RDONLY | O_NONBLOCK);
-    std::string bytes;
+    // Sized to the file up front: the whole file is the document's store, kept without slack.
+    std::string bytes(static_cast<std::size_t>(std::max<off_t>(fileStatus(fd.get()).st_size, 0)) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        bytes.resize(std::max<std::size_t>(64 * 1024, 2 * used));
+        if (used == bytes.size()) bytes.resize(2 * used);  // the file grew meanwhile
         const std::size_t got = readSome(fd.get(), bytes.data() + used, bytes.size() - used);
         if (got == 0) break;
         used += got;
     }
     bytes.resize(used);
+    bytes.shrink_to_fit();
     return bytes;
 }
 
@@ -107,6 +136,7 @@ void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     const std::string_view raw = read.raw_;
     read.format_.byteOrderMark = raw.starts_with(ByteOrderMark);
     const std::vector<std::size_t> starts = lineStarts(raw);
+    const std::size_t rowsGuess = starts.size();
 
     std::size_t served = 0;
     CsvReader reader([&](char* buffer, std::size_t size) {
@@ -122,23 +152,25 @@ void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     for (const auto cell : record.cells) read.header_.emplace_back(cell);
     read.layout_ = std::make_unique<ScheduleLayout>(record.cells, record.line);
     read.headerEnd_ = raw.size();
+    read.rows_.reserve(rowsGuess);
     while (reader.next(record)) {
         const std::size_t begin = starts[static_cast<std::size_t>(record.line - 1)];
         if (read.rows_.empty()) read.headerEnd_ = begin;
-        else read.rows_.back().rawEnd = begin;
+        else read.rows_.back().rawSize = static_cast<std::uint32_t>(begin - read.rows_.back().rawBegin);
         Row row;
         row.rawBegin = begin;
-        row.rawEnd = raw.size();
-        row.firstCell = read.cellEnds_.size();
-        for (const auto cell : record.cells) {
-            read.cellText_.append(cell);
-            read.cellEnds_.push_back(read.cellText_.size());
+        row.rawSize = static_cast<std::uint32_t>(raw.size() - begin);
+        if (!standsAsItIs(raw, begin, record.cells, record.separator)) {
+            row.quoted = read.quotedCells_.size();
+            for (const auto cell : record.cells) appendPackedCell(read.quotedCells_, cell);
         }
         read.rows_.push_back(std::move(row));
         if (progress && read.rows_.size() % ProgressRows == 0 && !progress(served, raw.size()))
             throw ScheduleReadCancelled();
     }
     if (progress && !progress(raw.size(), raw.size())) throw ScheduleReadCancelled();
+    read.rows_.shrink_to_fit();
+    read.quotedCells_.shrink_to_fit();
     // The first line end, with the header line's: new rows take it.
     const std::string_view headerLine = raw.substr(0, read.headerEnd_);
     if (const auto end = headerLine.find_first_of("\r\n"); end != std::string_view::npos)
@@ -146,76 +178,158 @@ void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     *this = std::move(read);
 }
 
+std::string_view ScheduleDocument::readCell(const Row& r, std::size_t column) const {
+    std::size_t at = 0;
+    if (r.quoted != Row::Plain) {
+        std::string_view cell;
+        at = static_cast<std::size_t>(r.quoted);
+        for (std::size_t c = 0; c <= column; ++c) cell = nextPackedCell(quotedCells_, at);
+        return cell;
+    }
+    const std::string_view bytes = std::string_view(raw_).substr(static_cast<std::size_t>(r.rawBegin), r.rawSize);
+    for (std::size_t c = 0; c < column; ++c) at = bytes.find(format_.separator, at) + 1;
+    std::size_t end = at;
+    while (end < bytes.size() && bytes[end] != format_.separator && !isLineEnd(bytes[end])) ++end;
+    return bytes.substr(at, end - at);
+}
+
 std::string_view ScheduleDocument::cell(std::size_t row, std::size_t column) const {
     const Row& r = rows_.at(row);
-    if (r.edited) return r.edited->cells.at(column);
     if (column >= header_.size()) throw std::out_of_range("schedule column");
-    const std::size_t at = r.firstCell + column;
-    const std::size_t begin = at ? cellEnds_[at - 1] : 0;
-    return std::string_view(cellText_).substr(begin, cellEnds_[at] - begin);
+    return r.edited ? std::string_view(r.edited->cells[column]) : readCell(r, column);
 }
 
 void ScheduleDocument::rowCells(std::size_t row, std::vector<std::string_view>& cells) const {
     cells.clear();
-    for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(cell(row, c));
+    const Row& r = rows_.at(row);
+    if (r.edited) {
+        cells.assign(r.edited->cells.begin(), r.edited->cells.end());
+    } else if (r.quoted != Row::Plain) {
+        std::size_t at = static_cast<std::size_t>(r.quoted);
+        for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(nextPackedCell(quotedCells_, at));
+    } else {
+        const std::string_view bytes = std::string_view(raw_).substr(static_cast<std::size_t>(r.rawBegin), r.rawSize);
+        std::size_t start = 0, at = 0;
+        for (; at < bytes.size() && !isLineEnd(bytes[at]); ++at)
+            if (bytes[at] == format_.separator) {
+                cells.push_back(bytes.substr(start, at - start));
+                start = at + 1;
+            }
+        cells.push_back(bytes.substr(start, at - start));
+    }
 }
 
 ScheduleDocument::Edited& ScheduleDocument::edit(std::size_t row) {
     Row& r = rows_.at(row);
     if (r.edited) return *r.edited;
     auto edited = std::make_unique<Edited>();
-    for (std::size_t c = 0; c < header_.size(); ++c) edited->cells.emplace_back(cell(row, c));
-    splitRaw(std::string_view(raw_).substr(r.rawBegin, r.rawEnd - r.rawBegin), format_.separator, edited->rawCells,
-             edited->lineEnd);
+    std::vector<std::string_view> cells;
+    rowCells(row, cells);
+    edited->cells.assign(cells.begin(), cells.end());
     edited->changed.assign(header_.size(), false);
     r.edited = std::move(edited);
     return *r.edited;
 }
 
 void ScheduleDocument::setCell(std::size_t row, std::size_t column, std::string text) {
-    if (column >= header_.size()) throw std::out_of_range("schedule column");
     if (cell(row, column) == text) return;
+    Row& r = rows_[row];
     Edited& e = edit(row);
+    // A cell changed back to what was read is written as it was read.
+    e.changed[column] = r.rawSize == 0 || readCell(r, column) != text;
     e.cells[column] = std::move(text);
-    e.changed[column] = true;
-    e.rawCells[column].clear();
+    if (std::none_of(e.changed.begin(), e.changed.end(), [](bool changed) { return changed; })) r.edited.reset();
+}
+
+ScheduleRow ScheduleDocument::newRow(std::vector<std::string> cells) const {
+    cells.resize(header_.size());
+    Row r;
+    r.edited = std::make_unique<Edited>();
+    r.edited->cells = std::move(cells);
+    r.edited->changed.assign(header_.size(), true);
+    return r;
 }
 
 void ScheduleDocument::insertRow(std::size_t row, std::vector<std::string> cells) {
-    if (row > rows_.size()) throw std::out_of_range("schedule row");
-    cells.resize(header_.size());
-    auto edited = std::make_unique<Edited>();
-    edited->cells = std::move(cells);
-    edited->rawCells.resize(header_.size());
-    edited->changed.assign(header_.size(), true);
-    edited->lineEnd = format_.lineEnd;
-    Row r;
-    r.edited = std::move(edited);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::move(r));
+    insertRow(row, newRow(std::move(cells)));
 }
+
+void ScheduleDocument::insertRow(std::size_t row, ScheduleRow taken) {
+    if (row > rows_.size()) throw std::out_of_range("schedule row");
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::move(taken));
+}
+
+ScheduleRow ScheduleDocument::takeRow(std::size_t row) const { return rows_.at(row); }
 
 void ScheduleDocument::removeRow(std::size_t row) {
     if (row >= rows_.size()) throw std::out_of_range("schedule row");
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
+void ScheduleDocument::appendRow(std::string& out, const Row& r) const {
+    // A row after a last line that had no line end of its own starts a line.
+    if (!out.empty() && !endsLine(out)) out += format_.lineEnd;
+    const std::string_view bytes = std::string_view(raw_).substr(static_cast<std::size_t>(r.rawBegin), r.rawSize);
+    if (!r.edited) {
+        out += bytes;
+        return;
+    }
+    std::vector<std::string> rawCells;
+    std::string after = format_.lineEnd;
+    if (r.rawSize) splitRaw(bytes, format_.separator, rawCells, after);
+    const Edited& e = *r.edited;
+    for (std::size_t c = 0; c < e.cells.size(); ++c) {
+        if (c) out += format_.separator;
+        if (e.changed[c]) appendCsvCell(out, e.cells[c], format_.separator);
+        else out += rawCells[c];
+    }
+    out += after;
+}
+
+void ScheduleDocument::rewriteRecords(const std::function<void(std::vector<std::string>&, bool)>& change) {
+    std::string out, row, after;
+    std::vector<std::string> cells;
+    auto record = [&](std::string_view bytes, bool header) {
+        if (!out.empty() && !endsLine(out)) out += format_.lineEnd;
+        splitRaw(bytes, format_.separator, cells, after);
+        change(cells, header);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c) out += format_.separator;
+            out += cells[c];
+        }
+        out += after;
+    };
+    // Blank lines before the header stay as they are.
+    const std::string_view header = std::string_view(raw_).substr(0, headerEnd_);
+    const std::size_t lead = std::min(header.find_first_not_of("\r\n"), header.size());
+    out += header.substr(0, lead);
+    record(header.substr(lead), true);
+    for (const Row& r : rows_) {
+        row.clear();
+        appendRow(row, r);
+        record(row, false);
+    }
+    load(std::move(out), {});
+}
+
+void ScheduleDocument::appendColumns(const std::vector<std::string>& names) {
+    rewriteRecords([&](std::vector<std::string>& cells, bool header) {
+        for (const std::string& name : names) {
+            cells.emplace_back();
+            if (header) appendCsvCell(cells.back(), name, format_.separator);
+        }
+    });
+}
+
+void ScheduleDocument::removeLastColumns(std::size_t count) {
+    if (count > header_.size()) throw std::out_of_range("schedule column");
+    const std::size_t kept = header_.size() - count;
+    rewriteRecords([&](std::vector<std::string>& cells, bool) { cells.resize(std::min(cells.size(), kept)); });
+}
+
 std::string ScheduleDocument::bytes() const {
     std::string out(raw_, 0, headerEnd_);
-    for (const Row& r : rows_) {
-        // A row after a last line that had no line end of its own starts a line.
-        if (!out.empty() && !endsLine(out)) out += format_.lineEnd;
-        if (!r.edited) {
-            out.append(raw_, r.rawBegin, r.rawEnd - r.rawBegin);
-            continue;
-        }
-        const Edited& e = *r.edited;
-        for (std::size_t c = 0; c < e.cells.size(); ++c) {
-            if (c) out += format_.separator;
-            if (e.changed[c]) appendCsvCell(out, e.cells[c], format_.separator);
-            else out += e.rawCells[c];
-        }
-        out += e.lineEnd;
-    }
+    for (const Row& r : rows_) appendRow(out, r);
     return out;
 }
 

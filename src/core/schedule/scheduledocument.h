@@ -4,13 +4,19 @@
 // Every byte of the file is kept, so a schedule saved without an edit is the same file byte
 // for byte (column order, extra columns, each cell's quoting, CR LF or LF, a byte-order mark,
 // blank lines, the separator). A row that was edited is written anew: its changed cells with
-// standard quoting, the others as they were, then its own line end. Results are never part of
-// the document; rows are sized on demand by the same call cablesize --batch makes.
+// standard quoting, the others as they were, then its own line end; a cell changed back to
+// what was read is written as it was read. Results are never part of the document; rows are
+// sized on demand by the same call cablesize --batch makes.
+//
+// The file's bytes are the store: a row whose cells stand in the file as they are (no quotes)
+// is cut at its separators when asked for; only quoted rows keep their cells a second time,
+// and only edited rows hold strings of their own.
 
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +36,27 @@ struct ScheduleFormat {
 class ScheduleReadCancelled : public Error {
 public:
     ScheduleReadCancelled() : Error("cancelled") {}
+};
+
+struct ScheduleRowEdit;
+
+// A row of a schedule document taken out of it, to be put back as it was (undo).
+class ScheduleRow {
+public:
+    ScheduleRow();
+    ScheduleRow(const ScheduleRow& other);
+    ScheduleRow& operator=(const ScheduleRow& other);
+    ScheduleRow(ScheduleRow&&) noexcept;
+    ScheduleRow& operator=(ScheduleRow&&) noexcept;
+    ~ScheduleRow();
+
+private:
+    friend class ScheduleDocument;
+    static constexpr std::uint64_t Plain = ~std::uint64_t{0};
+    std::uint64_t rawBegin = 0;               // its bytes in the file, its line end and any blank lines after
+    std::uint64_t quoted = Plain;             // where its cells are packed, when they are not its bytes
+    std::uint32_t rawSize = 0;                // 0: a row added, not read
+    std::unique_ptr<ScheduleRowEdit> edited;  // its cells, once changed
 };
 
 class ScheduleDocument {
@@ -63,8 +90,9 @@ public:
     std::string_view columnName(std::size_t column) const { return header_[column]; }
 
     std::size_t rowCount() const { return rows_.size(); }
+    // Views valid until the document changes.
     std::string_view cell(std::size_t row, std::size_t column) const;
-    // All cells of a row, into `cells` (valid until the document changes).
+    // All cells of a row, into `cells`.
     void rowCells(std::size_t row, std::vector<std::string_view>& cells) const;
 
     void setCell(std::size_t row, std::size_t column, std::string text);
@@ -72,6 +100,16 @@ public:
     // width are filled with empty cells.
     void insertRow(std::size_t row, std::vector<std::string> cells = {});
     void removeRow(std::size_t row);
+    // Columns added at the right, empty in every row, or the last ones taken away again: the
+    // file keeps its bytes otherwise, so taking back what was added gives the file as it was.
+    void appendColumns(const std::vector<std::string>& names);
+    void removeLastColumns(std::size_t count);
+    // A row as it stands, to be put back later (undo) so that it is written as it was.
+    // Only for this document.
+    ScheduleRow takeRow(std::size_t row) const;
+    void insertRow(std::size_t row, ScheduleRow taken);
+    // A new row of these cells, to be inserted; filled with empty cells to the header's width.
+    ScheduleRow newRow(std::vector<std::string> cells) const;
 
     // A sizer for this schedule's rows, and one row sized with it: false when rejected.
     // Reading a document from several threads at once is safe; changing it is not.
@@ -79,23 +117,22 @@ public:
     bool sizeRow(std::size_t row, ScheduleRowSizer& sizer) const;
 
 private:
-    struct Edited;
-    struct Row {
-        std::size_t rawBegin = 0, rawEnd = 0;  // the row's bytes in raw_, its line end and any blank lines after
-        std::size_t firstCell = 0;             // in cellEnds_
-        std::unique_ptr<Edited> edited;
-    };
-
+    using Row = ScheduleRow;
+    using Edited = ScheduleRowEdit;
     struct Unread {};
     explicit ScheduleDocument(Unread);
     void load(std::string bytes, const Progress& progress);
+    std::string_view readCell(const Row& row, std::size_t column) const;
     Edited& edit(std::size_t row);
+    void appendRow(std::string& out, const Row& row) const;
+    // The bytes with each record's cells, as written, passed through `change` (told whether
+    // the record is the header), and read again.
+    void rewriteRecords(const std::function<void(std::vector<std::string>& cells, bool header)>& change);
 
     ScheduleFormat format_;
-    std::string raw_;                     // the file as read
-    std::size_t headerEnd_ = 0;           // the header line's bytes: raw_[0, headerEnd_)
-    std::string cellText_;                // the cells as read, one after another
-    std::vector<std::size_t> cellEnds_;   // where each cell read ends in cellText_
+    std::string raw_;            // the file as read
+    std::size_t headerEnd_ = 0;  // the header line's bytes: raw_[0, headerEnd_)
+    std::string quotedCells_;    // the cells of the rows that are not their bytes, packed
     std::vector<std::string> header_;
     std::unique_ptr<ScheduleLayout> layout_;
     std::vector<Row> rows_;

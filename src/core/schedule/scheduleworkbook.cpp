@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -173,6 +174,13 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     }
     s.text(column, "status", s.bold);
     worksheet_freeze_panes(s.sheet, 1, 0);
+    // Printed as the window prints: A4 landscape, the columns fitted to the page's width, the
+    // header on every page (a spreadsheet otherwise cuts the columns across portrait pages).
+    constexpr std::uint8_t A4Paper = 9;
+    worksheet_set_landscape(s.sheet);
+    worksheet_set_paper(s.sheet, A4Paper);
+    worksheet_fit_to_pages(s.sheet, 1, 0);
+    check(worksheet_repeat_rows(s.sheet, 0, 0));
 
     // The second sheet, whole.
     lxw_row_t line = 0;

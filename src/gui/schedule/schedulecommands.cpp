@@ -15,7 +15,7 @@ void SetCellsCommand::redo() { model_->setCellsNow(new_); }
 
 void SetCellsCommand::undo() { model_->setCellsNow(old_); }
 
-InsertRowsCommand::InsertRowsCommand(ScheduleModel* model, int at, std::vector<PackedCells> rows, const QString& text,
+InsertRowsCommand::InsertRowsCommand(ScheduleModel* model, int at, std::vector<ScheduleRow> rows, const QString& text,
                                      QUndoCommand* parent)
     : QUndoCommand(text, parent), model_(model), at_(at), rows_(std::move(rows)) {}
 
@@ -31,7 +31,7 @@ RemoveRowsCommand::RemoveRowsCommand(ScheduleModel* model, std::vector<int> rows
     for (const int row : rows) {
         if (runs_.empty() || runs_.back().at + static_cast<int>(runs_.back().rows.size()) != row)
             runs_.push_back({row, {}});
-        runs_.back().rows.push_back(model_->packedRow(row));
+        runs_.back().rows.push_back(model_->takeRow(row));
     }
 }
 

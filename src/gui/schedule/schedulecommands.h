@@ -24,7 +24,7 @@ private:
 
 class InsertRowsCommand : public QUndoCommand {
 public:
-    InsertRowsCommand(ScheduleModel* model, int at, std::vector<PackedCells> rows, const QString& text,
+    InsertRowsCommand(ScheduleModel* model, int at, std::vector<ScheduleRow> rows, const QString& text,
                       QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
@@ -32,7 +32,7 @@ public:
 private:
     ScheduleModel* model_;
     int at_;
-    std::vector<PackedCells> rows_;
+    std::vector<ScheduleRow> rows_;
 };
 
 class RemoveRowsCommand : public QUndoCommand {
@@ -45,7 +45,7 @@ public:
 private:
     struct Run {
         int at;
-        std::vector<PackedCells> rows;
+        std::vector<ScheduleRow> rows;  // as they stood, so that undo writes them as read
     };
     ScheduleModel* model_;
     std::vector<Run> runs_;  // contiguous runs, ascending

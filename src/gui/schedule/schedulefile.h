@@ -1,67 +1,56 @@
 #pragma once
-// The schedule file as the window holds it: the header, the rows' cells as read, and how the
-// file wrote its lines. Read through the core's CSV reader, in steps so that a window can
-// show progress and stop; written whole through the file layer's atomic replace.
+// The schedule window's files: a large schedule read and sized in a worker thread, so that
+// the window answers and shows progress meanwhile and can stop it; the sized schedule as a
+// workbook. Reading and writing the schedule itself is the core's ScheduleDocument.
 
-#include "core/schedule/csvreader.h"
-#include "gui/schedule/packedcells.h"
+#include "core/schedule/scheduledocument.h"
+#include "gui/schedule/schedulemodel.h"
 
-#include <cstddef>
-#include <memory>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+
+class QThread;
 
 namespace cablecalc {
 
-struct ScheduleTable {
-    std::vector<std::string> header;
-    std::vector<PackedCells> rows;  // header.size() cells each
-    bool byteOrderMark = false;
-    bool crlf = false;
-    char separator = ',';    // ';' when the header line is separated so
-    char decimalMark = '.';  // ',' in a ';' file: its numbers' decimal commas
-};
-
-// The columns a new schedule starts with: the schedule format's own, in its order.
-ScheduleTable newScheduleTable();
-
-class ScheduleLoader {
+class ScheduleOpening : public QObject {
+    Q_OBJECT
 public:
-    // Opens the file; throws IoError.
-    explicit ScheduleLoader(const std::string& path);
-    ~ScheduleLoader();
-    ScheduleLoader(const ScheduleLoader&) = delete;
-    ScheduleLoader& operator=(const ScheduleLoader&) = delete;
+    // Starts reading at once.
+    ScheduleOpening(const std::string& path, QObject* parent = nullptr);
+    // Stops the worker and waits for it.
+    ~ScheduleOpening() override;
 
-    // Reads up to `rows` more rows; true once the whole file is read. Throws MalformedCsv
-    // (naming the line) or IoError; nothing read is then of use.
-    bool step(std::size_t rows);
-    // Share of the file's bytes read, 0 to 1.
-    double progress() const;
-    ScheduleTable take() { return std::move(table_); }
-    // The header and line format once the first step is done, and the rows read so far.
-    const ScheduleTable& table() const { return table_; }
-    // The rows read since the last call, moved out.
-    std::vector<PackedCells> takeRows() { return std::exchange(table_.rows, {}); }
+    // Asks the worker to stop; finished() follows, with nothing read.
+    void cancel() { cancelled_ = true; }
+    // After finished(): the schedule and its rows sized. Rethrows what reading threw
+    // (IoError, MalformedCsv); nullopt when cancelled.
+    std::optional<ScheduleDocument> takeDocument();
+    ScheduleModel::Sizing takeSizing() { return std::move(sizing_); }
+
+signals:
+    // Share done, 0 to 1: reading is the first half, sizing the second.
+    void progressed(double share);
+    void finished();
 
 private:
-    struct Input;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<CsvReader> reader_;
-    ScheduleTable table_;
-    bool headerRead_ = false;
+    void work(const std::string& path);
+    bool report(double share);
+
+    QThread* thread_ = nullptr;
+    std::atomic<bool> cancelled_ = false;
+    std::optional<ScheduleDocument> document_;
+    ScheduleModel::Sizing sizing_;
+    std::exception_ptr failure_;
 };
 
-// Reads a whole file at once.
-ScheduleTable readSchedule(const std::string& path);
-
-// The file's bytes: quoted only where needed, the file's line ends and byte-order mark.
-std::string scheduleText(const ScheduleTable& table);
-// Replaces the file at `path` whole; throws IoError, leaving the old file as it was.
-void writeSchedule(const std::string& path, const ScheduleTable& table);
 // The sized schedule as an .xlsx workbook at `path`, as cablesize --batch --format xlsx writes
 // it; put in place in one rename. Throws IoError or Error, leaving any old file as it was.
-void writeScheduleWorkbook(const std::string& path, const ScheduleTable& table);
+void writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document);
 
 }  // namespace cablecalc

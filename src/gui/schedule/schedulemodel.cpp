@@ -84,6 +84,39 @@ std::size_t resultAt(std::string_view name) {
 // The result column a rejected row fills: its message, kept apart from the packed cells.
 bool isFailureColumn(const ScheduleResultColumn& column) { return column.rejected; }
 
+void countStatus(ScheduleModel::Summary& summary, RowStatus status, int sign) {
+    if (status == RowStatus::Rejected) summary.rejected += sign;
+    if (status == RowStatus::DropAbovePermitted) summary.dropAbove += sign;
+    if (status == RowStatus::CheckFailed) summary.checkFailed += sign;
+}
+
+std::uint32_t failureIndex(ScheduleModel::Sizing& sizing, const std::string& text) {
+    const auto [at, added] = sizing.failureIndexes.try_emplace(text, static_cast<std::uint32_t>(sizing.failures.size()));
+    if (added) sizing.failures.push_back(text);
+    return at->second;
+}
+
+// Sizes a row of the document into its place in `sizing`, counting its status anew.
+void sizeInto(ScheduleModel::Sizing& sizing, std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer,
+              std::vector<std::string_view>& scratch) {
+    ScheduleModel::Sizing::Row& state = sizing.rows[row];
+    document.rowCells(row, scratch);
+    sizer.size(scratch);
+    const RowStatus status = sizer.status();
+    countStatus(sizing.summary, state.status, -1);
+    countStatus(sizing.summary, status, 1);
+    state.status = status;
+    sizer.results(scratch);
+    state.results.assign({});
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!isFailureColumn(columns[i])) state.results.append(scratch[i]);
+    state.results.shrink();
+    state.failure = status == RowStatus::Rejected ? failureIndex(sizing, sizer.failure()) : 0;
+}
+
+constexpr std::size_t RowsBetweenProgress = 4096;
+
 }  // namespace
 
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName) {
@@ -97,34 +130,44 @@ QString resultColumnTitle(ScheduleModel::Result result) {
     return QString::fromLatin1(ResultTitles[static_cast<int>(result)]);
 }
 
+ScheduleModel::Sizing ScheduleModel::sizeRows(const ScheduleDocument& document,
+                                              const std::function<bool(std::size_t)>& progress) {
+    Sizing sizing;
+    const std::size_t rows = document.rowCount();
+    sizing.rows.resize(rows);
+    sizing.summary.rows = static_cast<int>(rows);
+    sizing.summary.rejected = sizing.summary.rows;  // every row starts rejected until sized
+    ScheduleRowSizer sizer = document.makeSizer();
+    std::vector<std::string_view> scratch;
+    for (std::size_t row = 0; row < rows; ++row) {
+        sizeInto(sizing, row, document, sizer, scratch);
+        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) break;
+    }
+    return sizing;
+}
+
 ScheduleModel::ScheduleModel(QUndoStack* undo, QObject* parent) : QAbstractTableModel(parent), undo_(undo) {
-    setTable(newScheduleTable());
+    setDocument(ScheduleDocument());
 }
 
 ScheduleModel::~ScheduleModel() = default;
 
-void ScheduleModel::setTable(ScheduleTable table) {
+void ScheduleModel::setDocument(ScheduleDocument document) {
+    Sizing sizing = sizeRows(document);
+    setDocument(std::move(document), std::move(sizing));
+}
+
+void ScheduleModel::setDocument(ScheduleDocument document, Sizing sizing) {
     beginResetModel();
-    table_ = std::move(table);
-    std::vector<std::string_view> header(table_.header.begin(), table_.header.end());
-    layout_ = std::make_unique<ScheduleLayout>(header);
-    sizer_ = std::make_unique<ScheduleRowSizer>(*layout_, table_.decimalMark);
-    rows_.assign(table_.rows.size(), RowState{});
-    failures_.clear();
-    failureIndexes_.clear();
-    summary_ = {};
-    summary_.rows = static_cast<int>(table_.rows.size());
-    for (int row = 0; row < summary_.rows; ++row) {
-        rows_[static_cast<std::size_t>(row)].status = RowStatus::VoltageDrop;
-        countStatus(RowStatus::VoltageDrop, 1);
-        sizeRow(row);
-    }
+    document_ = std::move(document);
+    sizer_ = std::make_unique<ScheduleRowSizer>(document_.makeSizer());
+    sizing_ = std::move(sizing);
     endResetModel();
     emit summaryChanged();
 }
 
 int ScheduleModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(table_.rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(document_.rowCount());
 }
 
 int ScheduleModel::columnCount(const QModelIndex& parent) const {
@@ -134,22 +177,22 @@ int ScheduleModel::columnCount(const QModelIndex& parent) const {
 std::optional<ScheduleColumn> ScheduleModel::scheduleColumn(int column) const {
     for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
         const auto which = static_cast<ScheduleColumn>(c);
-        if (layout_->index(which) == static_cast<std::size_t>(column)) return which;
+        if (layout().index(which) == static_cast<std::size_t>(column)) return which;
     }
     return std::nullopt;
 }
 
 int ScheduleModel::columnOf(ScheduleColumn column) const {
-    const auto at = layout_->index(column);
+    const auto at = layout().index(column);
     return at ? static_cast<int>(*at) : -1;
 }
 
 QString ScheduleModel::columnName(int column) const {
-    return column < inputColumnCount() ? qs(table_.header[static_cast<std::size_t>(column)]) : QString();
+    return column < inputColumnCount() ? qs(document_.columnName(static_cast<std::size_t>(column))) : QString();
 }
 
 QString ScheduleModel::cellText(int row, int column) const {
-    return qs(table_.rows[static_cast<std::size_t>(row)].cell(static_cast<std::size_t>(column)));
+    return qs(document_.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
 }
 
 QStringList ScheduleModel::choiceItems(int row, int column) const {
@@ -206,7 +249,7 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
 }
 
 QString ScheduleModel::resultText(int row, Result result) const {
-    const RowState& state = rows_[static_cast<std::size_t>(row)];
+    const Sizing::Row& state = sizing_.rows[static_cast<std::size_t>(row)];
     static const std::size_t current = resultAt("current"), capacityCables = resultAt("capacity_cables"),
                              capacitySize = resultAt("capacity_size"), recommendedCables = resultAt("recommended_cables"),
                              recommendedSize = resultAt("recommended_size"), drop = resultAt("drop_percent"),
@@ -224,18 +267,18 @@ QString ScheduleModel::resultText(int row, Result result) const {
     case Result::GovernedBy: return cell(governedBy);
     case Result::Checks: return cell(checks);
     case Result::Message:
-        return state.status == RowStatus::Rejected ? qs(failures_[state.failure]) : QString();
+        return state.status == RowStatus::Rejected ? qs(sizing_.failures[state.failure]) : QString();
     }
     return {};
 }
 
 std::vector<std::string> ScheduleModel::resultCells(int row) const {
-    const RowState& state = rows_[static_cast<std::size_t>(row)];
+    const Sizing::Row& state = sizing_.rows[static_cast<std::size_t>(row)];
     std::vector<std::string> cells;
     std::size_t packed = 0;
     for (const auto& column : scheduleResultColumns()) {
         if (isFailureColumn(column))
-            cells.emplace_back(state.status == RowStatus::Rejected ? failures_[state.failure] : std::string());
+            cells.emplace_back(state.status == RowStatus::Rejected ? sizing_.failures[state.failure] : std::string());
         else
             cells.emplace_back(state.results.cell(packed++));
     }
@@ -258,7 +301,7 @@ QString ScheduleModel::checksNote(int row) const {
 QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int row = index.row(), column = index.column();
-    const RowStatus status = rows_[static_cast<std::size_t>(row)].status;
+    const RowStatus status = sizing_.rows[static_cast<std::size_t>(row)].status;
     const bool statusColumn = column == resultColumn(Result::Status);
     switch (role) {
     case Qt::DisplayRole:
@@ -324,15 +367,14 @@ void ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QS
 
 void ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what) {
     if (rows.empty()) return;
-    std::vector<PackedCells> packed;
-    packed.reserve(rows.size());
+    std::vector<ScheduleRow> added;
+    added.reserve(rows.size());
     for (const auto& cells : rows) {
-        PackedCells row;
-        for (int c = 0; c < inputColumnCount(); ++c)
-            row.append(c < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(c)].toStdString() : std::string());
-        packed.push_back(std::move(row));
+        std::vector<std::string> texts;
+        for (const auto& cell : cells) texts.push_back(cell.toStdString());
+        added.push_back(document_.newRow(std::move(texts)));
     }
-    undo_->push(new InsertRowsCommand(this, at, std::move(packed), what));
+    undo_->push(new InsertRowsCommand(this, at, std::move(added), what));
 }
 
 void ScheduleModel::removeRowsAt(std::vector<int> rows, const QString& what) {
@@ -353,38 +395,17 @@ void ScheduleModel::addCheckColumns(const QString& what) {
     if (!names.empty()) undo_->push(new AddColumnsCommand(this, std::move(names), what));
 }
 
+// The same file with other columns: its line format kept, every row sized again.
 void ScheduleModel::appendColumnsNow(const std::vector<std::string>& names) {
-    std::vector<std::string> header = table_.header;
-    header.insert(header.end(), names.begin(), names.end());
-    std::vector<PackedCells> rows = std::move(table_.rows);
-    for (PackedCells& row : rows) {
-        for (std::size_t i = 0; i < names.size(); ++i) row.append({});
-        row.shrink();
-    }
-    resetColumns(std::move(header), std::move(rows));
+    ScheduleDocument document = std::move(document_);
+    document.appendColumns(names);
+    setDocument(std::move(document));
 }
 
 void ScheduleModel::removeLastColumnsNow(int count) {
-    std::vector<std::string> header = table_.header;
-    const std::size_t kept = header.size() - static_cast<std::size_t>(count);
-    header.resize(kept);
-    std::vector<PackedCells> rows = std::move(table_.rows);
-    std::vector<std::string_view> cells;
-    for (PackedCells& row : rows) {
-        row.unpack(cells);
-        PackedCells cut(std::span<const std::string_view>(cells).first(kept));
-        cut.shrink();
-        row = std::move(cut);
-    }
-    resetColumns(std::move(header), std::move(rows));
-}
-
-// The same file with other columns: its line format kept, every row sized again.
-void ScheduleModel::resetColumns(std::vector<std::string> header, std::vector<PackedCells> rows) {
-    ScheduleTable table = std::move(table_);
-    table.header = std::move(header);
-    table.rows = std::move(rows);
-    setTable(std::move(table));
+    ScheduleDocument document = std::move(document_);
+    document.removeLastColumns(static_cast<std::size_t>(count));
+    setDocument(std::move(document));
 }
 
 void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
@@ -392,103 +413,64 @@ void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
 void ScheduleModel::endMacro() { undo_->endMacro(); }
 
 void ScheduleModel::setCellsNow(const std::vector<CellChange>& changes) {
-    // Grouped by row: each changed row is rebuilt and sized once.
+    // Grouped by row: each changed row is sized once.
     std::vector<CellChange> sorted = changes;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
-    std::vector<std::string> texts;
     for (std::size_t i = 0; i < sorted.size();) {
         const int row = sorted[i].row;
-        PackedCells& packed = table_.rows[static_cast<std::size_t>(row)];
-        std::vector<std::string_view> cells;
-        packed.unpack(cells);
-        texts.clear();
-        std::size_t j = i;
-        for (; j < sorted.size() && sorted[j].row == row; ++j) texts.push_back(sorted[j].text.toStdString());
-        for (std::size_t k = i; k < j; ++k) cells[static_cast<std::size_t>(sorted[k].column)] = texts[k - i];
-        PackedCells updated(cells);
-        updated.shrink();
-        packed = std::move(updated);
+        for (; i < sorted.size() && sorted[i].row == row; ++i)
+            document_.setCell(static_cast<std::size_t>(row), static_cast<std::size_t>(sorted[i].column),
+                              sorted[i].text.toStdString());
         sizeRow(row);
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit rowChanged(row);
-        i = j;
     }
     emit summaryChanged();
 }
 
-void ScheduleModel::insertRowsNow(int at, std::vector<PackedCells> rows) {
+void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) {
     const int count = static_cast<int>(rows.size());
     beginInsertRows({}, at, at + count - 1);
-    table_.rows.insert(table_.rows.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    rows_.insert(rows_.begin() + at, static_cast<std::size_t>(count), RowState{});
+    for (int i = 0; i < count; ++i)
+        document_.insertRow(static_cast<std::size_t>(at + i), rows[static_cast<std::size_t>(i)]);
+    sizing_.rows.insert(sizing_.rows.begin() + at, static_cast<std::size_t>(count), Sizing::Row{});
     for (int row = at; row < at + count; ++row) {
-        countStatus(RowStatus::Rejected, 1);
-        ++summary_.rows;
+        countStatus(sizing_.summary, RowStatus::Rejected, 1);
+        ++sizing_.summary.rows;
         sizeRow(row);
     }
     endInsertRows();
     emit summaryChanged();
 }
 
-void ScheduleModel::appendRowsNow(std::vector<PackedCells> rows) {
-    if (!rows.empty()) insertRowsNow(rowCount(), std::move(rows));
-}
-
-std::vector<PackedCells> ScheduleModel::removeRowsNow(int at, int count) {
+void ScheduleModel::removeRowsNow(int at, int count) {
     beginRemoveRows({}, at, at + count - 1);
-    const auto first = table_.rows.begin() + at;
-    std::vector<PackedCells> removed(std::make_move_iterator(first), std::make_move_iterator(first + count));
-    table_.rows.erase(first, first + count);
-    for (int row = at; row < at + count; ++row) countStatus(rows_[static_cast<std::size_t>(row)].status, -1);
-    rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
-    summary_.rows -= count;
+    for (int i = 0; i < count; ++i) document_.removeRow(static_cast<std::size_t>(at));
+    for (int row = at; row < at + count; ++row)
+        countStatus(sizing_.summary, sizing_.rows[static_cast<std::size_t>(row)].status, -1);
+    sizing_.rows.erase(sizing_.rows.begin() + at, sizing_.rows.begin() + at + count);
+    sizing_.summary.rows -= count;
     endRemoveRows();
     emit summaryChanged();
-    return removed;
-}
-
-void ScheduleModel::countStatus(RowStatus status, int sign) {
-    if (status == RowStatus::Rejected) summary_.rejected += sign;
-    if (status == RowStatus::DropAbovePermitted) summary_.dropAbove += sign;
-    if (status == RowStatus::CheckFailed) summary_.checkFailed += sign;
-}
-
-std::uint32_t ScheduleModel::failureIndex(const std::string& text) {
-    // Rejected rows mostly share a handful of texts: each is kept once.
-    const auto [at, added] = failureIndexes_.try_emplace(text, static_cast<std::uint32_t>(failures_.size()));
-    if (added) failures_.push_back(text);
-    return at->second;
 }
 
 void ScheduleModel::sizeRow(int row) {
-    RowState& state = rows_[static_cast<std::size_t>(row)];
-    table_.rows[static_cast<std::size_t>(row)].unpack(cells_);
-    sizer_->size(cells_);
-    const RowStatus status = sizer_->status();
-    countStatus(state.status, -1);
-    countStatus(status, 1);
-    state.status = status;
-    sizer_->results(results_);
-    state.results.assign({});
-    const auto columns = scheduleResultColumns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!isFailureColumn(columns[i])) state.results.append(results_[i]);
-    state.results.shrink();
-    state.failure = status == RowStatus::Rejected ? failureIndex(sizer_->failure()) : 0;
+    std::vector<std::string_view> scratch;
+    sizeInto(sizing_, static_cast<std::size_t>(row), document_, *sizer_, scratch);
 }
 
 MainFields ScheduleModel::rowFields(int row) const {
     std::vector<std::string_view> cells;
-    table_.rows[static_cast<std::size_t>(row)].unpack(cells);
-    ScheduleRowSizer sizer(*layout_, table_.decimalMark);
+    document_.rowCells(static_cast<std::size_t>(row), cells);
+    ScheduleRowSizer sizer = document_.makeSizer();
     sizer.size(cells);
     return sizer.fields();
 }
 
 std::optional<Working> ScheduleModel::rowWorking(int row) const {
     std::vector<std::string_view> cells;
-    table_.rows[static_cast<std::size_t>(row)].unpack(cells);
-    ScheduleRowSizer sizer(*layout_, table_.decimalMark);
+    document_.rowCells(static_cast<std::size_t>(row), cells);
+    ScheduleRowSizer sizer = document_.makeSizer();
     Working working;
     if (!sizer.size(cells, &working)) return std::nullopt;
     return working;

@@ -3,15 +3,19 @@
 // sized by the same core call as cablesize --batch whenever the row changes. Every change
 // goes through the undo stack; the model only shows and sizes.
 
-#include "core/schedule/schedulelayout.h"
+#include "core/schedule/packedcells.h"
 #include "core/schedule/rowsizer.h"
-#include "gui/schedule/schedulefile.h"
+#include "core/schedule/scheduledocument.h"
+#include "core/schedule/schedulelayout.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,12 +31,31 @@ public:
     // The row's status as a number, for filters and tests.
     static constexpr int StatusRole = Qt::UserRole + 1;
 
+    struct Summary {
+        int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
+    };
+    // Every row of a document sized: made apart from the model, in a worker while a file opens.
+    struct Sizing {
+        struct Row {
+            std::uint32_t failure = 0;  // index into failures when rejected
+            RowStatus status = RowStatus::Rejected;
+            PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
+        };
+        std::vector<Row> rows;
+        std::vector<std::string> failures;  // each text once: rejected rows share a handful
+        std::unordered_map<std::string, std::uint32_t> failureIndexes;
+        Summary summary;
+    };
+    // `progress` is told the rows sized now and then; false stops (the sizing is then of no use).
+    static Sizing sizeRows(const ScheduleDocument& document, const std::function<bool(std::size_t)>& progress = {});
+
     explicit ScheduleModel(QUndoStack* undo, QObject* parent = nullptr);
     ~ScheduleModel() override;
 
-    // Shows a table read from a file, or a new one; sizes every row.
-    void setTable(ScheduleTable table);
-    const ScheduleTable& table() const { return table_; }
+    // Shows a document read from a file, or a new one, with its rows sized.
+    void setDocument(ScheduleDocument document);
+    void setDocument(ScheduleDocument document, Sizing sizing);
+    const ScheduleDocument& document() const { return document_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,8 +66,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // How the file's columns are read, and which of them resemble a column of ours.
-    const ScheduleLayout& layout() const { return *layout_; }
-    int inputColumnCount() const { return static_cast<int>(table_.header.size()); }
+    const ScheduleLayout& layout() const { return document_.layout(); }
+    int inputColumnCount() const { return static_cast<int>(document_.columnCount()); }
     bool isResultColumn(int column) const { return column >= inputColumnCount(); }
     int resultColumn(Result result) const { return inputColumnCount() + static_cast<int>(result); }
     // The schedule column a file column is, if any.
@@ -53,7 +76,7 @@ public:
 
     QString cellText(int row, int column) const;  // as stored in the file
     QString displayText(int row, int column) const;
-    RowStatus status(int row) const { return rows_[static_cast<std::size_t>(row)].status; }
+    RowStatus status(int row) const { return sizing_.rows[static_cast<std::size_t>(row)].status; }
     // The item texts a choice cell offers in this row: the cable list follows the row's supply.
     QStringList choiceItems(int row, int column) const;
     // What a typed or pasted text is stored as: a choice's item text becomes its index.
@@ -65,10 +88,7 @@ public:
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
 
-    struct Summary {
-        int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
-    };
-    Summary summary() const { return summary_; }
+    Summary summary() const { return sizing_.summary; }
 
     // Undoable changes, in file rows.
     struct CellChange {
@@ -89,12 +109,12 @@ public:
 
     // Without undo: what the undo commands call.
     void setCellsNow(const std::vector<CellChange>& changes);  // text is the new text
-    void insertRowsNow(int at, std::vector<PackedCells> rows);
-    void appendRowsNow(std::vector<PackedCells> rows);
-    std::vector<PackedCells> removeRowsNow(int at, int count);
+    void insertRowsNow(int at, const std::vector<ScheduleRow>& rows);
+    void removeRowsNow(int at, int count);
+    // A row as it stands, for putting back as it was.
+    ScheduleRow takeRow(int row) const { return document_.takeRow(static_cast<std::size_t>(row)); }
     void appendColumnsNow(const std::vector<std::string>& names);
     void removeLastColumnsNow(int count);
-    PackedCells packedRow(int row) const { return table_.rows[static_cast<std::size_t>(row)]; }
     QString columnName(int column) const;
 
 signals:
@@ -103,31 +123,17 @@ signals:
     void rowChanged(int row);
 
 private:
-    struct RowState {
-        std::uint32_t failure = 0;  // index into failures_ when rejected
-        RowStatus status = RowStatus::Rejected;
-        PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
-    };
     void sizeRow(int row);
-    void countStatus(RowStatus status, int sign);
-    std::uint32_t failureIndex(const std::string& text);
     QString resultText(int row, Result result) const;
     QString choiceText(int row, int column, ScheduleColumn which) const;
     QString checksNote(int row) const;
     // The status in words, with the rejected row's message or the checks' note.
     QString statusSaying(int row) const;
-    void resetColumns(std::vector<std::string> header, std::vector<PackedCells> rows);
 
     QUndoStack* undo_;
-    ScheduleTable table_;
-    std::unique_ptr<ScheduleLayout> layout_;
+    ScheduleDocument document_;
     std::unique_ptr<ScheduleRowSizer> sizer_;
-    std::vector<RowState> rows_;
-    std::vector<std::string> failures_;
-    std::unordered_map<std::string, std::uint32_t> failureIndexes_;
-    Summary summary_;
-    std::vector<std::string_view> cells_;  // scratch
-    std::vector<std::string_view> results_;  // scratch
+    Sizing sizing_;
 };
 
 // The header a file column shows: "Circuit", "Power (kW)", ... or the file's own name.

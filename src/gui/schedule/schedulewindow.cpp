@@ -26,18 +26,19 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace cablecalc {
 namespace {
 
-// A file larger than this opens in steps with a progress bar.
+// A file larger than this opens in the background with a progress bar.
 constexpr qint64 StepwiseBytes = 2 * 1024 * 1024;
-constexpr std::size_t RowsPerStep = 4096;
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -54,9 +55,6 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     view_->setObjectName(QStringLiteral("scheduleTable"));
     view_->setAccessibleName(tr("Cable schedule"));
     setCentralWidget(view_);
-    loadTimer_ = new QTimer(this);
-    loadTimer_->setInterval(0);
-    connect(loadTimer_, &QTimer::timeout, this, [this] { loadStep(); });
 
     createActions();
     createMenus();
@@ -74,13 +72,15 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
         if (row == view_->currentFileRow()) updateWorking();
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateWorking(); });
-    model_->setTable(newScheduleTable());
     updateTitle();
     updateSummary();
-    // Wide enough for the inputs and results of a row beside the sheet's lines.
+    // Wide enough for the inputs and results of a row beside the sheet's lines, within the
+    // screen (at a large scale the wish is wider than the screen).
     const QFontMetrics fm = fontMetrics();
-    resize(fm.averageCharWidth() * 190, fm.height() * 36);
-    resizeDocks({workingDock_}, {fm.averageCharWidth() * 56}, Qt::Horizontal);
+    const QSize room = screen()->availableGeometry().size() * 9 / 10;
+    resize(QSize(fm.averageCharWidth() * 190, fm.height() * 36).boundedTo(room));
+    // The pane leaves most of a narrow window to the table.
+    resizeDocks({workingDock_}, {std::min(fm.averageCharWidth() * 56, width() * 2 / 5)}, Qt::Horizontal);
 }
 
 ScheduleWindow::~ScheduleWindow() = default;
@@ -258,7 +258,7 @@ void ScheduleWindow::createStatusBar() {
     statusBar()->addPermanentWidget(cancel_);
     progress_->hide();
     cancel_->hide();
-    connect(cancel_, &QPushButton::clicked, this, [this] { finishLoading(false); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { stopLoading(); });
 }
 
 QString ScheduleWindow::displayName() const {
@@ -323,8 +323,7 @@ void ScheduleWindow::setFile(const QString& path) {
 bool ScheduleWindow::openFile(const QString& path) {
     const BoxOwner owner(this);
     return guarded([&] {
-        ScheduleTable table = readSchedule(localPath(path));
-        model_->setTable(std::move(table));
+        model_->setDocument(ScheduleDocument::readFile(localPath(path)));
         undo_->clear();
         setFile(path);
         warnOfLookalikes();
@@ -342,63 +341,59 @@ void ScheduleWindow::warnOfLookalikes() {
 
 bool ScheduleWindow::openFileInSteps(const QString& path) {
     if (QFileInfo(path).size() <= StepwiseBytes) return openFile(path);
-    const BoxOwner owner(this);
-    if (!guarded([&] { loader_ = std::make_unique<ScheduleLoader>(localPath(path)); })) return false;
+    opening_ = new ScheduleOpening(localPath(path), this);
     loadingPath_ = path;
     view_->setEnabled(false);
     progress_->setValue(0);
     progress_->show();
     cancel_->show();
     summary_->setText(tr("Opening %1...").arg(QFileInfo(path).fileName()));
-    loadTimer_->start();
+    connect(opening_, &ScheduleOpening::progressed, progress_,
+            [this](double share) { progress_->setValue(static_cast<int>(share * progress_->maximum())); });
+    connect(opening_, &ScheduleOpening::finished, this, [this] { finishLoading(); });
     return true;
 }
 
-// Each step reads and sizes a few thousand rows and shows them, so the window answers
-// throughout; the table stays closed to edits until the whole file is in.
-void ScheduleWindow::loadStep() {
+// The worker is done: its schedule is shown whole, or the window goes (nothing is opened half).
+void ScheduleWindow::finishLoading() {
     const BoxOwner owner(this);
-    bool done = false;
-    const bool read = guarded([&] {
-        const bool first = loader_->table().header.empty();
-        done = loader_->step(RowsPerStep);
-        if (first) {
-            ScheduleTable empty = loader_->table();
-            empty.rows.clear();
-            model_->setTable(std::move(empty));
-        }
-        model_->appendRowsNow(loader_->takeRows());
+    std::unique_ptr<ScheduleOpening> opening(std::exchange(opening_, nullptr));
+    abandonLoading();
+    bool opened = false;
+    guarded([&] {
+        std::optional<ScheduleDocument> document = opening->takeDocument();
+        if (!document) return;
+        model_->setDocument(std::move(*document), opening->takeSizing());
+        opened = true;
     });
-    if (!read) {
-        finishLoading(false);
+    if (!opened) {
+        undo_->setClean();
+        close();
         return;
     }
-    progress_->setValue(static_cast<int>(loader_->progress() * 1000));
-    if (done) finishLoading(true);
+    undo_->clear();
+    setFile(loadingPath_);
+    warnOfLookalikes();
 }
 
-void ScheduleWindow::finishLoading(bool ok) {
-    loadTimer_->stop();
+// The worker is stopped and waited for; what it read is let go.
+void ScheduleWindow::abandonLoading() {
+    delete std::exchange(opening_, nullptr);
     progress_->hide();
     cancel_->hide();
     view_->setEnabled(true);
-    if (ok) {
-        undo_->clear();
-        setFile(loadingPath_);
-        for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
-        warnOfLookalikes();
-    }
-    loader_.reset();
-    if (!ok) {
-        // Nothing is opened half: the window goes.
-        undo_->setClean();
-        close();
-    }
+}
+
+void ScheduleWindow::stopLoading() {
+    if (!opening_) return;
+    abandonLoading();
+    undo_->setClean();
+    close();
 }
 
 bool ScheduleWindow::saveTo(const QString& path) {
     const BoxOwner owner(this);
-    const bool saved = guarded([&] { writeSchedule(localPath(path), model_->table()); });
+    const bool saved = guarded([&] { model_->document().writeFile(localPath(path)); });
     if (saved) setFile(path);
     return saved;
 }
@@ -428,7 +423,7 @@ void ScheduleWindow::closeWithoutAsking() {
 
 void ScheduleWindow::closeEvent(QCloseEvent* event) {
     if (letGo_ || isLoading() || maybeSave()) {
-        loadTimer_->stop();
+        abandonLoading();
         event->accept();
     } else {
         event->ignore();
@@ -488,7 +483,7 @@ void ScheduleWindow::exportSpreadsheet() {
     const QString path = askSchedulePath(this, SchedulePath::Spreadsheet, besideTheFile(QStringLiteral(".xlsx")));
     if (path.isEmpty()) return;
     const BoxOwner owner(this);
-    guarded([&] { writeScheduleWorkbook(localPath(path), model_->table()); });
+    guarded([&] { writeScheduleWorkbook(localPath(path), model_->document()); });
 }
 
 void ScheduleWindow::print() {

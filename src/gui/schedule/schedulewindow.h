@@ -16,13 +16,12 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 class QToolBar;
 class QUndoStack;
 
 namespace cablecalc {
 
-class ScheduleLoader;
+class ScheduleOpening;
 class ScheduleModel;
 class ScheduleProxy;
 class ScheduleView;
@@ -36,11 +35,11 @@ public:
 
     // Reads the file at once; a failure shows the error box and opens nothing. True when read.
     bool openFile(const QString& path);
-    // The same in steps, with a progress bar and a Cancel button, the window answering meanwhile;
-    // the window closes itself when the file cannot be read or the user cancels. A small file
-    // is read at once. False when it could not be read (or begun).
+    // The same in the background, with a progress bar and a Cancel button, the window answering
+    // meanwhile; the window closes itself when the file cannot be read or the user cancels.
+    // A small file is read at once. False when it could not be read.
     bool openFileInSteps(const QString& path);
-    bool isLoading() const { return loader_ != nullptr; }
+    bool isLoading() const { return opening_ != nullptr; }
 
     // Writes the schedule to `path` and makes it the window's file; a failure shows the error
     // box and keeps everything as it was. True when written.
@@ -98,8 +97,9 @@ private:
     void updateWorking();
     void updateRecentMenu();
     void applyFilter();
-    void loadStep();
-    void finishLoading(bool ok);
+    void finishLoading();
+    void abandonLoading();
+    void stopLoading();
     void warnOfLookalikes();
     void exportPdf();
     void exportSpreadsheet();
@@ -120,9 +120,8 @@ private:
     QProgressBar* progress_;
     QPushButton* cancel_;
     QString path_;
-    std::unique_ptr<ScheduleLoader> loader_;
+    ScheduleOpening* opening_ = nullptr;
     QString loadingPath_;
-    QTimer* loadTimer_;
     bool letGo_ = false;
 };
 
