@@ -1,13 +1,24 @@
 #include "gui/schedule/statusicons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 #include <array>
 
 namespace cablecalc {
 namespace {
+
+// A filled outline with an exclamation mark down its middle: its bar from `top` to `bottom`,
+// its dot at `dot`.
+void drawExclamation(QPainter& p, const QPolygonF& outline, const QColor& fill, const QPen& pen, double top,
+                     double bottom, double dot) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPolygon(outline);
+    p.setPen(pen);
+    p.drawLine(QPointF(8, top), QPointF(8, bottom));
+    p.drawPoint(QPointF(8, dot));
+}
 
 QPixmap drawIcon(RowStatus status, int size) {
     QPixmap pixmap(size, size);
@@ -25,35 +36,12 @@ QPixmap drawIcon(RowStatus status, int size) {
         p.setPen(pen);
         p.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5.5)}));
         break;
-    case RowStatus::DropAbovePermitted: {
-        QPainterPath triangle;
-        triangle.moveTo(8, 1);
-        triangle.lineTo(15, 14.5);
-        triangle.lineTo(1, 14.5);
-        triangle.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xb2, 0x6a, 0x00));
-        p.drawPath(triangle);
-        p.setPen(pen);
-        p.drawLine(QPointF(8, 5.5), QPointF(8, 9.5));
-        p.drawPoint(QPointF(8, 12.2));
+    case RowStatus::DropAbovePermitted:  // a triangle
+        drawExclamation(p, {{8, 1}, {15, 14.5}, {1, 14.5}}, QColor(0xb2, 0x6a, 0x00), pen, 5.5, 9.5, 12.2);
         break;
-    }
-    case RowStatus::CheckFailed: {
-        QPainterPath diamond;
-        diamond.moveTo(8, 0.5);
-        diamond.lineTo(15.5, 8);
-        diamond.lineTo(8, 15.5);
-        diamond.lineTo(0.5, 8);
-        diamond.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x6a, 0x1b, 0x9a));
-        p.drawPath(diamond);
-        p.setPen(pen);
-        p.drawLine(QPointF(8, 4.5), QPointF(8, 8.5));
-        p.drawPoint(QPointF(8, 11.5));
+    case RowStatus::CheckFailed:  // a diamond
+        drawExclamation(p, {{8, 0.5}, {15.5, 8}, {8, 15.5}, {0.5, 8}}, QColor(0x6a, 0x1b, 0x9a), pen, 4.5, 8.5, 11.5);
         break;
-    }
     case RowStatus::Rejected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xc6, 0x28, 0x28));
