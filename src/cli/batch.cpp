@@ -264,7 +264,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        for (const auto& lookalike : layout.lookalikes()) err << "cablesize: " << lookalikeWarning(lookalike) << '\n';
+        for (const auto& lookalike : layout.lookalikes()) writeMessage(err, lookalikeWarning(lookalike));
         const auto writer = rowWriter(format, output, layout);
         writer->header(record);
 
