@@ -99,7 +99,8 @@ public:
         if (now - last_ < Refresh) return;
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
-        show(std::to_string(rows) + " rows, " + std::to_string(static_cast<long>(rows / seconds)) + " rows/s");
+        const auto perSecond = static_cast<long>(static_cast<double>(rows) / seconds);
+        show(std::to_string(rows) + " rows, " + std::to_string(perSecond) + " rows/s");
     }
 
     void clear() {

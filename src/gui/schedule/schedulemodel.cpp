@@ -146,7 +146,7 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
 
 // A choice shows its item text when its index is one of the row's items, else the cell as is.
 QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) const {
-    const QString text = cellText(row, column);
+    QString text = cellText(row, column);
     if (text.isEmpty()) return text;
     const std::string bytes = text.toStdString();
     const auto index = which == ScheduleColumn::Supply   ? supplyIndex(bytes)
