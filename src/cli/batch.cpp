@@ -99,7 +99,8 @@ public:
         if (now - last_ < Refresh) return;
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
-        show(std::to_string(rows) + " rows, " + std::to_string(static_cast<long>(rows / seconds)) + " rows/s");
+        const auto perSecond = static_cast<long>(static_cast<double>(rows) / seconds);
+        show(std::to_string(rows) + " rows, " + std::to_string(perSecond) + " rows/s");
     }
 
     void clear() {
@@ -269,7 +270,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        for (const auto& lookalike : layout.lookalikes()) err << "cablesize: " << lookalikeWarning(lookalike) << '\n';
+        for (const auto& lookalike : layout.lookalikes()) writeMessage(err, lookalikeWarning(lookalike));
         const auto writer = rowWriter(format, output, layout);
         writer->header(record);
 

@@ -4,8 +4,12 @@
 
 namespace cablecalc::cli {
 
-int reportFailure(std::ostream& err, std::string_view text, int status) {
+void writeMessage(std::ostream& err, std::string_view text) {
     err << "cablesize: " << text << '\n';
+}
+
+int reportFailure(std::ostream& err, std::string_view text, int status) {
+    writeMessage(err, text);
     return status;
 }
 

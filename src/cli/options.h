@@ -37,7 +37,9 @@ using cablecalc::supplyIndex;
 // Exit statuses.
 enum Status { Success = 0, Rejected = 1, Failed = 2, CheckFailed = 3, Usage = 64 };
 
-// A failure on standard error: "cablesize: " and the text on a line; returns `status`.
+// A message on standard error: "cablesize: " and the text on a line.
+void writeMessage(std::ostream& err, std::string_view text);
+// A failure's message (as writeMessage); returns `status`.
 int reportFailure(std::ostream& err, std::string_view text, int status);
 // A usage error: the failure's line and a hint to --help.
 int usageError(std::ostream& err, std::string_view text);

@@ -51,8 +51,8 @@ void appendReport(const std::string& name, const MainFields& f, std::ostream& er
     const auto noticeAt = Clock::now() + std::chrono::seconds(1);
     while (appendReportToFile(name, f, false) == AppendOutcome::Busy) {
         if (Clock::now() >= noticeAt) {
-            err << "cablesize: waiting for the lock on " << escapeControls(name)
-                << ": another program is using the file.\n";
+            writeMessage(err, "waiting for the lock on " + escapeControls(name) +
+                                  ": another program is using the file.");
             appendReportToFile(name, f);
             return;
         }
@@ -110,7 +110,7 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
             out << (::isatty(STDOUT_FILENO) ? escapeControls(shown) : shown);
         }
         if (o.failOnCheck && working.checks.anyFailed()) {
-            for (const std::string& line : working.checks.failureSummary()) err << "cablesize: " << line << '\n';
+            for (const std::string& line : working.checks.failureSummary()) writeMessage(err, line);
             return CheckFailed;
         }
         return Success;

@@ -256,7 +256,8 @@ std::string whereNameLeads(const std::string& name) {
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0) throw ioErrorFromErrno(errno, path);
         target.resize(static_cast<std::size_t>(n));
-        path = target.starts_with('/') || folderOf(path) == "." ? target : folderOf(path) + "/" + target;
+        const std::string folder = folderOf(path);
+        path = target.starts_with('/') || folder == "." ? target : (folder + '/').append(target);
     }
     throw IoError(IoErrorKind::InvalidFilename, ELOOP);
 }

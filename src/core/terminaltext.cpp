@@ -21,9 +21,8 @@ std::string escapeControls(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || c == '\t') {
-            out += text[i];
-        } else if (c < 0x20 || c == 0x7F) {
+        const bool kept = c == '\n' || c == '\t';
+        if (!kept && (c < 0x20 || c == 0x7F)) {
             appendCaret(out, c);
         } else if (isC1Lead(text, i)) {
             out += "M-";

@@ -14,14 +14,11 @@ using namespace cablecalc;
 
 namespace {
 
-struct Calculated {
-    CalcOutcome outcome;
-    Working working;
-};
+using testsupport::Calculated;
 
+// Every case here is one the command accepts.
 Calculated calculated(const MainFields& f) {
-    Calculated c;
-    calculate(f, c.outcome, &c.working);
+    Calculated c = testsupport::calculated(f);
     EXPECT_EQ(c.outcome.kind, OutcomeKind::Success) << c.outcome.text;
     return c;
 }

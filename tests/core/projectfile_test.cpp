@@ -5,6 +5,7 @@
 #include "core/textfile.h"
 
 #include "filetestsupport.h"
+#include "support/workedexample.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,10 @@ using testsupport::writeBytes;
 
 namespace {
 
+// 75 kW, cos 0.85, G.F. 0.8, 120 m, 400 V, 3 %, AC 3 phase, in ground, 3.5-core copper.
 MainFields validInputs() {
-    MainFields f;
+    MainFields f = testsupport::fieldsOf({0, 0, 4, "75", "0.85", "0.8", "1", "120", "400", "3"});
     f.projectname = "Pump house";
-    f.power = "75";
-    f.dist1 = "120";
-    f.voltage1 = "400";
-    f.DU1 = "3";
-    f.pf1 = "0.85";
-    f.gf1 = "0.8";
-    f.tf1 = "1";
-    f.Supply = 0;
-    f.location = 0;
-    f.ListBox1 = 4;
     return f;
 }
 

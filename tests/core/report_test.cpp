@@ -4,6 +4,7 @@
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/report/report.h"
+#include "support/workedexample.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,8 @@ namespace {
 
 // 75 kW, cos 0.85, 250 m, 400 V, 3 %, AC 3 phase, in ground, 3.5-core copper; calculated.
 MainFields calculated() {
-    MainFields f;
+    MainFields f = testsupport::fieldsOf({0, 0, 4, "75", "0.85", "0.8", "1", "250", "400", "3"});
     f.projectname = "Pump house";
-    f.power = "75";
-    f.pf1 = "0.85";
-    f.gf1 = "0.8";
-    f.tf1 = "1";
-    f.dist1 = "250";
-    f.voltage1 = "400";
-    f.DU1 = "3";
-    f.Supply = 0;
-    f.location = 0;
-    f.ListBox1 = 4;
     EXPECT_EQ(runCalculate(f).kind, OutcomeKind::Success);
     return f;
 }

@@ -153,3 +153,25 @@ TEST(SheetHtml, EscapesWhatItQuotes) {
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_NE(html.find("<td>1x185mm2</td><td>10.625 V &lt;= 12 V</td><td>meets</td>"), std::string::npos);
 }
+
+TEST(SheetHtml, NamesTheProjectAndDrawsTheChartOnlyWhenThereAreSome) {
+    const Working withChart = workedExampleWorking();
+    Working withoutChart = withChart;
+    withoutChart.chart.clear();
+    const struct {
+        const Working& working;
+        const char* project;
+        bool named, charted;
+    } cases[] = {{withChart, "Pump", true, true}, {withoutChart, "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project);
+        const std::string html = composeSheetHtml(c.working, c.project);
+        const bool titled = html.find("<title>Calculation sheet: Pump</title>") != std::string::npos;
+        const bool bare = html.find("<title>Calculation sheet</title>") != std::string::npos;
+        EXPECT_EQ(titled, c.named);
+        EXPECT_EQ(bare, !c.named);
+        EXPECT_EQ(html.find("<p class=\"project\">") != std::string::npos, c.named);
+        EXPECT_EQ(html.find("<h2>Chart</h2>\n<svg") != std::string::npos, c.charted);
+        EXPECT_EQ(html.find("<svg") != std::string::npos, c.charted);
+    }
+}

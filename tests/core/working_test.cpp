@@ -12,6 +12,8 @@
 #include <cmath>
 
 using namespace cablecalc;
+using testsupport::Calculated;
+using testsupport::calculated;
 
 namespace {
 
@@ -50,17 +52,6 @@ const WorkingCase Cases[] = {
     {"DC Cu: the current governs and its drop exceeds the limit", 2, 0, 0, "280", "1", "1", "1", "100", "400",
      "2.75", Reconciliation::CapacityMoreRuns, 2, 1},
 };
-
-struct Calculated {
-    CalcOutcome outcome;
-    Working working;
-};
-
-Calculated calculated(const MainFields& f) {
-    Calculated c;
-    calculate(f, c.outcome, &c.working);
-    return c;
-}
 
 CableTable tableOf(SupplyCalc calc, bool inAir) {
     constexpr CableLoader loaders[] = {LoadCuFlat,    LoadAlFlat,   LoadCuTrefoil, LoadAlTrefoil,

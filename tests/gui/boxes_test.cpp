@@ -84,8 +84,7 @@ private slots:
     void cleanupTestCase() { guitest::endProgram(); }
 
     void init() {
-        Cable->writeBack(MainFields());
-        takeRecordedBoxes();
+        guitest::freshWindow();
         prntff->hide();
     }
     void cleanup() { setRecordBoxes(true); }

@@ -68,10 +68,7 @@ class ChecksTest : public QObject {
 private slots:
     void initTestCase() { guitest::startProgram(); }
     void cleanupTestCase() { guitest::endProgram(); }
-    void init() {
-        Cable->writeBack(MainFields());
-        takeRecordedBoxes();
-    }
+    void init() { guitest::freshWindow(); }
 
     void dialogLabelsCarryUnitsAndMnemonics() {
         Cable->Checks1->trigger();

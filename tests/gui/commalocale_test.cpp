@@ -56,11 +56,10 @@ private slots:
         std::setlocale(LC_ALL, cLocaleBefore_.c_str());
     }
     void init() {
-        Cable->writeBack(MainFields());
+        guitest::freshWindow();
         save->hide();
         Open->hide();
         prntff->hide();
-        takeRecordedBoxes();
     }
 
     void typedFractionsCalculateAndResultsShowThePoint() {

@@ -68,11 +68,10 @@ private slots:
     }
 
     void init() {
-        Cable->writeBack(MainFields());
+        guitest::freshWindow();
         save->hide();
         Open->hide();
         QVERIFY(QDir::setCurrent(scratch_.path()));
-        takeRecordedBoxes();
     }
 
     void dialogsHaveTheirControlsTextsAndTabOrder_data() {

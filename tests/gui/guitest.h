@@ -32,6 +32,12 @@ inline void startProgram() {
 
 inline void endProgram() { cablecalc::destroyForms(); }
 
+// Starts a case from an empty main window with no boxes recorded.
+inline void freshWindow() {
+    cablecalc::Cable->writeBack(cablecalc::MainFields());
+    cablecalc::takeRecordedBoxes();
+}
+
 // Replaces an edit's text the way a user does: select all, type.
 inline void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();

@@ -55,8 +55,7 @@ private slots:
 
     // Each case starts from the window as start-up leaves it.
     void init() {
-        Cable->writeBack(MainFields());
-        takeRecordedBoxes();
+        guitest::freshWindow();
         save->hide();
     }
 

@@ -38,8 +38,7 @@ private slots:
         server_.reset();
     }
     void init() {
-        Cable->writeBack(MainFields());
-        takeRecordedBoxes();
+        guitest::freshWindow();
         jobsBefore_ = server_->jobStates().size();
     }
 

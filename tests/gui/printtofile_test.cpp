@@ -110,11 +110,10 @@ private slots:
         QDir::setCurrent(startDir_);
     }
     void init() {
-        Cable->writeBack(MainFields());
+        guitest::freshWindow();
         prntff->hide();
         save->hide();
         QVERIFY(QDir::setCurrent(scratch_.path()));
-        takeRecordedBoxes();
     }
 
     void controlsTextsPlacesAndTabOrder() {

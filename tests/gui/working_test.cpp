@@ -106,10 +106,7 @@ private slots:
     void initTestCase() { guitest::startProgram(); }
     void cleanupTestCase() { guitest::endProgram(); }
 
-    void init() {
-        Cable->writeBack(MainFields());
-        takeRecordedBoxes();
-    }
+    void init() { guitest::freshWindow(); }
 
     // First: nothing has been calculated in this run yet.
     void nothingCalculatedYet() {

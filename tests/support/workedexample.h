@@ -4,6 +4,7 @@
 
 #include "core/calculate.h"
 #include "core/mainfields.h"
+#include "core/working/working.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,18 @@ inline cablecalc::MainFields fieldsOf(const CaseInputs& c) {
     f.voltage1 = c.voltage;
     f.DU1 = c.drop;
     return f;
+}
+
+// A Calculate command's outcome with the working it recorded.
+struct Calculated {
+    cablecalc::CalcOutcome outcome;
+    cablecalc::Working working;
+};
+
+inline Calculated calculated(const cablecalc::MainFields& f) {
+    Calculated c;
+    cablecalc::calculate(f, c.outcome, &c.working);
+    return c;
 }
 
 // The worked example, after a successful Calculate command.

@@ -122,7 +122,8 @@ void drawLegend(Svg& svg, const Working& w) {
         {Short, "Above the limit / not enough", ""},
     };
     for (std::size_t k = 0; k < std::size(items); ++k) {
-        const double x = Left + static_cast<double>(k % 2) * 380, y = 14 + static_cast<double>(k / 2) * 24;
+        const std::size_t column = k % 2, row = k / 2;  // two items a row
+        const double x = Left + static_cast<double>(column) * 380, y = 14 + static_cast<double>(row) * 24;
         svg.rect(x, y, 16, 16, items[k].fill, items[k].outline);
         svg.text(x + 24, y + 13, items[k].label, " font-size=\"13\"");
     }

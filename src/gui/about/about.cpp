@@ -18,7 +18,7 @@ TAboutt::TAboutt() : Form(QStringLiteral("About"), QPoint(313, 199), QSize(246, 
     setFont(formFont(Stylus, 8, FontStyle::Bold));
     // The texts are centred on the dialog as designed; each spans the width, so a longer
     // author line still fits.
-    auto label = [this](const QString& text, QFont font, int top, int height) {
+    auto label = [this](const QString& text, const QFont& font, int top, int height) {
         auto* l = place(new QLabel(text, client()), 8, top, 230, height);
         l->setFont(font);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

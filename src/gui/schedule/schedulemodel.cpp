@@ -216,7 +216,7 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
 
 // A choice shows its item text when its index is one of the row's items, else the cell as is.
 QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) const {
-    const QString text = cellText(row, column);
+    QString text = cellText(row, column);
     if (text.isEmpty()) return text;
     if (const NamedChoice* named = namedChoice(which)) {
         for (std::size_t i = 0; i < std::size(named->names); ++i)

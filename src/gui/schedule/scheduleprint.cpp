@@ -54,7 +54,7 @@ public:
         for (int c = 0; c < columns_; ++c) {
             const double extra = pt(2 * Padding) + (isStatus(c) ? pt(IconSize + Padding) : 0);
             double w = bm.horizontalAdvance(title(c)), word = longestWord(bm, title(c));
-            for (int i = 0; i < std::min<int>(MeasuredRows, fileRows_.size()); ++i) {
+            for (qsizetype i = 0; i < std::min<qsizetype>(MeasuredRows, fileRows_.size()); ++i) {
                 const QString t = text(fileRows_[i], c);
                 w = std::max(w, fm.horizontalAdvance(t));
                 word = std::max(word, longestWord(fm, t));
@@ -175,7 +175,7 @@ private:
             const auto align = header ? Qt::AlignLeft
                                       : Qt::Alignment(model_.data(model_.index(row, c), Qt::TextAlignmentRole).toInt()) &
                                             Qt::AlignHorizontal_Mask;
-            painter_.drawText(textRect(c, x, y, h), align | Qt::AlignTop | Qt::TextWordWrap, t);
+            painter_.drawText(textRect(c, x, y, h), static_cast<int>(align | Qt::AlignTop | Qt::TextWordWrap), t);
             x += w;
         }
     }

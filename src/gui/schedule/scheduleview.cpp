@@ -200,6 +200,7 @@ void ScheduleView::duplicateRows() {
     std::vector<std::vector<QString>> copies;
     for (const int row : rows) {
         std::vector<QString> cells;
+        cells.reserve(model_->inputColumnCount());
         for (int c = 0; c < model_->inputColumnCount(); ++c) cells.push_back(model_->cellText(row, c));
         copies.push_back(std::move(cells));
     }

@@ -92,7 +92,7 @@ void ScheduleWindow::createActions() {
         QKeySequence shortcut;
         std::function<void()> run;
     };
-    const auto guardedRun = [this](std::function<void()> run) {
+    const auto guardedRun = [this](const std::function<void()>& run) {
         return [this, run] {
             const BoxOwner owner(this);
             guarded(run);
@@ -300,7 +300,7 @@ void ScheduleWindow::updateRecentMenu() {
     for (int i = 0; i < recent.size(); ++i) {
         QAction* action = recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
         action->setToolTip(recent[i]);
-        const QString path = recent[i];
+        const QString& path = recent[i];
         connect(action, &QAction::triggered, this, [this, path] {
             const BoxOwner owner(this);
             guarded([&] { openScheduleWindow(path); });

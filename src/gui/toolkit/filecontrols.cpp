@@ -53,7 +53,7 @@ QString cleanAbsolute(const QString& directory) { return QDir::cleanPath(QDir(di
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), directory_(QDir::currentPath()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new RowDelegate(this, &rowHeight_));
-    connect(this, &QListWidget::itemSelectionChanged, this, &FileListBox::selectionChanged);
+    connect(this, &QListWidget::itemSelectionChanged, this, &FileListBox::showSelectedName);
     connect(this, &QListWidget::itemDoubleClicked, this, &FileListBox::fileChosen);
 }
 
@@ -126,7 +126,7 @@ void FileListBox::setRowHeight(int pixels) {
     doItemsLayout();
 }
 
-void FileListBox::selectionChanged() {
+void FileListBox::showSelectedName() {
     if (filling_ || !edit_) return;
     const QString name = fileName();
     if (name.isEmpty()) return;

@@ -66,7 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void selectionChanged();
+    void showSelectedName();  // into the file edit, as the user picks it
     void listFiles();
 
     QString directory_;
