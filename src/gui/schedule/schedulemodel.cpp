@@ -371,6 +371,7 @@ void ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& row
     added.reserve(rows.size());
     for (const auto& cells : rows) {
         std::vector<std::string> texts;
+        texts.reserve(cells.size());
         for (const auto& cell : cells) texts.push_back(cell.toStdString());
         added.push_back(document_.newRow(std::move(texts)));
     }
@@ -431,8 +432,7 @@ void ScheduleModel::setCellsNow(const std::vector<CellChange>& changes) {
 void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) {
     const int count = static_cast<int>(rows.size());
     beginInsertRows({}, at, at + count - 1);
-    for (int i = 0; i < count; ++i)
-        document_.insertRow(static_cast<std::size_t>(at + i), rows[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < rows.size(); ++i) document_.insertRow(static_cast<std::size_t>(at) + i, rows[i]);
     sizing_.rows.insert(sizing_.rows.begin() + at, static_cast<std::size_t>(count), Sizing::Row{});
     for (int row = at; row < at + count; ++row) {
         countStatus(sizing_.summary, RowStatus::Rejected, 1);
