@@ -42,7 +42,8 @@ Memory memoryNow() {
     const struct mallinfo2 info = mallinfo2();
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
-    return {static_cast<double>(info.uordblks), static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))};
+    return {static_cast<double>(info.uordblks),
+            static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))};
 }
 
 }  // namespace
@@ -96,8 +97,9 @@ int main(int argc, char** argv) {
     std::sort(sizing.begin(), sizing.end());
     std::printf("one edit, re-sized alone: median %.1f us\n", sizing[sizing.size() / 2] * 1e6);
     std::sort(edits.begin(), edits.end());
-    std::printf("one edit, re-sized and repainted: median %.1f us, 90th percentile %.1f us (1000 edits, %d undo steps)\n",
-                edits[edits.size() / 2] * 1e6, edits[edits.size() * 9 / 10] * 1e6, window->undoStack()->count());
+    std::printf(
+        "one edit, re-sized and repainted: median %.1f us, 90th percentile %.1f us (1000 edits, %d undo steps)\n",
+        edits[edits.size() / 2] * 1e6, edits[edits.size() * 9 / 10] * 1e6, window->undoStack()->count());
     window->undoStack()->setClean();
     delete window;
     return 0;

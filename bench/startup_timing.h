@@ -18,10 +18,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 
 namespace startuptiming {
 

@@ -16,9 +16,9 @@ using namespace cablecalc;
 
 namespace {
 
-std::string MainFields::* const Texts[] = {&MainFields::power, &MainFields::pf1,      &MainFields::tf1,
-                                           &MainFields::gf1,   &MainFields::dist1,    &MainFields::voltage1,
-                                           &MainFields::DU1,   &MainFields::projectname};
+std::string MainFields::*const Texts[] = {&MainFields::power, &MainFields::pf1,        &MainFields::tf1,
+                                          &MainFields::gf1,   &MainFields::dist1,      &MainFields::voltage1,
+                                          &MainFields::DU1,   &MainFields::projectname};
 
 // A number read from a text is written in the general form, which reads back as the same text.
 void checkNumberText(std::string_view text) {

@@ -58,10 +58,14 @@ void checkRoundTrip(const CsvRecord& record) {
 }
 
 const std::pair<ScheduleColumn, std::string MainFields::*> TextColumns[] = {
-    {ScheduleColumn::Project, &MainFields::projectname}, {ScheduleColumn::Power, &MainFields::power},
-    {ScheduleColumn::Distance, &MainFields::dist1},      {ScheduleColumn::Voltage, &MainFields::voltage1},
-    {ScheduleColumn::Drop, &MainFields::DU1},            {ScheduleColumn::Pf, &MainFields::pf1},
-    {ScheduleColumn::Gf, &MainFields::gf1},              {ScheduleColumn::Tf, &MainFields::tf1},
+    {ScheduleColumn::Project, &MainFields::projectname},
+    {ScheduleColumn::Power, &MainFields::power},
+    {ScheduleColumn::Distance, &MainFields::dist1},
+    {ScheduleColumn::Voltage, &MainFields::voltage1},
+    {ScheduleColumn::Drop, &MainFields::DU1},
+    {ScheduleColumn::Pf, &MainFields::pf1},
+    {ScheduleColumn::Gf, &MainFields::gf1},
+    {ScheduleColumn::Tf, &MainFields::tf1},
 };
 
 // Everything the reader gives for `text` arriving `step` bytes at a time in chunks of `chunk`;

@@ -16,9 +16,9 @@ using namespace cablecalc;
 
 namespace {
 
-std::string MainFields::* const Texts[] = {&MainFields::power, &MainFields::pf1,      &MainFields::tf1,
-                                           &MainFields::gf1,   &MainFields::dist1,    &MainFields::voltage1,
-                                           &MainFields::DU1,   &MainFields::projectname};
+std::string MainFields::*const Texts[] = {&MainFields::power, &MainFields::pf1,        &MainFields::tf1,
+                                          &MainFields::gf1,   &MainFields::dist1,      &MainFields::voltage1,
+                                          &MainFields::DU1,   &MainFields::projectname};
 
 std::size_t count(std::string_view text, std::string_view part) {
     std::size_t n = 0;

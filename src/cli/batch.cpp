@@ -292,8 +292,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
     } catch (const Error& e) {
         try {
             output.flush();  // the rows done before the failure
-        } catch (const Error&) {
-        }
+        } catch (const Error&) {}
         progress.clear();
         return reportFailure(err, errorBoxText(e.what()), Failed);
     }

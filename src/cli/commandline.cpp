@@ -3,8 +3,8 @@
 #include "cli/optiontable.h"
 #include "cli/plainoptions.h"
 
-#include "version.h"
 #include "core/checks/checkinputs.h"
+#include "version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -91,8 +91,8 @@ void defineCheckOptions(CLI::App& app, Options& o, std::vector<CLI::Option*>& si
             ->group("Checks (advisory)")
             ->check(CLI::IsMember(std::move(names)));
     };
-    single.push_back(kind("--insulation", o.insulation, "Cable insulation: pvc (70 C) or xlpe (XLPE/EPR, 90 C)",
-                          {"pvc", "xlpe"}));
+    single.push_back(
+        kind("--insulation", o.insulation, "Cable insulation: pvc (70 C) or xlpe (XLPE/EPR, 90 C)", {"pvc", "xlpe"}));
     single.push_back(addCheckNumber(app, "--fault-current", o.faultCurrent, &CheckFields::faultCurrent,
                                     "Prospective short-circuit current Ik in kA", "KA"));
     CLI::Option* time = addCheckNumber(app, "--fault-time", o.faultTime, &CheckFields::faultTime,
@@ -104,7 +104,8 @@ void defineCheckOptions(CLI::App& app, Options& o, std::vector<CLI::Option*>& si
     single.push_back(letThrough);
     single.push_back(addCheckNumber(app, "--device-rating", o.deviceRating, &CheckFields::deviceRating,
                                     "Protective device's rated current In in A", "A"));
-    single.push_back(kind("--device-kind", o.deviceKind, "Protective device: breaker or fuse (gG)", {"breaker", "fuse"}));
+    single.push_back(
+        kind("--device-kind", o.deviceKind, "Protective device: breaker or fuse (gG)", {"breaker", "fuse"}));
     app.add_flag("--fail-on-check", o.failOnCheck, "Exit with status 3 when a check fails")->group("Checks (advisory)");
     time->excludes(letThrough);
 }
@@ -155,8 +156,8 @@ void defineOptions(CLI::App& app, Options& o) {
 
 // "The following arguments were not expected: first second"
 std::string unexpectedArguments(const std::vector<std::string>& extras) {
-    std::string text = extras.size() > 1 ? "The following arguments were not expected:"
-                                         : "The following argument was not expected:";
+    std::string text =
+        extras.size() > 1 ? "The following arguments were not expected:" : "The following argument was not expected:";
     for (const std::string& extra : extras) text += ' ' + extra;
     return text;
 }
@@ -164,9 +165,10 @@ std::string unexpectedArguments(const std::vector<std::string>& extras) {
 }  // namespace
 
 std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Sizes a low-voltage power cable: load current, size by current capacity, size and "
-                 "parallel runs for the permitted voltage drop, and the resulting drop.",
-                 "cablesize"};
+    CLI::App app{
+        "Sizes a low-voltage power cable: load current, size by current capacity, size and "
+        "parallel runs for the permitted voltage drop, and the resulting drop.",
+        "cablesize"};
     Options o;
     defineOptions(app, o);
     // Extras are listed here, in the order typed (the parser's own list comes reversed).
@@ -183,8 +185,7 @@ std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std:
     return o;
 }
 
-std::variant<Options, int> commandLineOptions(int argc, const char* const* argv, std::ostream& out,
-                                              std::ostream& err) {
+std::variant<Options, int> commandLineOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     if (std::optional<Options> plain = plainOptions(argc, argv)) return *std::move(plain);
     return parsedOptions(argc, argv, out, err);
 }

@@ -11,11 +11,11 @@ namespace {
 // The failures of an output that a number names poorly.
 std::optional<std::string> inWords(int err) {
     switch (err) {
-    case EBADF: return "it is closed (bad file descriptor)";
-    case ENXIO: return "nobody is reading it (no reader)";
-    case EPIPE: return "the reader went away (broken pipe)";
-    case EFBIG: return "the file-size limit was reached (file too large)";
-    default: return std::nullopt;
+        case EBADF: return "it is closed (bad file descriptor)";
+        case ENXIO: return "nobody is reading it (no reader)";
+        case EPIPE: return "the reader went away (broken pipe)";
+        case EFBIG: return "the file-size limit was reached (file too large)";
+        default: return std::nullopt;
     }
 }
 

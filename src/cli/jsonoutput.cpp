@@ -86,8 +86,8 @@ nlohmann::ordered_json workingJson(const Working& w) {
           {"current_per_run", w.capacityPerRun},
           {"size", w.capacitySize},
           {"rating", w.capacityRating},
-          {"smaller", w.smallerSize ? nlohmann::ordered_json{{"size", *w.smallerSize}, {"rating", w.smallerRating}}
-                                    : none},
+          {"smaller",
+           w.smallerSize ? nlohmann::ordered_json{{"size", *w.smallerSize}, {"rating", w.smallerRating}} : none},
           {"highest_rating", w.highestRating},
           {"current_per_run_at_fewer_runs",
            w.capacityPerRunAtFewerRuns ? nlohmann::ordered_json(*w.capacityPerRunAtFewerRuns) : none}}},
@@ -106,8 +106,7 @@ nlohmann::ordered_json workingJson(const Working& w) {
           {"size", w.recommendedSize},
           {"drop", w.recommendedDrop},
           {"drop_percent", w.recommendedDropPercent}}},
-        {"cables",
-         {{"rule", w.cableRule}, {"capacity", w.capacityCables}, {"recommended", w.recommendedCables}}},
+        {"cables", {{"rule", w.cableRule}, {"capacity", w.capacityCables}, {"recommended", w.recommendedCables}}},
         {"notes", w.notes},
         {"chart", chart},
     };
@@ -124,7 +123,9 @@ nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
 
 // Name, asked and passed (null when not asked), then what it needs or its numbers.
 nlohmann::ordered_json checkJson(const char* name, bool asked, bool passed, const std::string& missing) {
-    nlohmann::ordered_json check{{"name", name}, {"asked", asked}, {"passed", asked ? nlohmann::ordered_json(passed) : nlohmann::ordered_json()}};
+    nlohmann::ordered_json check{{"name", name},
+                                 {"asked", asked},
+                                 {"passed", asked ? nlohmann::ordered_json(passed) : nlohmann::ordered_json()}};
     if (!asked) check["missing"] = missing;
     return check;
 }

@@ -74,7 +74,7 @@ int fail(const std::string& text) { return reportFailure(std::cerr, text, Failed
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a failed write, reported like any other
+    std::signal(SIGPIPE, SIG_IGN);      // a reader gone is a failed write, reported like any other
     cablecalc::ignoreFileSizeSignal();  // a file-size limit on the output is a failed write too
     StandardOutput out;
     int status;

@@ -4,9 +4,7 @@
 
 namespace cablecalc::cli {
 
-void writeMessage(std::ostream& err, std::string_view text) {
-    err << "cablesize: " << text << '\n';
-}
+void writeMessage(std::ostream& err, std::string_view text) { err << "cablesize: " << text << '\n'; }
 
 int reportFailure(std::ostream& err, std::string_view text, int status) {
     writeMessage(err, text);

@@ -17,7 +17,7 @@ struct Options {
     std::optional<int> supply, laying, cable;
     // The checks' inputs, applied on top of the project file's like the field texts.
     std::optional<std::string> insulation, faultCurrent, faultTime, letThrough, deviceRating, deviceKind;
-    bool failOnCheck = false;  // a failed check exits with CheckFailed
+    bool failOnCheck = false;            // a failed check exits with CheckFailed
     std::optional<std::string> project;  // read first, as the Open dialog does
     std::string format;                  // empty: the mode's default
     std::optional<std::string> append;

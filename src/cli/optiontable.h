@@ -32,15 +32,15 @@ inline constexpr ValueOption FieldOptions[] = {
     {"--pf", "TEXT", "Power factor, Cos(Phi)", &Options::pf},
     {"--gf", "TEXT", "Grouping factor", &Options::gf},
     {"--tf", "TEXT", "Thermal factor", &Options::tf},
-    {"--supply", "N", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)", nullptr, &Options::supply,
-     supplyIndex, refusedSupply},
+    {"--supply", "N", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)", nullptr, &Options::supply, supplyIndex,
+     refusedSupply},
     {"--laying", "N", "0 In Ground (ground), 1 In Air (air)", nullptr, &Options::laying, layingIndex, refusedLaying},
     {"--cable", "N", "Position in the cable list, from 0", nullptr, &Options::cable, integerText, refusedCable},
 };
-inline constexpr ValueOption ProjectOption{"--project", "FILE", "Read a project file first; the options apply on top of it",
-                                &Options::project};
+inline constexpr ValueOption ProjectOption{
+    "--project", "FILE", "Read a project file first; the options apply on top of it", &Options::project};
 inline constexpr ValueOption AppendOption{"--append", "FILE", "Append the report to FILE as Print to File does",
-                               &Options::append};
+                                          &Options::append};
 
 inline constexpr std::string_view Formats[] = {"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"};
 

@@ -24,19 +24,17 @@ void setText(std::string& field, const std::optional<std::string>& text) {
 
 std::string composeText(const MainFields& f) {
     return "Current(A): " + f.current + "\nCross Section Due to Current Capacity: " + f.tnum1 + " x " + f.tcross1 +
-           "\nVoltage drop Calculation Recommended: " + f.vnum1 + " x " + f.vcross1 + "\nVol. Drop %: " + f.DU2 +
-           '\n';
+           "\nVoltage drop Calculation Recommended: " + f.vnum1 + " x " + f.vcross1 + "\nVol. Drop %: " + f.DU2 + '\n';
 }
 
 // The output of a format that shows the calculation: text, json, sheet or html.
 std::string composeShown(const std::string& format, const MainFields& f, const CalcOutcome& outcome,
                          const Working& working) {
     if (format == "json") {
-        const nlohmann::ordered_json doc{
-            {"fields", fieldsJson(f)},
-            {"result", resultJson(outcome)},
-            {"working", workingJson(working)},
-            {"checks", checksJson(working.checks)}};
+        const nlohmann::ordered_json doc{{"fields", fieldsJson(f)},
+                                         {"result", resultJson(outcome)},
+                                         {"working", workingJson(working)},
+                                         {"checks", checksJson(working.checks)}};
         return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
     }
     if (format == "sheet") return composeSheet(working, f.projectname);
@@ -51,8 +49,8 @@ void appendReport(const std::string& name, const MainFields& f, std::ostream& er
     const auto noticeAt = Clock::now() + std::chrono::seconds(1);
     while (appendReportToFile(name, f, false) == AppendOutcome::Busy) {
         if (Clock::now() >= noticeAt) {
-            writeMessage(err, "waiting for the lock on " + escapeControls(name) +
-                                  ": another program is using the file.");
+            writeMessage(err,
+                         "waiting for the lock on " + escapeControls(name) + ": another program is using the file.");
             appendReportToFile(name, f);
             return;
         }

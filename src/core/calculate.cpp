@@ -94,9 +94,7 @@ void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc
 
 }  // namespace
 
-void calculate(const MainFields& fields, CalcOutcome& out) {
-    calculate(fields, out, nullptr);
-}
+void calculate(const MainFields& fields, CalcOutcome& out) { calculate(fields, out, nullptr); }
 
 void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {
     for (const Field f : TextCheckOrder) {

@@ -1,15 +1,15 @@
 #include "core/fileio.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <tuple>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace cablecalc {
@@ -116,13 +116,13 @@ IoError::IoError(IoErrorKind kind, int code) : Error(ioErrorText(kind, code)), k
 
 std::string ioErrorText(IoErrorKind kind, int code) {
     switch (kind) {
-    case IoErrorKind::FileNotFound: return "File not found";
-    case IoErrorKind::InvalidFilename: return "Invalid filename";
-    case IoErrorKind::TooManyOpenFiles: return "Too many open files";
-    case IoErrorKind::AccessDenied: return "File access denied";
-    case IoErrorKind::DiskFull: return "Disk full";
-    case IoErrorKind::InvalidNumericInput: return "Invalid numeric input";
-    case IoErrorKind::Other: break;
+        case IoErrorKind::FileNotFound: return "File not found";
+        case IoErrorKind::InvalidFilename: return "Invalid filename";
+        case IoErrorKind::TooManyOpenFiles: return "Too many open files";
+        case IoErrorKind::AccessDenied: return "File access denied";
+        case IoErrorKind::DiskFull: return "Disk full";
+        case IoErrorKind::InvalidNumericInput: return "Invalid numeric input";
+        case IoErrorKind::Other: break;
     }
     return "I/O error " + std::to_string(code);
 }
@@ -131,22 +131,22 @@ namespace {
 
 IoErrorKind kindOf(int err) {
     switch (err) {
-    case ENOENT: return IoErrorKind::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EINVAL:
-    case EILSEQ: return IoErrorKind::InvalidFilename;
-    case EMFILE:
-    case ENFILE: return IoErrorKind::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return IoErrorKind::AccessDenied;
-    case ENOSPC:
-    case EDQUOT: return IoErrorKind::DiskFull;
-    default: return IoErrorKind::Other;
+        case ENOENT: return IoErrorKind::FileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EINVAL:
+        case EILSEQ: return IoErrorKind::InvalidFilename;
+        case EMFILE:
+        case ENFILE: return IoErrorKind::TooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY: return IoErrorKind::AccessDenied;
+        case ENOSPC:
+        case EDQUOT: return IoErrorKind::DiskFull;
+        default: return IoErrorKind::Other;
     }
 }
 
@@ -164,8 +164,7 @@ IoError ioErrorFromErrno(int err, const std::string& path) {
 }
 
 void checkFileName(std::string_view name) {
-    if (name.empty() || name.find_first_of("*?") != std::string_view::npos)
-        throw IoError(IoErrorKind::InvalidFilename);
+    if (name.empty() || name.find_first_of("*?") != std::string_view::npos) throw IoError(IoErrorKind::InvalidFilename);
 }
 
 std::string folderOf(const std::string& path) {

@@ -7,12 +7,12 @@
 
 #include "core/error.h"
 
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace cablecalc {
 

@@ -15,16 +15,16 @@ const std::vector<std::string>& locationItems() {
 }
 
 const std::vector<std::string>& initialCableItems() {
-    static const std::vector<std::string> items{"Single Core, Cu, Flat",    "Single Core, Al, Flat",
-                                                "Single Core, Cu, Trefoil ", "Single Core, Al, Trefoil",
-                                                "3.5 Core, Cu",              "3.5 Core, Al"};
+    static const std::vector<std::string> items{
+        "Single Core, Cu, Flat",    "Single Core, Al, Flat", "Single Core, Cu, Trefoil ",
+        "Single Core, Al, Trefoil", "3.5 Core, Cu",          "3.5 Core, Al"};
     return items;
 }
 
 const std::vector<std::string>* cableItemsForSupply(int supply) {
-    static const std::vector<std::string> threePhase{"Single Core, Cu, Flat",    "Single Core, Al, Flat",
-                                                     "Single Core, Cu, Trefoil", "Single Core, Al, Trefoil",
-                                                     "3.5 Core, Cu",             "3.5 Core, Al"};
+    static const std::vector<std::string> threePhase{
+        "Single Core, Cu, Flat",    "Single Core, Al, Flat", "Single Core, Cu, Trefoil",
+        "Single Core, Al, Trefoil", "3.5 Core, Cu",          "3.5 Core, Al"};
     static const std::vector<std::string> twoWire{"Single Core, Cu", "Single Core, Al"};
     if (supply == 0) return &threePhase;
     if (supply == 1 || supply == 2) return &twoWire;
@@ -41,9 +41,9 @@ void selectSupply(MainFields& fields, int supply) {
 }
 
 void clearEdits(MainFields& fields) {
-    for (std::string* edit : {&fields.projectname, &fields.power, &fields.dist1, &fields.voltage1, &fields.DU1,
-                              &fields.pf1, &fields.gf1, &fields.tf1, &fields.current, &fields.DU2, &fields.tcross1,
-                              &fields.tnum1, &fields.vcross1, &fields.vnum1})
+    for (std::string* edit :
+         {&fields.projectname, &fields.power, &fields.dist1, &fields.voltage1, &fields.DU1, &fields.pf1, &fields.gf1,
+          &fields.tf1, &fields.current, &fields.DU2, &fields.tcross1, &fields.tnum1, &fields.vcross1, &fields.vnum1})
         edit->clear();
 }
 

@@ -17,8 +17,8 @@ struct MainFields {
     // results: DU2 the recommendation's drop (%); t... by current capacity, v... recommended,
     // each a size (cross1) and a number of cables (num1)
     std::string current, DU2, tcross1, tnum1, vcross1, vnum1;
-    int Supply = 0;    // item index, -1 none
-    int location = 1;  // item index, -1 none
+    int Supply = 0;                   // item index, -1 none
+    int location = 1;                 // item index, -1 none
     std::vector<std::string> cables;  // items of ListBox1
     int ListBox1 = -1;                // selected cable, -1 none
     CheckFields checks;               // the advisory checks' inputs (Calculation > Checks...)

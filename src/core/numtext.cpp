@@ -246,8 +246,10 @@ std::string formatBrief(double value) {
 bool isFieldNumberText(std::string_view text) {
     bool pointSeen = false;
     for (const char ch : text) {
-        if (ch == '.' && !pointSeen) pointSeen = true;
-        else if (!isDigit(ch)) return false;
+        if (ch == '.' && !pointSeen)
+            pointSeen = true;
+        else if (!isDigit(ch))
+            return false;
     }
     return true;
 }
@@ -349,8 +351,7 @@ std::optional<double> parseResultNumber(std::string_view text) {
         std::string_view exponent = text.substr(e + 1);
         const bool negativeExponent = !exponent.empty() && exponent.front() == '-';
         if (negativeExponent) exponent.remove_prefix(1);
-        if (exponent.empty() || exponent.find_first_not_of("0123456789") != std::string_view::npos)
-            return std::nullopt;
+        if (exponent.empty() || exponent.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
         plain += negativeExponent ? "e-" : "e";
         plain += exponent;
     }

@@ -2,7 +2,6 @@
 
 #include "core/fileio.h"
 #include "core/numtext.h"
-#include "core/fileio.h"
 #include "core/textfile.h"
 
 #include <algorithm>
@@ -70,9 +69,7 @@ std::string projectFileText(const MainFields& fields) {
     return text;
 }
 
-void WriteProjectFile(const std::string& path, const MainFields& fields) {
-    replaceFile(path, projectFileText(fields));
-}
+void WriteProjectFile(const std::string& path, const MainFields& fields) { replaceFile(path, projectFileText(fields)); }
 
 void ReadProjectFile(const std::string& path, MainFields& fields) {
     TextReader in(path);

@@ -2,12 +2,12 @@
 
 #include "core/numtext.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 
 namespace cablecalc {
 namespace {
@@ -63,9 +63,8 @@ void TextReader::eachRunOfLine(Take take) {
     while (peek() >= 0) {
         const char* start = buffer_.get() + pos_;
         const char* end = buffer_.get() + len_;
-        const char* stop = std::find_if(start, end, [](char ch) {
-            return isLineEnd(static_cast<unsigned char>(ch)) || ch == EndOfFileByte;
-        });
+        const char* stop = std::find_if(
+            start, end, [](char ch) { return isLineEnd(static_cast<unsigned char>(ch)) || ch == EndOfFileByte; });
         take(std::string_view(start, static_cast<std::size_t>(stop - start)));
         pos_ += static_cast<std::size_t>(stop - start);
         if (stop != end) return;

@@ -5,8 +5,6 @@
 
 namespace cablecalc {
 
-void printReport(const MainFields& fields) {
-    printText(composeReport(fields, ReportLayout::Printer));
-}
+void printReport(const MainFields& fields) { printText(composeReport(fields, ReportLayout::Printer)); }
 
 }  // namespace cablecalc

@@ -45,7 +45,7 @@ void printText(std::string_view text) {
         throw Error(message);
     };
     if (cups.startDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), job, nullptr, CUPS_FORMAT_TEXT, 0, nullptr,
-                              1) != HTTP_STATUS_CONTINUE)
+                               1) != HTTP_STATUS_CONTINUE)
         cancel(withReason("The printer refused the document"));
     if (!text.empty() && cups.writeRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
         const std::string message = withReason("Sending to the printer failed");

@@ -146,13 +146,14 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
     const CliRun r = runCablesize({"--batch", file("semi.csv", semicolons)});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out,
-              "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note;current;capacity_cables;"
-              "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;checks;error\n"
-              "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
-              "voltage drop;ok;\n"
-              "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;\n"
-              "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n");
+    EXPECT_EQ(
+        r.out,
+        "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note;current;capacity_cables;"
+        "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;checks;error\n"
+        "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
+        "voltage drop;ok;\n"
+        "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;\n"
+        "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n");
 }
 
 TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {
@@ -187,7 +188,8 @@ TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
          "cablesize: malformed CSV at line 2: misplaced quote.\n"},
         {"a quote never closed", header + good + "\"1,\n\n", "power,cable," + ResultHeader + goodOut,
          "cablesize: malformed CSV at line 3: quoted cell not closed.\n"},
-        {"a column of ours twice", "power,x,power\n", "", "cablesize: malformed CSV at line 1: column 'power' appears twice.\n"},
+        {"a column of ours twice", "power,x,power\n", "",
+         "cablesize: malformed CSV at line 1: column 'power' appears twice.\n"},
         {"no header", "", "", "cablesize: malformed CSV at line 1: no header row.\n"},
     };
     for (const auto& c : cases) {
@@ -270,9 +272,9 @@ std::vector<std::vector<std::string>> generatedRows(int count) {
 }
 
 TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
-    const char* const columns[] = {"project", "power", "pf", "gf", "tf", "distance", "voltage", "drop",
-                                   "supply", "laying", "cable"};
-    const char* const options[] = {"--project-name", "--power", "--pf",      "--gf",     "--tf",   "--distance",
+    const char* const columns[] = {"project", "power", "pf",     "gf",     "tf",   "distance",
+                                   "voltage", "drop",  "supply", "laying", "cable"};
+    const char* const options[] = {"--project-name", "--power", "--pf",     "--gf",     "--tf",   "--distance",
                                    "--voltage",      "--drop",  "--supply", "--laying", "--cable"};
     const auto rows = generatedRows(300);
 
@@ -347,8 +349,8 @@ TEST_F(Batch, ProgressOnATerminalOnlyAndClearedAtTheEnd) {
     for (int i = 0; i < 300; ++i) part2 += row;
     file("part1.csv", part1);
     file("part2.csv", part2);
-    const std::string command = "cd " + dir_ + " && (cat part1.csv; sleep 0.6; cat part2.csv) | " CABLESIZE_PATH
-                                " --batch - > out.csv";
+    const std::string command =
+        "cd " + dir_ + " && (cat part1.csv; sleep 0.6; cat part2.csv) | " CABLESIZE_PATH " --batch - > out.csv";
     const std::string script = "script -qec '" + command + "' /dev/null > terminal.txt";
     ASSERT_EQ(std::system(("cd " + dir_ + " && " + script).c_str()), 0);
 
@@ -381,8 +383,9 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
     std::istringstream lines(r.out);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line.substr(line.find(",current,")), ",current,capacity_cables,capacity_size,recommended_cables,"
-                                                   "recommended_size,drop_percent,governed_by,checks,error");
+    EXPECT_EQ(line.substr(line.find(",current,")),
+              ",current,capacity_cables,capacity_size,recommended_cables,"
+              "recommended_size,drop_percent,governed_by,checks,error");
     const char* checksCells[] = {
         "voltage drop,ok,",
         "voltage drop,short-circuit withstand; overload protection,",
@@ -398,10 +401,12 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
     // The same rows as JSON lines: each sized row's checks are single mode's for its options.
     const CliRun jsonl = runCablesize({"--batch", "-", "--format", "jsonl"}, schedule);
     EXPECT_EQ(jsonl.status, 1);
-    const std::vector<std::string> columns = {"--power", "--pf",     "--gf",         "--tf",           "--distance",
-                                              "--voltage", "--drop", "--supply",     "--laying",       "--cable",
-                                              "--insulation", "--fault-current", "--fault-time", "--let-through",
-                                              "--device-rating", "--device-kind"};
+    const std::vector<std::string> columns = {"--power",      "--pf",          "--gf",
+                                              "--tf",         "--distance",    "--voltage",
+                                              "--drop",       "--supply",      "--laying",
+                                              "--cable",      "--insulation",  "--fault-current",
+                                              "--fault-time", "--let-through", "--device-rating",
+                                              "--device-kind"};
     std::istringstream rows(inputs), jsonLines(jsonl.out);
     std::string row, jsonLine;
     while (std::getline(rows, row)) {

@@ -8,11 +8,11 @@
 namespace {
 
 // 160 kW at 400 V, 3.5-core Al in ground, GF 0.75, TF 0.94: 2 x 3x95/50mm2 at 4.33 % against 4 %.
-const std::vector<std::string> CurrentGoverns = {"--power", "160", "--pf",      "0.85", "--gf",    "0.75", "--tf",
-                                                 "0.94",    "--distance", "200", "--voltage", "400", "--drop", "4",
-                                                 "--supply", "ac3", "--laying", "ground", "--cable", "5"};
-const std::vector<std::string> Asked = {"--insulation", "xlpe", "--fault-current", "10", "--fault-time", "0.2",
-                                        "--device-rating", "1400", "--device-kind", "breaker"};
+const std::vector<std::string> CurrentGoverns = {
+    "--power",   "160", "--pf",   "0.85", "--gf",     "0.75", "--tf",     "0.94",   "--distance", "200",
+    "--voltage", "400", "--drop", "4",    "--supply", "ac3",  "--laying", "ground", "--cable",    "5"};
+const std::vector<std::string> Asked = {"--insulation",    "xlpe", "--fault-current", "10",     "--fault-time", "0.2",
+                                        "--device-rating", "1400", "--device-kind",   "breaker"};
 
 }  // namespace
 
@@ -100,10 +100,13 @@ TEST(CablesizeChecks, BadCheckOptionsAreUsageErrors) {
         const char* err;
     } cases[] = {
         {{"--fault-time", "7"}, "cablesize: --fault-time: Fault clearing time t must be a number from 0.01 to 5 s.\n"},
-        {{"--fault-current", "x"}, "cablesize: --fault-current: Fault current Ik must be a number from 0.001 to 200 kA.\n"},
-        {{"--let-through", "0"}, "cablesize: --let-through: Let-through energy I2t must be a number from 1 to "
-                                 "1000000000000 A2s.\n"},
-        {{"--device-rating", "-3"}, "cablesize: --device-rating: Device rating In must be a number from 0.1 to 100000 A.\n"},
+        {{"--fault-current", "x"},
+         "cablesize: --fault-current: Fault current Ik must be a number from 0.001 to 200 kA.\n"},
+        {{"--let-through", "0"},
+         "cablesize: --let-through: Let-through energy I2t must be a number from 1 to "
+         "1000000000000 A2s.\n"},
+        {{"--device-rating", "-3"},
+         "cablesize: --device-rating: Device rating In must be a number from 0.1 to 100000 A.\n"},
         {{"--insulation", "paper"}, "cablesize: --insulation: paper not in {pvc,xlpe}\n"},
         {{"--device-kind", "mcb"}, "cablesize: --device-kind: mcb not in {breaker,fuse}\n"},
         {{"--fault-time", "1", "--let-through", "100"}, "cablesize: --fault-time excludes --let-through\n"},
@@ -118,7 +121,9 @@ TEST(CablesizeChecks, BadCheckOptionsAreUsageErrors) {
 
 TEST(CablesizeChecks, TheProjectFileCarriesThemAndOptionsOverride) {
     const std::string path = makeTempDir() + "/p.CBL";
-    writeFile(path, "P\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\nChecks\r\n0\r\n64\r\n1\r\n\r\n\r\n-1\r\n");
+    writeFile(
+        path,
+        "P\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\nChecks\r\n0\r\n64\r\n1\r\n\r\n\r\n-1\r\n");
     const auto fromFile = nlohmann::json::parse(runCablesize({"--project", path, "--format", "json"}).out);
     EXPECT_EQ(fromFile.at("checks").at("withstand").at("passed"), false);
     const auto overridden =

@@ -41,28 +41,28 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     int terminal = -1, terminalChild = -1;
     const std::string limitedDir = output == OutputTo::SizeLimit ? makeTempDir() : std::string();
     switch (output) {
-    case OutputTo::Captured: posix_spawn_file_actions_adddup2(&actions, out[1], 1); break;
-    case OutputTo::DevFull: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
-    case OutputTo::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
-    case OutputTo::ReaderGone:
-        pipeOrThrow(gone);
-        close(gone[0]);
-        posix_spawn_file_actions_adddup2(&actions, gone[1], 1);
-        break;
-    case OutputTo::Terminal: {
-        termios raw{};
-        if (openpty(&terminal, &terminalChild, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("no pty");
-        fcntl(terminal, F_SETFD, FD_CLOEXEC);
-        fcntl(terminalChild, F_SETFD, FD_CLOEXEC);
-        tcgetattr(terminalChild, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(terminalChild, TCSANOW, &raw);
-        posix_spawn_file_actions_adddup2(&actions, terminalChild, 1);
-        break;
-    }
-    case OutputTo::SizeLimit:
-        posix_spawn_file_actions_addopen(&actions, 1, (limitedDir + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
-        break;
+        case OutputTo::Captured: posix_spawn_file_actions_adddup2(&actions, out[1], 1); break;
+        case OutputTo::DevFull: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
+        case OutputTo::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+        case OutputTo::ReaderGone:
+            pipeOrThrow(gone);
+            close(gone[0]);
+            posix_spawn_file_actions_adddup2(&actions, gone[1], 1);
+            break;
+        case OutputTo::Terminal: {
+            termios raw{};
+            if (openpty(&terminal, &terminalChild, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("no pty");
+            fcntl(terminal, F_SETFD, FD_CLOEXEC);
+            fcntl(terminalChild, F_SETFD, FD_CLOEXEC);
+            tcgetattr(terminalChild, &raw);
+            cfmakeraw(&raw);
+            tcsetattr(terminalChild, TCSANOW, &raw);
+            posix_spawn_file_actions_adddup2(&actions, terminalChild, 1);
+            break;
+        }
+        case OutputTo::SizeLimit:
+            posix_spawn_file_actions_addopen(&actions, 1, (limitedDir + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
+            break;
     }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
@@ -155,6 +155,4 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }

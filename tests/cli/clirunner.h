@@ -31,9 +31,9 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 // The worked example's fields as options: 100 kW, cos 0.8, 500 m, 400 V, 3 %, in ground, cable 0.
-inline const std::vector<std::string> WorkedExample = {"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1",
-                                                       "--distance", "500", "--voltage", "400", "--drop", "3",
-                                                       "--laying", "0", "--cable", "0"};
+inline const std::vector<std::string> WorkedExample = {"--power", "100", "--pf",       "0.8", "--gf",      "1",
+                                                       "--tf",    "1",   "--distance", "500", "--voltage", "400",
+                                                       "--drop",  "3",   "--laying",   "0",   "--cable",   "0"};
 
 // `args` followed by `more`.
 inline std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {

@@ -112,8 +112,8 @@ TEST_F(CablesizeChoices, NamesInAnyLetterCaseAreTheChoicesTheySpell) {
         std::vector<std::string> args;
         std::string shown;
     } cases[] = {
-        {{"--supply", "AC3"}, R"("Supply":0)"}, {{"--supply", "Ac1"}, R"("Supply":1)"},
-        {{"--supply", "DC"}, R"("Supply":2)"},  {{"--laying", "Ground"}, R"("location":0)"},
+        {{"--supply", "AC3"}, R"("Supply":0)"},   {{"--supply", "Ac1"}, R"("Supply":1)"},
+        {{"--supply", "DC"}, R"("Supply":2)"},    {{"--laying", "Ground"}, R"("location":0)"},
         {{"--laying", "AIR"}, R"("location":1)"},
     };
     for (const auto& c : cases) {
@@ -129,7 +129,8 @@ TEST(CablesizeCommandLine, RefusedValuesAreNamedWithWhatIsAdmitted) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--supply", "AC2"}, R"(--supply: "AC2" is neither a number nor a name; it takes 0 (ac3), 1 (ac1) or 2 (dc).)"},
+        {{"--supply", "AC2"},
+         R"(--supply: "AC2" is neither a number nor a name; it takes 0 (ac3), 1 (ac1) or 2 (dc).)"},
         {{"--supply", ""}, R"(--supply: "" is neither a number nor a name; it takes 0 (ac3), 1 (ac1) or 2 (dc).)"},
         {{"--laying", "wall"}, R"(--laying: "wall" is neither a number nor a name; it takes 0 (ground) or 1 (air).)"},
         {{"--cable", "1e0"}, R"(--cable: "1e0" is not a whole number; it takes a position in the cable list, from 0.)"},
@@ -155,7 +156,8 @@ TEST(CablesizeCommandLine, AProjectNameWithALineBreakIsAUsageError) {
         const CliRun r = runCablesize(with(WorkedExample, {"--project-name", name, "--append", report}));
         EXPECT_EQ(r.status, 64);
         EXPECT_EQ(r.err, std::string("cablesize: --project-name: a project name is one line; it cannot hold a line "
-                                     "break") + Hint);
+                                     "break") +
+                             Hint);
     }
     EXPECT_FALSE(std::filesystem::exists(report));
     // Other control characters are the name's own: the report keeps them.

@@ -59,8 +59,7 @@ public:
         if (setup.gate[0] >= 0) {
             ::close(setup.gate[1]);
             char byte;
-            while (::read(setup.gate[0], &byte, 1) > 0) {
-            }
+            while (::read(setup.gate[0], &byte, 1) > 0) {}
         }
         for (const auto& [name, value] : setup.env) ::setenv(name.c_str(), value.c_str(), 1);
         const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
@@ -89,8 +88,7 @@ public:
     }
     // The exit status, or 128 and the signal that ended it.
     int wait() {
-        while (!done_ && ::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-        }
+        while (!done_ && ::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {}
         done_ = true;
         return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
     }

@@ -63,7 +63,9 @@ TEST(CablesizeOutput, AnAppendToAFifoWithoutReaderSaysSoInWords) {
 TEST(CablesizeOutput, ControlCharactersInANameAreShownEscapedOnATerminal) {
     const std::string dir = makeTempDir();
     const std::string project = dir + "/hostile.CBL";
-    const std::string name = "\x1b]0;pwned\aPump\x7f\xc2\x9b" "2J";
+    const std::string name =
+        "\x1b]0;pwned\aPump\x7f\xc2\x9b"
+        "2J";
     writeFile(project, name + "\r\n100\r\n500\r\n400\r\n3\r\n0.8\r\n1\r\n1\r\n0\r\n0\r\n0\r\n");
     const std::string shown = "^[]0;pwned^GPump^?M-^[2J";
     for (const std::vector<std::string>& source :

@@ -1,8 +1,8 @@
 // An ordinary command line read at once gives exactly what the parser gives, and every
 // other line is left to the parser.
 
-#include "cli/commandline.h"
 #include "cli/plainoptions.h"
+#include "cli/commandline.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,11 @@ std::string joined(const std::vector<std::string>& args) {
 TEST(PlainOptions, AreReadAsTheParserReadsThem) {
     const std::vector<std::vector<std::string>> lines = {
         {},
-        {"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1", "--distance", "500", "--voltage", "400", "--drop",
-         "3", "--supply", "ac3", "--laying", "ground", "--cable", "0"},
+        {"--power",   "100", "--pf",   "0.8", "--gf",     "1",   "--tf",     "1",      "--distance", "500",
+         "--voltage", "400", "--drop", "3",   "--supply", "ac3", "--laying", "ground", "--cable",    "0"},
         {"--project-name", "North feeder", "--project", "feeder.CBL", "--append", "runs.prn", "--format", "report"},
         {"--supply=dc", "--laying=1", "--cable=2", "--format=json", "--tf=0.9"},
-        {"--power", "100", "--power", "200"},  // the last counts
+        {"--power", "100", "--power", "200"},                 // the last counts
         {"--supply", "7", "--laying", "9", "--cable", "99"},  // out of range: judged later, alike
         {"--project-name=a=b", "--drop", "3=4"},
         {"--drop", "%%", "--pf", "{}", "--gf", "x y", "--tf", "1,5"},
@@ -62,11 +62,27 @@ TEST(PlainOptions, AreReadAsTheParserReadsThem) {
 
 TEST(PlainOptions, LeaveEveryOtherLineToTheParser) {
     const std::vector<std::vector<std::string>> lines = {
-        {"--help"}, {"-h"}, {"--version"}, {"--batch", "schedule.csv"},
-        {"--power"}, {"--power="}, {"--power", ""}, {"--power", "-5"}, {"--power=-5"}, {"--drop", "[1,2]"},
-        {"--supply", "north"}, {"--cable", "x"}, {"--format", "xml"},
+        {"--help"},
+        {"-h"},
+        {"--version"},
+        {"--batch", "schedule.csv"},
+        {"--power"},
+        {"--power="},
+        {"--power", ""},
+        {"--power", "-5"},
+        {"--power=-5"},
+        {"--drop", "[1,2]"},
+        {"--supply", "north"},
+        {"--cable", "x"},
+        {"--format", "xml"},
         {"--supply", "bogus", "--supply", "ac1"},  // the parser reads only the last
-        {"--bogus", "1"}, {"--Power", "1"}, {"--pow", "1"}, {"-p", "1"}, {"100"}, {"--"}, {"--power", "1", "extra"},
+        {"--bogus", "1"},
+        {"--Power", "1"},
+        {"--pow", "1"},
+        {"-p", "1"},
+        {"100"},
+        {"--"},
+        {"--power", "1", "extra"},
     };
     for (const auto& args : lines) {
         SCOPED_TRACE(joined(args));

@@ -6,9 +6,7 @@
 
 #include <filesystem>
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(CablesizeSingle, WorkedExampleAsText) {
     const CliRun r = runCablesize(WorkedExample);
@@ -29,22 +27,23 @@ TEST(CablesizeSingle, WorkedExampleAsJson) {
     const auto end = r.out.find(working);
     ASSERT_NE(end, std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - 3), "}}\n");
-    EXPECT_EQ(r.out.substr(0, end) + "}\n",
-              "{\"fields\":{\"projectname\":\"Pump \\\"A\\\"\",\"power\":\"100\",\"dist1\":\"500\",\"voltage1\":\"400\","
-              "\"DU1\":\"3\",\"pf1\":\"0.8\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":0,\"location\":0,\"ListBox1\":0,"
-              "\"current\":\"180.427251732102\",\"DU2\":\"2.65625\",\"tnum1\":\"4\",\"tcross1\":\"1x35mm2\","
-              "\"vnum1\":\"11\",\"vcross1\":\"1x185mm2\"},"
-              "\"result\":{\"current\":180.4272517321016,\"drop_percent\":2.65625,"
-              "\"capacity\":{\"runs\":1,\"cables\":4,\"size\":\"1x35mm2\"},"
-              "\"recommended\":{\"runs\":3,\"cables\":11,\"size\":\"1x185mm2\"},"
-              "\"governed_by\":\"voltage drop\"}}\n");
+    EXPECT_EQ(
+        r.out.substr(0, end) + "}\n",
+        "{\"fields\":{\"projectname\":\"Pump \\\"A\\\"\",\"power\":\"100\",\"dist1\":\"500\",\"voltage1\":\"400\","
+        "\"DU1\":\"3\",\"pf1\":\"0.8\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":0,\"location\":0,\"ListBox1\":0,"
+        "\"current\":\"180.427251732102\",\"DU2\":\"2.65625\",\"tnum1\":\"4\",\"tcross1\":\"1x35mm2\","
+        "\"vnum1\":\"11\",\"vcross1\":\"1x185mm2\"},"
+        "\"result\":{\"current\":180.4272517321016,\"drop_percent\":2.65625,"
+        "\"capacity\":{\"runs\":1,\"cables\":4,\"size\":\"1x35mm2\"},"
+        "\"recommended\":{\"runs\":3,\"cables\":11,\"size\":\"1x185mm2\"},"
+        "\"governed_by\":\"voltage drop\"}}\n");
 }
 
 TEST(CablesizeSingle, NamesForSupplyAndLaying) {
     // DC, in air, aluminium: 2 kW at 110 V over 50 m, 2 %.
-    const CliRun r = runCablesize({"--power", "2", "--pf", "0.5", "--gf", "1", "--tf", "1", "--distance", "50",
-                                   "--voltage", "110", "--drop", "2", "--supply", "dc", "--laying", "air", "--cable",
-                                   "1", "--format", "json"});
+    const CliRun r = runCablesize({"--power",    "2",   "--pf",      "0.5", "--gf",     "1",   "--tf",     "1",
+                                   "--distance", "50",  "--voltage", "110", "--drop",   "2",   "--supply", "dc",
+                                   "--laying",   "air", "--cable",   "1",   "--format", "json"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"pf1\":\"1\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"Supply\":2,\"location\":1,\"ListBox1\":1"), std::string::npos) << r.out;
@@ -61,7 +60,8 @@ TEST(CablesizeSingle, FailuresGoToStandardErrorWithTheirStatus) {
         {with(WorkedExample, {"--pf", "2"}), "cablesize: Invalid Cos(PHI)\n", 1},
         {{"--power", "100", "--pf", "0.8", "--gf", "1", "--tf", "1", "--distance", "500", "--voltage", "400", "--drop",
           "3"},
-         "cablesize: Choose a Cable from list\n", 1},
+         "cablesize: Choose a Cable from list\n",
+         1},
         {with(WorkedExample, {"--voltage", "0"}), "cablesize: Floating point division by zero.\n", 2},
         {with(WorkedExample, {"--distance", ""}), "cablesize: '' is not a valid floating point value.\n", 2},
         {{}, "cablesize: '' is not a valid floating point value.\n", 2},
@@ -78,9 +78,13 @@ TEST(CablesizeSingle, FailuresGoToStandardErrorWithTheirStatus) {
 }
 
 TEST(CablesizeSingle, UsageErrorsAre64WithAHint) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--power"}, {"--supply", "three"}, {"--format", "xml"}, {"--format", "csv"},
-             {"--batch", "-", "--power", "1"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--power"},
+                                               {"--supply", "three"},
+                                               {"--format", "xml"},
+                                               {"--format", "csv"},
+                                               {"--batch", "-", "--power", "1"}}) {
         const CliRun r = runCablesize(args);
         EXPECT_EQ(r.status, 64) << args[0];
         EXPECT_EQ(r.out, "");

@@ -163,9 +163,9 @@ TEST(CablesizeWorking, HtmlIsOneWellFormedPageWithTheChart) {
     EXPECT_NE(r.out.find("<title>Calculation sheet: Pump &lt;A&gt; &amp; &quot;B&quot;</title>"), std::string::npos);
 
     // The chart: both panels, the reference lines with their values, the chosen sizes.
-    for (const char* shown : {"<svg", "Voltage drop (V)", "Rating (A)", ">permitted drop<", ">12 V<",
-                              ">current per run Id / n<", ">180.4 A<", "Recommended: 3 runs of 1x185mm2",
-                              "Current-capacity choice: 1 run of 1x35mm2", ">Size</text>"})
+    for (const char* shown :
+         {"<svg", "Voltage drop (V)", "Rating (A)", ">permitted drop<", ">12 V<", ">current per run Id / n<",
+          ">180.4 A<", "Recommended: 3 runs of 1x185mm2", "Current-capacity choice: 1 run of 1x35mm2", ">Size</text>"})
         EXPECT_NE(r.out.find(shown), std::string::npos) << shown;
     // And the sheet: its numbers as in the text sheet.
     for (const char* shown : {"= 100 x 1000 / (400 x 0.8 x 1.732) = 180.427251732102 A", "10.625 V &lt;= 12 V",

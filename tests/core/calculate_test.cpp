@@ -36,8 +36,7 @@ const Rejection Rejections[] = {
      "Invalid Floating Point in Voltage Drop field"},
     {"tf text checked before gf range", [](MainFields& f) { f.tf1 = "ab", f.gf1 = "2"; }, OutcomeKind::Message,
      "Invalid Floating Point in T.F. field"},
-    {"gf range before tf range", [](MainFields& f) { f.tf1 = "2", f.gf1 = "2"; }, OutcomeKind::Message,
-     "Invalid G.F."},
+    {"gf range before tf range", [](MainFields& f) { f.tf1 = "2", f.gf1 = "2"; }, OutcomeKind::Message, "Invalid G.F."},
     {"power below range", [](MainFields& f) { f.power = "0.0000001"; }, OutcomeKind::Message, "Invalid Power"},
     {"lone point power is 0", [](MainFields& f) { f.power = "."; }, OutcomeKind::Message, "Invalid Power"},
     {"power above range", [](MainFields& f) { f.power = "100000"; }, OutcomeKind::Message, "Invalid Power"},
@@ -65,9 +64,8 @@ const Rejection Rejections[] = {
     {"supply beyond DC", [](MainFields& f) { f.Supply = 3; }, OutcomeKind::Message, "Choose a Supply"},
     {"too many cables", [](MainFields& f) { f.power = "99999", f.voltage1 = "0.000000001", f.dist1 = "0"; },
      OutcomeKind::Message, "Too many parallel cables required"},
-    {"text past 255 characters is converted whole",
-     [](MainFields& f) { f.dist1 = std::string(255, '1') + "x"; }, OutcomeKind::Error,
-     nullptr},
+    {"text past 255 characters is converted whole", [](MainFields& f) { f.dist1 = std::string(255, '1') + "x"; },
+     OutcomeKind::Error, nullptr},
 };
 
 }  // namespace
@@ -170,8 +168,8 @@ TEST(Calculate, BoundsAreAdmitted) {
         std::string MainFields::*field;
         const char* value;
     } bounds[] = {
-        {&MainFields::power, "0.000001"}, {&MainFields::power, "99999"}, {&MainFields::pf1, "1"},
-        {&MainFields::gf1, "0.3"},        {&MainFields::gf1, "1"},       {&MainFields::tf1, "0.3"},
+        {&MainFields::power, "0.000001"}, {&MainFields::power, "99999"},  {&MainFields::pf1, "1"},
+        {&MainFields::gf1, "0.3"},        {&MainFields::gf1, "1"},        {&MainFields::tf1, "0.3"},
         {&MainFields::tf1, "1.5"},        {&MainFields::voltage1, "600"}, {&MainFields::DU1, "0.1"},
         {&MainFields::DU1, "5"},
     };

@@ -75,8 +75,8 @@ struct Element {
 };
 
 std::string unescaped(std::string text) {
-    for (const auto& [entity, ch] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"},
-                                     {"&quot;", "\""}, {"&amp;", "&"}})
+    for (const auto& [entity, ch] :
+         {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
         for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), ch);
     return text;
 }
@@ -121,7 +121,7 @@ std::string legendFill(const std::vector<Element>& svg, const std::string& label
 
 // One panel as drawn: its frame, its labelled ticks, its bars and its reference line.
 struct Panel {
-    double left = 0, right = 0, base = 0;  // the plot's sides and its zero line
+    double left = 0, right = 0, base = 0;          // the plot's sides and its zero line
     std::vector<std::pair<double, double>> ticks;  // label value, the y of its grid line
     std::vector<Element> bars, cuts, valueLabels;
     double lineY = 0;
@@ -310,8 +310,7 @@ TEST(ChartSvg, BarsTakeTheEnginesVerdicts) {
     const std::vector<std::string> after = fillsOf(w);
     const std::size_t n = w.chart.size();
     ASSERT_EQ(after.size(), 2 * n);
-    for (std::size_t i = 0; i < 2 * n; ++i)
-        EXPECT_EQ(after[i] != before[i], i == n - 1 || i == 2 * n - 1) << i;
+    for (std::size_t i = 0; i < 2 * n; ++i) EXPECT_EQ(after[i] != before[i], i == n - 1 || i == 2 * n - 1) << i;
 }
 
 }  // namespace

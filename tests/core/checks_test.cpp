@@ -56,10 +56,10 @@ TEST(Checks, KTableAndTheConductorOfASize) {
         Insulation insulation;
         double size, k;
     } cases[] = {
-        {Conductor::Copper, Insulation::Pvc, 300, 115},    {Conductor::Copper, Insulation::Pvc, 400, 103},
-        {Conductor::Copper, Insulation::Xlpe, 1.5, 143},   {Conductor::Copper, Insulation::Xlpe, 400, 143},
-        {Conductor::Aluminium, Insulation::Pvc, 300, 76},  {Conductor::Aluminium, Insulation::Pvc, 300.5, 68},
-        {Conductor::Aluminium, Insulation::Xlpe, 35, 94},  {Conductor::Aluminium, Insulation::Xlpe, 500, 94},
+        {Conductor::Copper, Insulation::Pvc, 300, 115},   {Conductor::Copper, Insulation::Pvc, 400, 103},
+        {Conductor::Copper, Insulation::Xlpe, 1.5, 143},  {Conductor::Copper, Insulation::Xlpe, 400, 143},
+        {Conductor::Aluminium, Insulation::Pvc, 300, 76}, {Conductor::Aluminium, Insulation::Pvc, 300.5, 68},
+        {Conductor::Aluminium, Insulation::Xlpe, 35, 94}, {Conductor::Aluminium, Insulation::Xlpe, 500, 94},
     };
     for (const auto& c : cases) EXPECT_EQ(adiabaticK(c.conductor, c.insulation, c.size), c.k) << c.size;
 
@@ -81,11 +81,8 @@ TEST(Checks, WithstandOnBothSidesOfTheLimitForEachConductorAndInsulation) {
         std::int32_t runs;
         const char* larger;  // the next size, which passes just above the limit; "" none
     } cases[] = {
-        {0, "pvc", 115, 185, 3, "1x240mm2"},
-        {0, "xlpe", 143, 185, 3, "1x240mm2"},
-        {1, "pvc", 76, 300, 2, ""},
-        {1, "xlpe", 94, 300, 2, ""},
-        {4, "pvc", 115, 185, 2, "3x240/120mm2"},
+        {0, "pvc", 115, 185, 3, "1x240mm2"}, {0, "xlpe", 143, 185, 3, "1x240mm2"},    {1, "pvc", 76, 300, 2, ""},
+        {1, "xlpe", 94, 300, 2, ""},         {4, "pvc", 115, 185, 2, "3x240/120mm2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.insulation) + " cable " + std::to_string(c.cable));
@@ -101,9 +98,12 @@ TEST(Checks, WithstandOnBothSidesOfTheLimitForEachConductorAndInsulation) {
             EXPECT_EQ(check.k, c.k);
             EXPECT_DOUBLE_EQ(check.minimumCrossSection, std::sqrt(energy) / c.k);
             EXPECT_EQ(check.passed, energy <= limit) << text(energy);
-            if (energy <= limit) EXPECT_FALSE(check.passingSize);
-            else if (*c.larger) EXPECT_EQ(check.passingSize, std::string(c.larger));
-            else EXPECT_FALSE(check.passingSize);
+            if (energy <= limit)
+                EXPECT_FALSE(check.passingSize);
+            else if (*c.larger)
+                EXPECT_EQ(check.passingSize, std::string(c.larger));
+            else
+                EXPECT_FALSE(check.passingSize);
         }
     }
 }
@@ -252,7 +252,8 @@ TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {
         EXPECT_FALSE(bad.working.checks.overload.asked);
         EXPECT_EQ(bad.outcome.results.vcross1, plain.outcome.results.vcross1);
         EXPECT_EQ(bad.outcome.results.DU2, plain.outcome.results.DU2);
-        EXPECT_NE(flowing(composeSheet(bad.working, "")).find(std::string("Input not taken: ") + c.problem), std::string::npos);
+        EXPECT_NE(flowing(composeSheet(bad.working, "")).find(std::string("Input not taken: ") + c.problem),
+                  std::string::npos);
     }
 }
 
@@ -273,8 +274,7 @@ TEST(Checks, SheetSectionShowsEachCheck) {
     const std::string sheet = flowing(composeSheet(w, ""));
     for (const char* shown :
          {"Checks ------ Advisory", "I2t = (Ik x 1000)^2 x t = (64 x 1000)^2 x 1 = 4096000000 A2s",
-          "k = 115 (copper, PVC, 185 mm2)", "S = 185 mm2 x 3 = 555 mm2",
-          "k^2 x S^2 = 115^2 x 555^2 = 4073630625 A2s",
+          "k = 115 (copper, PVC, 185 mm2)", "S = 185 mm2 x 3 = 555 mm2", "k^2 x S^2 = 115^2 x 555^2 = 4073630625 A2s",
           "Verdict: fails, 4096000000 A2s > 4073630625 A2s. 3 runs of 1x240mm2 would pass.",
           "Iz = rating x GF x TF x n = 470 x 1 x 1 x 3 = 1410 A", "In <= Iz 1500 A > 1410 A fails",
           "The largest device rating this cable protects: 1410 A.",

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -28,10 +28,17 @@ TEST(FileErrors, SystemErrorsMapToTheirKinds) {
         int err;
         const char* text;
     } cases[] = {
-        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"}, {ENAMETOOLONG, "Invalid filename"},
-        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
-        {EROFS, "File access denied"},   {EISDIR, "File access denied"}, {ENOSPC, "Disk full"},
-        {EIO, "I/O error 5"},            {EFBIG, "I/O error 27"},
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Invalid filename"},
+        {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},
+        {EROFS, "File access denied"},
+        {EISDIR, "File access denied"},
+        {ENOSPC, "Disk full"},
+        {EIO, "I/O error 5"},
+        {EFBIG, "I/O error 27"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
@@ -47,7 +54,11 @@ TEST(FileErrors, OnePathGetsOneAnswerWhateverTheOperation) {
     writeBytes(dir.path("plain"), "x");
     const MainFields calculated = testsupport::workedExampleCalculated();
     const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> operations = {
-        {"read a project", [](const std::string& p) { MainFields f; ReadProjectFile(p, f); }},
+        {"read a project",
+         [](const std::string& p) {
+             MainFields f;
+             ReadProjectFile(p, f);
+         }},
         {"save a project", [](const std::string& p) { WriteProjectFile(p, MainFields()); }},
         {"append a report", [&](const std::string& p) { appendReportToFile(p, calculated); }},
         {"read lines", [](const std::string& p) { TextReader(p).readLine(); }},

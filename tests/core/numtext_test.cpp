@@ -132,8 +132,9 @@ TEST(FormatFixed, RoundsAndPads) {
         const char* text;
     };
     const Case cases[] = {
-        {12.3456, 9, "   12.346"}, {0.0005001, 9, "    0.001"}, {-3.25, 9, "   -3.250"},
-        {1e20, 9, "100000000000000000000.000"}, {2.5, 2, "2.500"}, {999.9996, 2, "1000.000"},
+        {12.3456, 9, "   12.346"}, {0.0005001, 9, "    0.001"},
+        {-3.25, 9, "   -3.250"},   {1e20, 9, "100000000000000000000.000"},
+        {2.5, 2, "2.500"},         {999.9996, 2, "1000.000"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatFixed(c.value, c.width, 3), c.text) << c.value;
 }
@@ -217,7 +218,7 @@ TEST(ParseResultNumber, PlainAndScientificFormsWithOneOverflowRule) {
         {"-1E-5", -1e-5},
         {".", 0.0},
         {"5.E2", 500.0},
-        {"1E-400", 0.0},  // too small to hold
+        {"1E-400", 0.0},          // too small to hold
         {"1E400", std::nullopt},  // beyond the double range
         {"1E", std::nullopt},
         {"E5", std::nullopt},

@@ -9,21 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <tuple>
-#include <sys/sysmacros.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace cablecalc;
+using testsupport::failureOf;
 using testsupport::readBytes;
 using testsupport::ScratchDir;
-using testsupport::failureOf;
 using testsupport::writeBytes;
 
 namespace {
@@ -87,7 +87,8 @@ TEST_F(ProjectFile, EmptyAndUncheckedFieldsGoBackToTheirOwnFields) {
     saved.ListBox1 = -1;
     saved.location = -1;
     WriteProjectFile(dir.path("p"), saved);
-    EXPECT_EQ(readBytes(dir.path("p")), lines({"Pump house", "75", "", "400", "  ", "0.85", "0.8", "1", "2", "-1", "-1"}));
+    EXPECT_EQ(readBytes(dir.path("p")),
+              lines({"Pump house", "75", "", "400", "  ", "0.85", "0.8", "1", "2", "-1", "-1"}));
 
     MainFields window;
     ReadProjectFile(dir.path("p"), window);
@@ -102,9 +103,10 @@ TEST_F(ProjectFile, NumbersComeBackInTheGeneralForm) {
         const char* line;
         const char* field;
     } cases[] = {
-        {"0.80", "0.8"},   {"1e3", "1000"},         {"007", "7"},        {"0.00005", "5E-5"},
-        {"-3", "-3"},      {"1234567890.123456789", "1234567890.12346"}, {"1e20", "1E20"},
-        {"75 kW", "75"},   {" \t 2.5", "2.5"},      {"1e-400", "0"},
+        {"0.80", "0.8"},     {"1e3", "1000"}, {"007", "7"},
+        {"0.00005", "5E-5"}, {"-3", "-3"},    {"1234567890.123456789", "1234567890.12346"},
+        {"1e20", "1E20"},    {"75 kW", "75"}, {" \t 2.5", "2.5"},
+        {"1e-400", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,12 +128,24 @@ TEST_F(ProjectFile, ShortEmptyAndOddlyEndedFiles) {
         {"CR only", "N\r1\r2\r3\r4\r5\r6\r7\r0\r1\r3\r", "N", {"1", "2", "3", "4", "5", "6", "7"}, 1, 3},
         {"LF only", "N\n1\n2\n3\n4\n5\n6\n7\n0\n1\n3\n", "N", {"1", "2", "3", "4", "5", "6", "7"}, 1, 3},
         {"byte 26", std::string("N\r\n1\r\n2\x1a\r\n3\r\n4\r\n"), "N", {"1", "2", "0", "0", "0", "0", "0"}, 0, 0},
-        {"blank names kept, later lines ignored", lines({"  x  ", "1", "2", "3", "4", "5", "6", "7", "0", "1", "2", "junk"}),
-         "  x  ", {"1", "2", "3", "4", "5", "6", "7"}, 1, 2},
-        {"empty index lines", lines({"N", "1", "2", "3", "4", "5", "6", "7", "", "", ""}), "N",
-         {"1", "2", "3", "4", "5", "6", "7"}, 0, 0},
-        {"hexadecimal indexes", lines({"N", "1", "2", "3", "4", "5", "6", "7", "$0", "0x1", "$5"}), "N",
-         {"1", "2", "3", "4", "5", "6", "7"}, 1, 5},
+        {"blank names kept, later lines ignored",
+         lines({"  x  ", "1", "2", "3", "4", "5", "6", "7", "0", "1", "2", "junk"}),
+         "  x  ",
+         {"1", "2", "3", "4", "5", "6", "7"},
+         1,
+         2},
+        {"empty index lines",
+         lines({"N", "1", "2", "3", "4", "5", "6", "7", "", "", ""}),
+         "N",
+         {"1", "2", "3", "4", "5", "6", "7"},
+         0,
+         0},
+        {"hexadecimal indexes",
+         lines({"N", "1", "2", "3", "4", "5", "6", "7", "$0", "0x1", "$5"}),
+         "N",
+         {"1", "2", "3", "4", "5", "6", "7"},
+         1,
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +233,10 @@ TEST_F(ProjectFile, ABadNumberEndsReadingWithTheEarlierFieldsSet) {
     } cases[] = {
         {"comma", lines({"New", "12", "12,5", "9"}), {"12", "120", "400", "3", "0.85", "0.8", "1"}, 0},
         {"beyond double", lines({"New", "1e999"}), {"75", "120", "400", "3", "0.85", "0.8", "1"}, 0},
-        {"laying beyond 32 bits", lines({"New", "1", "2", "3", "4", "5", "6", "7", "2", "2147483648", "0"}),
-         {"1", "2", "3", "4", "5", "6", "7"}, 2},
+        {"laying beyond 32 bits",
+         lines({"New", "1", "2", "3", "4", "5", "6", "7", "2", "2147483648", "0"}),
+         {"1", "2", "3", "4", "5", "6", "7"},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,10 +258,8 @@ TEST_F(ProjectFile, ReadFailuresLeaveTheFieldsAlone) {
         std::string path;
         const char* text;
     } cases[] = {
-        {dir.path("missing.CBL"), "File not found"},
-        {dir.path("nofolder/missing.CBL"), "Invalid filename"},
-        {dir.path("*.CBL"), "Invalid filename"},
-        {dir.path("plain/x"), "Invalid filename"},
+        {dir.path("missing.CBL"), "File not found"}, {dir.path("nofolder/missing.CBL"), "Invalid filename"},
+        {dir.path("*.CBL"), "Invalid filename"},     {dir.path("plain/x"), "Invalid filename"},
         {dir.root().string(), "File access denied"},
     };
     for (const auto& c : cases) {
@@ -420,7 +434,9 @@ TEST_F(ProjectFile, CheckInputsFollowTheElevenLinesOnlyWhenOneIsSet) {
         std::string extra;
         CheckFields checks;
     } cases[] = {
-        {"indexes held to the choices", lines({"Checks", "7", "1", "", "1e3", "", "-4"}), {"xlpe", "1", "", "1000", "", ""}},
+        {"indexes held to the choices",
+         lines({"Checks", "7", "1", "", "1e3", "", "-4"}),
+         {"xlpe", "1", "", "1000", "", ""}},
         {"cut short", lines({"Checks", "0", "12.50"}), {"pvc", "12.5", "", "", "", ""}},
         {"none given", lines({"Checks", "-1", "", "", "", "", "-1"}), {}},
         {"not our lines", lines({"Checks2", "0", "1"}), {}},

@@ -1,9 +1,9 @@
 // The calculation report: both layouts byte for byte, the values as they reach the
 // lines, and the failures that stop it before anything is handed out.
 
+#include "core/report/report.h"
 #include "core/calculate.h"
 #include "core/error.h"
-#include "core/report/report.h"
 #include "support/workedexample.h"
 
 #include <gtest/gtest.h>
@@ -111,8 +111,7 @@ struct LineCase {
 
 const LineCase LineCases[] = {
     {"empty project name", [](MainFields& f) { f.projectname.clear(); }, 6, "", "        "},
-    {"blanks of the project name kept", [](MainFields& f) { f.projectname = " A  "; }, 6, " A  ",
-     "         A  "},
+    {"blanks of the project name kept", [](MainFields& f) { f.projectname = " A  "; }, 6, " A  ", "         A  "},
     {"leading zero kept", [](MainFields& f) { f.power = "050"; }, 9,
      "Power(Kw): 050       Cos(Phi): 0.85         Distance(m): 250",
      "        Power(Kw): 050            Cos(Phi): 0.85            Distance(m): 250"},
@@ -120,8 +119,8 @@ const LineCase LineCases[] = {
      "        Current(A):   12.346"},
     {"current wider than 9 written in full", [](MainFields& f) { f.current = "1234567.5"; }, 18,
      "Current(A):1234567.500", "        Current(A):1234567.500"},
-    {"current in scientific form", [](MainFields& f) { f.current = "1.44337567297406E-6"; }, 18,
-     "Current(A):    0.000", "        Current(A):    0.000"},
+    {"current in scientific form", [](MainFields& f) { f.current = "1.44337567297406E-6"; }, 18, "Current(A):    0.000",
+     "        Current(A):    0.000"},
     {"large current in scientific form", [](MainFields& f) { f.current = "1.5E15"; }, 18,
      "Current(A):1500000000000000.000", "        Current(A):1500000000000000.000"},
     {"drop 2.5", [](MainFields& f) { f.DU2 = "2.5"; }, 21, "Voltage Drop Due to this Cross Section: 2.500%",
@@ -133,8 +132,7 @@ const LineCase LineCases[] = {
     {"count and size", [](MainFields& f) { f.tnum1 = "2", f.tcross1 = "1x240mm2"; }, 19,
      "Cross Section Due to Current Capacity: 2(1x240mm2)",
      "        Cross Section Due to Current Capacity: 2(1x240mm2)"},
-    {"laid in air", [](MainFields& f) { f.location = 1; }, 13, "Cable Located In Air",
-     "        Cable Located In Air"},
+    {"laid in air", [](MainFields& f) { f.location = 1; }, 13, "Cable Located In Air", "        Cable Located In Air"},
     {"supply DC", [](MainFields& f) { f.Supply = 2; }, 12, "Supply: DC", "        Supply: DC"},
     {"trailing blank of the initial third entry",
      [](MainFields& f) {

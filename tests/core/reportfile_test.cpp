@@ -1,10 +1,10 @@
 // Appending the report to a file: new and existing files, the separator, and failures
 // that leave every file as it was.
 
+#include "core/report/reportfile.h"
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/report/report.h"
-#include "core/report/reportfile.h"
 
 #include "filetestsupport.h"
 #include "syscallfaults.h"
@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <functional>
 
 using namespace cablecalc;
 using testsupport::readBytes;

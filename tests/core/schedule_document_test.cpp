@@ -31,7 +31,8 @@ const RoundTrip RoundTrips[] = {
     {"LF", Header + ",note\nPump,100,0.8,1,1,500,400,3,0,0,0,x\n"},
     {"CR LF, a mark, no final line end", "\xEF\xBB\xBF" + Header + "\r\nPump,100,0.8,1,1,500,400,3,0,0,0"},
     {"needless quotes, quoted commas, quotes and line breaks",
-     Header + ",note\n\"Pump\",\"100\",0.8,1,1,500,400,3,0,0,0,\"a, \"\"b\"\"\r\nc\"\n\"Fan\nroof\",5,1,1,1,9,230,3,1,1,0,\n"},
+     Header + ",note\n\"Pump\",\"100\",0.8,1,1,500,400,3,0,0,0,\"a, "
+              "\"\"b\"\"\r\nc\"\n\"Fan\nroof\",5,1,1,1,9,230,3,1,1,0,\n"},
     {"blank lines", "\n" + Header + "\n\nPump,100,0.8,1,1,500,400,3,0,0,0\n\n\n"},
     {"';' and decimal commas", "project;power;pf;note\n\"A;1\";1,5;0,8;x,y\r\nB;2;1;\r\n"},
     {"spaces kept, extra columns in between", "note , project,x\n a ,b, c \n"},
@@ -56,7 +57,8 @@ TEST(ScheduleDocument, ColumnsAddedAreEmptyAndTakenAwayLeaveTheBytesAsRead) {
         const ScheduleDocument reread = ScheduleDocument::fromBytes(doc.bytes());
         ASSERT_EQ(reread.rowCount(), read.rowCount());
         for (std::size_t r = 0; r < read.rowCount(); ++r) {
-            for (std::size_t col = 0; col < read.columnCount(); ++col) EXPECT_EQ(reread.cell(r, col), read.cell(r, col));
+            for (std::size_t col = 0; col < read.columnCount(); ++col)
+                EXPECT_EQ(reread.cell(r, col), read.cell(r, col));
             EXPECT_EQ(reread.cell(r, read.columnCount()), "");
             EXPECT_EQ(reread.cell(r, read.columnCount() + 1), "");
         }
@@ -66,7 +68,8 @@ TEST(ScheduleDocument, ColumnsAddedAreEmptyAndTakenAwayLeaveTheBytesAsRead) {
 }
 
 TEST(ScheduleDocument, ReadsTheCellsAndTheFormat) {
-    const ScheduleDocument semi = ScheduleDocument::fromBytes("\xEF\xBB\xBFproject;power;note\r\n\"A;1\";1,5;\"x\r\ny\"\r\n");
+    const ScheduleDocument semi =
+        ScheduleDocument::fromBytes("\xEF\xBB\xBFproject;power;note\r\n\"A;1\";1,5;\"x\r\ny\"\r\n");
     EXPECT_EQ(semi.format().separator, ';');
     EXPECT_EQ(semi.format().decimalMark, ',');
     EXPECT_TRUE(semi.format().byteOrderMark);
@@ -175,7 +178,8 @@ TEST(ScheduleDocument, ReportsProgressAndCanBeCancelled) {
 }
 
 TEST(ScheduleDocument, SizesRowsWithTheFilesDecimalMark) {
-    const ScheduleDocument comma = ScheduleDocument::fromBytes(Header + "\nA,1.5,0.8,1,1,50.5,400,3,0,0,0\nB,1.5,2,1,1,1,1,1,0,0,0\n");
+    const ScheduleDocument comma =
+        ScheduleDocument::fromBytes(Header + "\nA,1.5,0.8,1,1,50.5,400,3,0,0,0\nB,1.5,2,1,1,1,1,1,0,0,0\n");
     const ScheduleDocument semi = ScheduleDocument::fromBytes(
         "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable\nA;1,5;0,8;1;1;50,5;400;3;0;0;0\n");
     ScheduleRowSizer commaSizer = comma.makeSizer();
@@ -196,16 +200,21 @@ TEST(ScheduleDocument, SizesRowsWithTheFilesDecimalMark) {
 }
 
 TEST(ScheduleDocument, SavesThroughTheFileLayer) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("scheduledoc-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("scheduledoc-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "s.csv").string();
-    const std::string bytes = "\xEF\xBB\xBF" "a;b\r\n1,5;2\r\n";
+    const std::string bytes =
+        "\xEF\xBB\xBF"
+        "a;b\r\n1,5;2\r\n";
     { std::ofstream(path, std::ios::binary) << bytes; }
     ScheduleDocument doc = ScheduleDocument::readFile(path);
     doc.setCell(0, 1, "3");
     doc.writeFile(path);
     std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\xEF\xBB\xBF" "a;b\r\n1,5;3\r\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "\xEF\xBB\xBF"
+              "a;b\r\n1,5;3\r\n");
     EXPECT_THROW(ScheduleDocument::readFile((dir / "missing.csv").string()), IoError);
     std::filesystem::remove_all(dir);
 }

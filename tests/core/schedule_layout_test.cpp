@@ -16,14 +16,20 @@ namespace {
 using Cells = std::vector<std::string_view>;
 
 TEST(ScheduleLayout, FindsEachColumnByNameInAnyOrder) {
-    const Cells header{"note", "tf", "gf", "pf", "drop", "voltage", "distance", "power", "project", "cable", "laying",
-                       "Supply"};
+    const Cells header{"note",     "tf",    "gf",      "pf",    "drop",   "voltage",
+                       "distance", "power", "project", "cable", "laying", "Supply"};
     const Cells row{"n", "1.1", "0.9", "0.8", "3", "400", "500", "100", "Pump, house", "4", "ground", "dc"};
     const ScheduleLayout layout(header);
     const std::pair<ScheduleColumn, std::optional<std::string_view>> expected[] = {
-        {ScheduleColumn::Project, "Pump, house"}, {ScheduleColumn::Power, "100"}, {ScheduleColumn::Distance, "500"},
-        {ScheduleColumn::Voltage, "400"},         {ScheduleColumn::Drop, "3"},    {ScheduleColumn::Pf, "0.8"},
-        {ScheduleColumn::Gf, "0.9"},              {ScheduleColumn::Tf, "1.1"},    {ScheduleColumn::Laying, "ground"},
+        {ScheduleColumn::Project, "Pump, house"},
+        {ScheduleColumn::Power, "100"},
+        {ScheduleColumn::Distance, "500"},
+        {ScheduleColumn::Voltage, "400"},
+        {ScheduleColumn::Drop, "3"},
+        {ScheduleColumn::Pf, "0.8"},
+        {ScheduleColumn::Gf, "0.9"},
+        {ScheduleColumn::Tf, "1.1"},
+        {ScheduleColumn::Laying, "ground"},
         {ScheduleColumn::Cable, "4"},
         {ScheduleColumn::Supply, std::nullopt},  // names are matched exactly: "Supply" is carried through
     };
@@ -43,19 +49,27 @@ TEST(ScheduleLayout, RefusesAColumnOfOursNamedTwice) {
 
 TEST(ScheduleLayout, NamesTheColumnsThatResembleOursWithoutGuessing) {
     const std::pair<const char*, std::optional<ScheduleColumn>> cases[] = {
-        {"Power", ScheduleColumn::Power},       {"distanse", ScheduleColumn::Distance},
-        {"PF", ScheduleColumn::Pf},             {"voltgae", ScheduleColumn::Voltage},
-        {"Projcet_", ScheduleColumn::Project},  {"cables", ScheduleColumn::Cable},
-        {"power", std::nullopt},                {"note", std::nullopt},
-        {"from", std::nullopt},                 {"to", std::nullopt},
-        {"tag", std::nullopt},                  {"pg", std::nullopt},
-        {"dorp_", std::nullopt},                {"", std::nullopt},
+        {"Power", ScheduleColumn::Power},
+        {"distanse", ScheduleColumn::Distance},
+        {"PF", ScheduleColumn::Pf},
+        {"voltgae", ScheduleColumn::Voltage},
+        {"Projcet_", ScheduleColumn::Project},
+        {"cables", ScheduleColumn::Cable},
+        {"power", std::nullopt},
+        {"note", std::nullopt},
+        {"from", std::nullopt},
+        {"to", std::nullopt},
+        {"tag", std::nullopt},
+        {"pg", std::nullopt},
+        {"dorp_", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [name, column] : cases) EXPECT_EQ(resembledColumn(name), column) << name;
 
     const ScheduleLayout layout(Cells{"Power", "power", "note", "distanse"});
     ASSERT_EQ(layout.lookalikes().size(), 2u);
-    EXPECT_EQ(lookalikeWarning(layout.lookalikes()[0]), "column 'Power' is not read as 'power' (carried through as it is)");
+    EXPECT_EQ(lookalikeWarning(layout.lookalikes()[0]),
+              "column 'Power' is not read as 'power' (carried through as it is)");
     EXPECT_EQ(layout.lookalikes()[1].cell, 3u);
     EXPECT_EQ(layout.lookalikes()[1].resembles, ScheduleColumn::Distance);
     EXPECT_EQ(layout.extraCells(), (std::vector<std::size_t>{0, 2, 3}));

@@ -27,26 +27,45 @@ struct RowCase {
 };
 
 const RowCase Cases[] = {
-    {"worked example: the drop governs", {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0"},
-     RowStatus::VoltageDrop, "voltage drop"},
-    {"short route: the capacity choice stands", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1"},
-     RowStatus::CurrentCapacity, "current capacity"},
-    {"DC: the current governs above the permitted drop",
-     {"Feeder", "280", "100", "400", "2.75", "1", "1", "1", "dc", "ground", "0"}, RowStatus::DropAbovePermitted,
+    {"worked example: the drop governs",
+     {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0"},
+     RowStatus::VoltageDrop,
+     "voltage drop"},
+    {"short route: the capacity choice stands",
+     {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1"},
+     RowStatus::CurrentCapacity,
      "current capacity"},
-    {"a supply by no known name", {"P", "1", "1", "400", "3", "1", "1", "1", "ac4", "0", "0"}, RowStatus::Rejected,
+    {"DC: the current governs above the permitted drop",
+     {"Feeder", "280", "100", "400", "2.75", "1", "1", "1", "dc", "ground", "0"},
+     RowStatus::DropAbovePermitted,
+     "current capacity"},
+    {"a supply by no known name",
+     {"P", "1", "1", "400", "3", "1", "1", "1", "ac4", "0", "0"},
+     RowStatus::Rejected,
      "supply: not an index or a known name: ac4"},
-    {"a supply out of range", {"P", "1", "1", "400", "3", "1", "1", "1", "5", "0", "0"}, RowStatus::Rejected,
+    {"a supply out of range",
+     {"P", "1", "1", "400", "3", "1", "1", "1", "5", "0", "0"},
+     RowStatus::Rejected,
      "supply: 5 is out of range; it takes 0 (ac3), 1 (ac1) or 2 (dc)."},
-    {"a laying out of range", {"P", "1", "1", "400", "3", "1", "1", "1", "0", "-1", "0"}, RowStatus::Rejected,
+    {"a laying out of range",
+     {"P", "1", "1", "400", "3", "1", "1", "1", "0", "-1", "0"},
+     RowStatus::Rejected,
      "laying: -1 is out of range; it takes 0 (ground) or 1 (air)."},
-    {"a cable beyond its supply's list", {"P", "1", "1", "230", "3", "1", "1", "1", "ac1", "0", "2"},
-     RowStatus::Rejected, "cable: 2 is out of range; under AC Single Phase it takes 0 to 1."},
-    {"no cable", {"P", "1", "1", "400", "3", "1", "1", "1", "0", "0", ""}, RowStatus::Rejected,
+    {"a cable beyond its supply's list",
+     {"P", "1", "1", "230", "3", "1", "1", "1", "ac1", "0", "2"},
+     RowStatus::Rejected,
+     "cable: 2 is out of range; under AC Single Phase it takes 0 to 1."},
+    {"no cable",
+     {"P", "1", "1", "400", "3", "1", "1", "1", "0", "0", ""},
+     RowStatus::Rejected,
      "Choose a Cable from list"},
-    {"a factor out of range", {"P", "1", "1", "400", "3", "1.2", "1", "1", "0", "0", "0"}, RowStatus::Rejected,
+    {"a factor out of range",
+     {"P", "1", "1", "400", "3", "1.2", "1", "1", "0", "0", "0"},
+     RowStatus::Rejected,
      "Invalid Cos(PHI)"},
-    {"a zero voltage", {"P", "1", "1", "0", "3", "1", "1", "1", "0", "0", "0"}, RowStatus::Rejected,
+    {"a zero voltage",
+     {"P", "1", "1", "0", "3", "1", "1", "1", "0", "0", "0"},
+     RowStatus::Rejected,
      "Floating point division by zero."},
 };
 
@@ -84,30 +103,40 @@ TEST(ScheduleRow, StatusAndTextsOfEachKindOfRow) {
 // A row whose asked withstand or overload check fails has a status of its own, even when the
 // drop is above the permitted too; the drop alone keeps its status, and a rejected row stays so.
 TEST(ScheduleRow, AFailedCheckIsAStatusOfItsOwn) {
-    const Cells header{"power", "pf", "gf", "tf", "distance", "voltage", "drop", "supply", "laying", "cable",
-                       "insulation", "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
+    const Cells header{"power",   "pf",          "gf",       "tf",         "distance",   "voltage",
+                       "drop",    "supply",      "laying",   "cable",      "insulation", "fault_ka",
+                       "fault_s", "let_through", "device_a", "device_kind"};
     const struct {
         const char* what;
         Cells row;
         RowStatus status;
     } cases[] = {
-        {"nothing asked", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""},
+        {"nothing asked",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""},
          RowStatus::VoltageDrop},
-        {"withstand and overload pass", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "xlpe", "1", "0.1", "", "200", "breaker"},
+        {"withstand and overload pass",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "xlpe", "1", "0.1", "", "200", "breaker"},
          RowStatus::VoltageDrop},
-        {"withstand fails", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
+        {"withstand fails",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
          RowStatus::CheckFailed},
         {"nothing asked, after a row whose check failed",
-         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""}, RowStatus::VoltageDrop},
-        {"overload fails", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "1411", "fuse"},
-         RowStatus::CheckFailed},
-        {"drop above alone", {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "", ""},
-         RowStatus::DropAbovePermitted},
-        {"drop above and overload fails", {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "5000", "breaker"},
-         RowStatus::CheckFailed},
-        {"an input not taken asks nothing", {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "9", "", "", ""},
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""},
          RowStatus::VoltageDrop},
-        {"rejected", {"100", "2", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
+        {"overload fails",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "1411", "fuse"},
+         RowStatus::CheckFailed},
+        {"drop above alone",
+         {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "", ""},
+         RowStatus::DropAbovePermitted},
+        {"drop above and overload fails",
+         {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "5000", "breaker"},
+         RowStatus::CheckFailed},
+        {"an input not taken asks nothing",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "9", "", "", ""},
+         RowStatus::VoltageDrop},
+        {"rejected",
+         {"100", "2", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
          RowStatus::Rejected},
     };
     const ScheduleLayout layout(header);
@@ -136,16 +165,18 @@ TEST(ScheduleRow, WorkingIsRecordedOnlyForASizedRow) {
 // A row sized without its working records none; its checks and checks cell must still be
 // the ones the working gives, whether checks were asked, failed, or given bad inputs.
 TEST(ScheduleRow, ChecksWithoutTheWorkingAreTheWorkingsChecks) {
-    const Cells header{"project", "power", "distance", "voltage", "drop", "pf", "gf", "tf", "supply", "laying",
-                       "cable", "insulation", "fault_ka", "fault_s", "device_a", "device_kind"};
+    const Cells header{"project", "power",  "distance", "voltage",    "drop",     "pf",      "gf",       "tf",
+                       "supply",  "laying", "cable",    "insulation", "fault_ka", "fault_s", "device_a", "device_kind"};
     const struct {
         const char* what;
         Cells row;
     } cases[] = {
-        {"nothing asked, the drop met", {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0", "", "", "", "", ""}},
+        {"nothing asked, the drop met",
+         {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0", "", "", "", "", ""}},
         {"nothing asked, the drop above the permitted",
          {"Feeder", "280", "100", "400", "2.75", "1", "1", "1", "dc", "ground", "0", "", "", "", "", ""}},
-        {"both asked", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1", "xlpe", "10", "0.1", "100", "breaker"}},
+        {"both asked",
+         {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1", "xlpe", "10", "0.1", "100", "breaker"}},
         {"a bad input", {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "ac3", "air", "1", "", "", "", "lots", ""}},
     };
     const ScheduleLayout layout(header);

@@ -23,11 +23,21 @@ TEST(ScheduleWorkbook, WritesNumbersOnlyForPlainDecimals) {
         char mark;
         std::optional<double> value;
     } cases[] = {
-        {"100", '.', 100},     {"0.8", '.', 0.8},          {"1,5", ',', 1.5},      {".5", '.', 0.5},
-        {"0", '.', 0},         {"1,5", '.', std::nullopt}, {"1.5", ',', std::nullopt},
-        {"007", '.', std::nullopt}, {"-5", '.', std::nullopt}, {"+1", '.', std::nullopt},
-        {"1E5", '.', std::nullopt}, {".", '.', std::nullopt},  {"", '.', std::nullopt},
-        {" 1", '.', std::nullopt},  {"1x35mm2", '.', std::nullopt},
+        {"100", '.', 100},
+        {"0.8", '.', 0.8},
+        {"1,5", ',', 1.5},
+        {".5", '.', 0.5},
+        {"0", '.', 0},
+        {"1,5", '.', std::nullopt},
+        {"1.5", ',', std::nullopt},
+        {"007", '.', std::nullopt},
+        {"-5", '.', std::nullopt},
+        {"+1", '.', std::nullopt},
+        {"1E5", '.', std::nullopt},
+        {".", '.', std::nullopt},
+        {"", '.', std::nullopt},
+        {" 1", '.', std::nullopt},
+        {"1x35mm2", '.', std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(workbookNumber(c.text, c.mark), c.value) << c.text << " with " << c.mark;
 }
@@ -36,8 +46,9 @@ TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishe
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("scheduleworkbook-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const ScheduleDocument doc = ScheduleDocument::fromBytes("project,power,pf,gf,tf,distance,voltage,drop,cable\n"
-                                                             "Pump,100,0.8,1,1,500,400,3,0\nBad,1,2,1,1,1,1,1,0\n");
+    const ScheduleDocument doc = ScheduleDocument::fromBytes(
+        "project,power,pf,gf,tf,distance,voltage,drop,cable\n"
+        "Pump,100,0.8,1,1,500,400,3,0\nBad,1,2,1,1,1,1,1,0\n");
     std::vector<std::string_view> header, cells;
     for (std::size_t c = 0; c < doc.columnCount(); ++c) header.push_back(doc.columnName(c));
     {

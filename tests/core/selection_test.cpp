@@ -18,8 +18,8 @@ CableTable table(CableLoader load, std::uint8_t laying) {
     return t;
 }
 
-Selection select(const CableTable& t, double load, double cosPhi, double derating, double dropFactor,
-                 double distance, double allowed) {
+Selection select(const CableTable& t, double load, double cosPhi, double derating, double dropFactor, double distance,
+                 double allowed) {
     Selection s;
     SelectCrossSection(t, load, cosPhi, derating, dropFactor, distance, allowed, s);
     return s;
@@ -93,14 +93,13 @@ struct SelectionCase {
 
 const SelectionCase Cases[] = {
     {"worked example", LoadCuFlat, 0, 180.4272517321016, 0.8, 1, 1.732, 500, 12, "1x35mm2", 1, "1x185mm2", 3, 10.625},
-    {"rating equal to the current rejects the size", LoadCuTrefoil, 0, 110, 1, 1, 1.732, 0, 1, "1x25mm2", 1,
-     "1x25mm2", 1, 0},
+    {"rating equal to the current rejects the size", LoadCuTrefoil, 0, 110, 1, 1, 1.732, 0, 1, "1x25mm2", 1, "1x25mm2",
+     1, 0},
     {"runs added and the search restarts at position 1", LoadCuFlat, 0, 1300, 1, 1, 1.732, 0, 1, "1x185mm2", 3,
      "1x185mm2", 3, 0},
-    {"every size meets the drop: capacity choice adopted", LoadCuTrefoil, 0, 18.04272517321016, 0.8, 1, 1.732, 10,
-     20, "1x1.5mm2", 1, "1x1.5mm2", 1, 3.5575},
-    {"same in air", LoadCuTrefoil, 1, 18.04272517321016, 0.8, 1, 1.732, 10, 20, "1x1.5mm2", 1, "1x1.5mm2", 1,
-     3.5575},
+    {"every size meets the drop: capacity choice adopted", LoadCuTrefoil, 0, 18.04272517321016, 0.8, 1, 1.732, 10, 20,
+     "1x1.5mm2", 1, "1x1.5mm2", 1, 3.5575},
+    {"same in air", LoadCuTrefoil, 1, 18.04272517321016, 0.8, 1, 1.732, 10, 20, "1x1.5mm2", 1, "1x1.5mm2", 1, 3.5575},
     {"capacity needs more runs: adopted, drop above the limit", LoadCuFlat, 0, 700, 1, 1, 2, 100, 11, "1x120mm2", 2,
      "1x120mm2", 2, 12.6},
     {"derated current drives capacity only", LoadCuFlat, 0, 100, 1, 0.5, 2, 0, 1, "1x50mm2", 1, "1x50mm2", 1, 0},
@@ -111,8 +110,8 @@ const SelectionCase Cases[] = {
 TEST(SelectCrossSection, CasesFromTheTables) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.what);
-        const Selection s = select(table(c.load, c.laying), c.loadCurrent, c.cosPhi, c.derating, c.dropFactor,
-                                   c.distance, c.allowed);
+        const Selection s =
+            select(table(c.load, c.laying), c.loadCurrent, c.cosPhi, c.derating, c.dropFactor, c.distance, c.allowed);
         EXPECT_EQ(s.CapacitySize, c.capSize);
         EXPECT_EQ(s.CapacityCount, c.capCount);
         EXPECT_EQ(s.DropSize, c.dropSize);
@@ -145,13 +144,13 @@ TEST(SelectCrossSection, DirectCurrentUsesResistanceOnly) {
 
 TEST(SelectCrossSection, ExactSearchMatchesTheStepByStepLoop) {
     std::mt19937_64 rng(12345);
-    std::uniform_real_distribution<double> current(0.1, 20000), cosPhi(0.05, 1), derate(0.09, 1.5),
-        distance(0, 3000), allowed(0.05, 30);
+    std::uniform_real_distribution<double> current(0.1, 20000), cosPhi(0.05, 1), derate(0.09, 1.5), distance(0, 3000),
+        allowed(0.05, 30);
     const CableLoader loaders[] = {LoadCuFlat, LoadAlFlat, LoadCuTrefoil, LoadAlTrefoil, LoadCu35Core, LoadAl35Core};
     for (int n = 0; n < 3000; ++n) {
         const CableTable t = table(loaders[n % 6], static_cast<std::uint8_t>(n % 2));
-        const double args[] = {current(rng), cosPhi(rng), derate(rng), n % 3 ? 1.732 : 2.0, distance(rng),
-                               allowed(rng)};
+        const double args[] = {current(rng),        cosPhi(rng),   derate(rng),
+                               n % 3 ? 1.732 : 2.0, distance(rng), allowed(rng)};
         const Selection got = select(t, args[0], args[1], args[2], args[3], args[4], args[5]);
         const Selection want = referenceLoop(t, args[0], args[1], args[2], args[3], args[4], args[5]);
         ASSERT_EQ(got.CapacitySize, want.CapacitySize) << n;
@@ -175,7 +174,7 @@ TEST(SelectCrossSection, ExactSearchMatchesTheStepByStepLoop) {
 TEST(SelectCrossSection, CountsBeyondThirtyTwoBitsAreReportedAtOnce) {
     const CableTable t = table(LoadCuFlat, 0);
     Selection s;
-    EXPECT_THROW(SelectCrossSection(t, 1e15, 1, 1, 2, 1, 1, s), TooManyRuns);  // capacity
+    EXPECT_THROW(SelectCrossSection(t, 1e15, 1, 1, 2, 1, 1, s), TooManyRuns);       // capacity
     EXPECT_THROW(SelectCrossSection(t, 100, 1, 1, 2, 1e12, 1e-9, s), TooManyRuns);  // drop
     EXPECT_THROW(SelectCrossSection(t, INFINITY, 1, 1, 2, 1, 1, s), TooManyRuns);
 }

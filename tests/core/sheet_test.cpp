@@ -39,24 +39,64 @@ struct SheetCase {
 };
 
 const SheetCase Cases[] = {
-    {"two-wire, the drop's larger size stands", 1, 0, 0, "5", "0.9", "1", "1", "100", "230", "3",
+    {"two-wire, the drop's larger size stands",
+     1,
+     0,
+     0,
+     "5",
+     "0.9",
+     "1",
+     "1",
+     "100",
+     "230",
+     "3",
      {"I = P x 1000 / (U x cos phi), a two-wire supply", "with k = 2 (two-wire)", "1x1.5mm2 is the smallest size.",
       "Both have 1 run and the voltage-drop choice is the larger size (1x16mm2 against 1x1.5mm2): it stands.",
       "n runs make 2n cables: two single-core cables per run."},
      {"not enough", "three-phase"}},
-    {"runs added for the current, which then governs", 2, 0, 0, "280", "1", "1", "1", "100", "400", "2.75",
+    {"runs added for the current, which then governs",
+     2,
+     0,
+     0,
+     "280",
+     "1",
+     "1",
+     "1",
+     "100",
+     "400",
+     "2.75",
      {"With 1 run, Id / 1 = 700 A is not below the highest rating, 620 A: n = 2.",
       "One run of the largest size, 1x300mm2, meets the limit: n = 1.",
       "1x240mm2 12.544 V > 11 V fails: the walk stops",
       "The current-capacity choice has more runs (2 > 1): it stands, with its drop computed afresh.",
       "2 runs of 1x120mm2, drop dU = 12.6 V", "Notes ----- - The drop of the recommendation, 12.6 V,"},
      {"Every size meets the limit."}},
-    {"a short route: every size meets the limit", 0, 0, 2, "10", "0.8", "1", "1", "10", "400", "5",
+    {"a short route: every size meets the limit",
+     0,
+     0,
+     2,
+     "10",
+     "0.8",
+     "1",
+     "1",
+     "10",
+     "400",
+     "5",
      {"Every size meets the limit.", "1x1.5mm2 3.5575 V <= 20 V meets",
       "Both are 1 run of 1x1.5mm2: the current-capacity choice stands, with its drop computed afresh.",
       "n runs make 3n + ceil(n/2) cables"},
      {"fails", "Notes"}},
-    {"3.5-core, more runs for the drop", 0, 1, 4, "300", "0.85", "0.8", "1", "250", "400", "3",
+    {"3.5-core, more runs for the drop",
+     0,
+     1,
+     4,
+     "300",
+     "0.85",
+     "0.8",
+     "1",
+     "250",
+     "400",
+     "3",
      {"With 2 runs the largest size, 3x240/120mm2, drops", "The voltage-drop choice has more runs (3 > 2): it stands.",
       "n runs make n cables: one 3.5-core cable per run.", "Recommended n = 3 3 x 3x185/95mm2"},
      {}},
@@ -116,10 +156,12 @@ TEST(Sheet, AUnitStaysWithItsNumber) {
         std::string previous, line;
         while (std::getline(lines, line)) {
             const std::size_t first = line.find_first_not_of(' ');
-            const std::string word = first == std::string::npos ? "" : line.substr(first, line.find(' ', first) - first);
+            const std::string word =
+                first == std::string::npos ? "" : line.substr(first, line.find(' ', first) - first);
             const bool unit = word == "%" || word == "V" || word == "A" || word == "V." || word == "A.";
             EXPECT_FALSE(unit && !previous.empty() && std::isdigit(static_cast<unsigned char>(previous.back())))
-                << previous << '\n' << line;
+                << previous << '\n'
+                << line;
             EXPECT_LE(line.size(), 78u) << line;
             previous = line;
         }

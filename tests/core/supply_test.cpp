@@ -24,10 +24,9 @@ struct SupplyCase {
 
 const SupplyCase Examples[] = {
     {SupplyCalc::ThreePhaseCuFlat, false, 100, 0.8, 1, 1, 100, 400, 5, 180.4273, 4, "1x35mm2", 4, "1x35mm2", 4.9125},
-    {SupplyCalc::ThreePhaseCuFlat, false, 100, 0.8, 1, 1, 500, 400, 3, 180.4273, 4, "1x35mm2", 11, "1x185mm2",
-     2.65625},
-    {SupplyCalc::ThreePhaseCu35Core, true, 300, 0.85, 0.8, 1, 250, 400, 3, 509.4417, 2, "3x150/70mm2", 3,
-     "3x185/95mm2", 2.6238},
+    {SupplyCalc::ThreePhaseCuFlat, false, 100, 0.8, 1, 1, 500, 400, 3, 180.4273, 4, "1x35mm2", 11, "1x185mm2", 2.65625},
+    {SupplyCalc::ThreePhaseCu35Core, true, 300, 0.85, 0.8, 1, 250, 400, 3, 509.4417, 2, "3x150/70mm2", 3, "3x185/95mm2",
+     2.6238},
     {SupplyCalc::TwoWireCu, false, 5, 0.9, 1, 1, 100, 230, 3, 24.1546, 2, "1x1.5mm2", 2, "1x16mm2", 2.7656},
     {SupplyCalc::TwoWireAl, true, 2, 1, 1, 1, 50, 110, 2, 18.1818, 2, "1x35mm2", 2, "1x35mm2", 1.7058},
     {SupplyCalc::ThreePhaseCuFlat, false, 1000, 0.8, 1, 1, 100, 400, 5, 1804.2725, 11, "1x300mm2", 11, "1x300mm2",
@@ -74,9 +73,9 @@ TEST(SupplyCalc, OneRunShowsTheCablesOfItsKind) {
     in.Power = 1;
     in.Distance = 1;
     const std::pair<SupplyCalc, int> kinds[] = {
-        {SupplyCalc::ThreePhaseCuFlat, 4},   {SupplyCalc::ThreePhaseAlFlat, 4},   {SupplyCalc::ThreePhaseCuTrefoil, 4},
+        {SupplyCalc::ThreePhaseCuFlat, 4},    {SupplyCalc::ThreePhaseAlFlat, 4},   {SupplyCalc::ThreePhaseCuTrefoil, 4},
         {SupplyCalc::ThreePhaseAlTrefoil, 4}, {SupplyCalc::ThreePhaseCu35Core, 1}, {SupplyCalc::ThreePhaseAl35Core, 1},
-        {SupplyCalc::TwoWireCu, 2},          {SupplyCalc::TwoWireAl, 2},
+        {SupplyCalc::TwoWireCu, 2},           {SupplyCalc::TwoWireAl, 2},
     };
     for (const auto& [calc, cables] : kinds) {
         const SupplyResult r = runSupplyCalc(calc, in);

@@ -1,8 +1,8 @@
 #include "syscallfaults.h"
 
+#include <sys/types.h>
 #include <cerrno>
 #include <cstddef>
-#include <sys/types.h>
 
 extern "C" {
 int __real_close(int fd);

@@ -6,11 +6,11 @@
 namespace testsupport::faults {
 
 struct Armed {
-    int closeFails = 0;      // the next close() closes, then fails with this error
+    int closeFails = 0;         // the next close() closes, then fails with this error
     bool writeOneByte = false;  // the next write() moves one byte only
-    int flockFails = 0;      // every flock() fails with this error
-    int linkFails = 0;       // every link() fails with this error
-    int fsyncCalls = 0;      // counts fsync() calls
+    int flockFails = 0;         // every flock() fails with this error
+    int linkFails = 0;          // every link() fails with this error
+    int fsyncCalls = 0;         // counts fsync() calls
 };
 
 Armed& armed();

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 
 using namespace cablecalc;
-using testsupport::ScratchDir;
 using testsupport::failureOf;
+using testsupport::ScratchDir;
 using testsupport::writeBytes;
 
 TEST(TextFileErrors, RealFailuresCarryTheirTexts) {
@@ -24,14 +24,22 @@ TEST(TextFileErrors, RealFailuresCarryTheirTexts) {
     const std::string folder = dir.root().string();
 
     EXPECT_EQ(failureOf([&] { TextReader r(missing); }), "File not found");
-    EXPECT_EQ(failureOf([&] { TextWriter w(missing, TextWriter::Mode::Append); w.close(); }), "");
+    EXPECT_EQ(failureOf([&] {
+                  TextWriter w(missing, TextWriter::Mode::Append);
+                  w.close();
+              }),
+              "");
     // A missing folder makes the path invalid.
     EXPECT_EQ(failureOf([&] { TextWriter w(dir.path("nofolder/f"), TextWriter::Mode::Replace); }), "Invalid filename");
     EXPECT_EQ(failureOf([&] { TextReader r(dir.path("nofolder/f")); }), "Invalid filename");
     EXPECT_EQ(failureOf([&] { TextReader r(dir.path("plain/below")); }), "Invalid filename");
     EXPECT_EQ(failureOf([&] { TextWriter w(folder, TextWriter::Mode::Replace); }), "File access denied");
     // A folder opens for reading on Linux; reading it is what fails.
-    EXPECT_EQ(failureOf([&] { TextReader r(folder); r.readLine(); }), "File access denied");
+    EXPECT_EQ(failureOf([&] {
+                  TextReader r(folder);
+                  r.readLine();
+              }),
+              "File access denied");
     EXPECT_EQ(failureOf([&] {
                   TextWriter w("/dev/full", TextWriter::Mode::Replace);
                   w.writeLine("x");
@@ -60,8 +68,7 @@ TEST(TextFileErrors, RunningOutOfDescriptorsIsTooManyOpenFiles) {
     const std::string got = testsupport::inChild([&] {
         const rlimit low{8, 8};
         if (::setrlimit(RLIMIT_NOFILE, &low) < 0) return std::string("setrlimit failed");
-        while (::dup(0) >= 0) {
-        }
+        while (::dup(0) >= 0) {}
         TextReader r(dir.path("f"));
         return std::string("opened");
     });
@@ -70,7 +77,8 @@ TEST(TextFileErrors, RunningOutOfDescriptorsIsTooManyOpenFiles) {
 
 TEST(TextReader, LinesEndAtCrCrLfOrLfAndByte26EndsTheFile) {
     ScratchDir dir;
-    writeBytes(dir.path("f"), std::string("cr\rcrlf\r\nlf\n\nlast\x1a" "after\r\n"));
+    writeBytes(dir.path("f"), std::string("cr\rcrlf\r\nlf\n\nlast\x1a"
+                                          "after\r\n"));
     TextReader r(dir.path("f"));
     for (const char* line : {"cr", "crlf", "lf", "", "last"}) {
         EXPECT_FALSE(r.atEnd());
@@ -96,14 +104,16 @@ TEST(TextReader, NumberLines) {
     ScratchDir dir;
     const std::string real65 = "1" + std::string(64, '0');  // only 64 characters are taken
     const std::string int33 = std::string(32, '0') + "7";
-    writeBytes(dir.path("f"), " \t 75 kW\r\n"          // blanks before, text after
-                              "\r\n"                   // empty line
-                              "  \t \r\n"              // blank line
-                              + real65 + "\r\n"        //
-                              + int33 + "\r\n"         //
-                              "$1F rest\n"             //
-                              "\r\n"                   // empty index line
-                              "12,5\r\n");
+    writeBytes(dir.path("f"),
+               " \t 75 kW\r\n"        // blanks before, text after
+               "\r\n"                 // empty line
+               "  \t \r\n"            // blank line
+                   + real65 + "\r\n"  //
+                   + int33 +
+                   "\r\n"        //
+                   "$1F rest\n"  //
+                   "\r\n"        // empty index line
+                   "12,5\r\n");
     TextReader r(dir.path("f"));
     EXPECT_EQ(r.readRealLine(), 75.0);
     EXPECT_EQ(r.readRealLine(), std::nullopt);

@@ -1,9 +1,9 @@
 // The working of a calculation: it agrees with the result it explains, and every claim it
 // makes holds against the cable data.
 
+#include "core/working/working.h"
 #include "core/calculate.h"
 #include "core/engine/cabletable.h"
-#include "core/working/working.h"
 #include "support/workedexample.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +49,12 @@ const WorkingCase Cases[] = {
     {"DC Cu: a drop exactly at the limit meets it", 2, 0, 0, "1", "1", "1", "1", "100", "100", "4.24",
      Reconciliation::DropSameRunsLarger, 1, 1},
     // 280 kW at 400 V DC is 700 A: two runs of 1x120mm2 for the current, one run of 1x300mm2 for 11 V.
-    {"DC Cu: the current governs and its drop exceeds the limit", 2, 0, 0, "280", "1", "1", "1", "100", "400",
-     "2.75", Reconciliation::CapacityMoreRuns, 2, 1},
+    {"DC Cu: the current governs and its drop exceeds the limit", 2, 0, 0, "280", "1", "1", "1", "100", "400", "2.75",
+     Reconciliation::CapacityMoreRuns, 2, 1},
 };
 
 CableTable tableOf(SupplyCalc calc, bool inAir) {
-    constexpr CableLoader loaders[] = {LoadCuFlat,    LoadAlFlat,   LoadCuTrefoil, LoadAlTrefoil,
+    constexpr CableLoader loaders[] = {LoadCuFlat,   LoadAlFlat,   LoadCuTrefoil, LoadAlTrefoil,
                                        LoadCu35Core, LoadAl35Core, LoadCuFlat,    LoadAlFlat};
     CableTable t;
     loaders[static_cast<int>(calc)](inAir ? 1 : 0, t);
@@ -137,7 +137,8 @@ void expectDropClaimsHold(const Working& w, const CableTable& t) {
 
 // `why` is the case's known verdict, worked out from the cable tables when the case was written.
 void expectReconciliationHolds(const Working& w, const CableTable& t, Reconciliation why) {
-    const bool capacityStands = why == Reconciliation::CapacityMoreRuns || why == Reconciliation::CapacitySameRunsLarger;
+    const bool capacityStands =
+        why == Reconciliation::CapacityMoreRuns || why == Reconciliation::CapacitySameRunsLarger;
     EXPECT_EQ(w.capacityAdopted, capacityStands);
     EXPECT_EQ(w.recommendedSize, capacityStands ? w.capacitySize : w.dropSize);
     EXPECT_EQ(w.recommendedRuns, capacityStands ? w.capacityRuns : w.dropRuns);
@@ -232,8 +233,9 @@ TEST(Working, NotesSayWhatNeverChangesAResult) {
           "recommendation is its choice, 2 runs of 1x120mm2, which carries the current but drops more than permitted. "
           "2 runs of 1x150mm2 would meet both the current and the drop, at 10.29 V (2.5725 %).",
           "Under DC the power factor was taken as 1: only the resistance enters the drop."}},
-        {"DC Al in air", {"Under DC the power factor was taken as 1 (the P.F. field held 0.5): only the resistance "
-                          "enters the drop."}},
+        {"DC Al in air",
+         {"Under DC the power factor was taken as 1 (the P.F. field held 0.5): only the resistance "
+          "enters the drop."}},
         {"equal to the current", {"Under DC the power factor was taken as 1: only the resistance enters the drop."}},
         {"3.5-core Cu in air",
          {"The derating TF x GF = 0.8 raised the current from I = 509.441651949463 A to Id = 636.802064936829 A; "

@@ -3,8 +3,8 @@
 
 #include "guitest.h"
 
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleview.h"
@@ -29,21 +29,19 @@ namespace {
 // What a user operates, as opposed to static texts and plain containers.
 bool isControl(QAccessible::Role role) {
     switch (role) {
-    case QAccessible::PushButton:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::EditableText:
-    case QAccessible::SpinBox:
-    case QAccessible::List:
-    case QAccessible::Table:
-    case QAccessible::Tree:
-    case QAccessible::MenuItem:
-    case QAccessible::PageTab:
-    case QAccessible::Grouping:
-        return true;
-    default:
-        return false;
+        case QAccessible::PushButton:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::List:
+        case QAccessible::Table:
+        case QAccessible::Tree:
+        case QAccessible::MenuItem:
+        case QAccessible::PageTab:
+        case QAccessible::Grouping: return true;
+        default: return false;
     }
 }
 
@@ -66,8 +64,8 @@ void collectControls(QAccessibleInterface* iface, QList<NamedControl>& out, bool
     if (isControl(role)) {
         const QObject* object = iface->object();
         const QString where = object && !object->objectName().isEmpty() ? object->objectName()
-                              : object                                   ? object->metaObject()->className()
-                                                                         : QString("role %1").arg(role);
+                              : object                                  ? object->metaObject()->className()
+                                                                        : QString("role %1").arg(role);
         QString name = iface->text(QAccessible::Name);
         // A combo box without a name of its own is named by the entry it shows.
         if (role == QAccessible::ComboBox && name == iface->text(QAccessible::Value)) name.clear();
@@ -92,8 +90,10 @@ QStringList faultsOf(const QList<NamedControl>& controls) {
     QHash<QString, QStringList> byName;
     QStringList faults;
     for (const NamedControl& c : controls) {
-        if (c.name.trimmed().isEmpty()) faults << "no name: " + c.where;
-        else if (c.name.contains('&')) faults << "\"&\" in the name of " + c.where + ": " + c.name;
+        if (c.name.trimmed().isEmpty())
+            faults << "no name: " + c.where;
+        else if (c.name.contains('&'))
+            faults << "\"&\" in the name of " + c.where + ": " + c.name;
         byName[c.name].append(c.where);
     }
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
@@ -113,8 +113,8 @@ class AccessibilityTest : public QObject {
 private slots:
     void initTestCase() {
         guitest::startProgram();
-        Cable->workingWindow();  // built when first asked for; checked with the others
-        Cable->checksDialog();   // so is the dialog of the checks' inputs
+        Cable->workingWindow();                              // built when first asked for; checked with the others
+        Cable->checksDialog();                               // so is the dialog of the checks' inputs
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());  // recent schedules kept apart
         schedule = newScheduleWindow();
         guitest::typeWorkedExample();
@@ -173,7 +173,9 @@ private slots:
 
     // The names a screen reader speaks where the label alone would not do.
     void namesOfControlsWithoutAnOwnLabel() {
-        const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        const auto nameOf = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
         QCOMPARE(nameOf(Cable->ListBox1), QString("Cable:"));
         QCOMPARE(nameOf(Cable->DU1), QString("Vol. Drop %:"));
         QVERIFY(nameOf(Cable->DU2) != nameOf(Cable->DU1));
@@ -184,7 +186,8 @@ private slots:
                                     nameOf(dialog->control(FileDialogForm::Control::Filter))};
             QCOMPARE(names, QStringList({"File Name:", "Files", "Folders", "Drive", "File type"}));
             // The combo boxes still tell the entry they show, as their value
-            QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(dialog->control(FileDialogForm::Control::Filter));
+            QAccessibleInterface* filter =
+                QAccessible::queryAccessibleInterface(dialog->control(FileDialogForm::Control::Filter));
             QCOMPARE(filter->text(QAccessible::Value), dialog->FileListBox1->mask());
             // and, as other toolkits do, as the selected entry of their list.
             QAccessibleInterface* list = filter->child(0);
@@ -207,7 +210,8 @@ private slots:
         const int message = schedule->model()->resultColumn(ScheduleModel::Result::Message);
         QCOMPARE(cells->cellAt(0, message)->text(QAccessible::Name), QString("Message: Choose a Cable from list"));
         QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Description), QString("rejected"));
-        auto* cell = static_cast<QAccessibleTableCellInterface*>(cells->cellAt(0, 1)->interface_cast(QAccessible::TableCellInterface));
+        auto* cell = static_cast<QAccessibleTableCellInterface*>(
+            cells->cellAt(0, 1)->interface_cast(QAccessible::TableCellInterface));
         QVERIFY(cell);
         QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QString("Power (kW)"));
     }

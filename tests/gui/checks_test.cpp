@@ -59,7 +59,9 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool marked(QLineEdit* edit) { return !edit->toolTip().isEmpty() && edit->palette().color(QPalette::Base) == QColor(0xb0, 0x1c, 0x1c); }
+bool marked(QLineEdit* edit) {
+    return !edit->toolTip().isEmpty() && edit->palette().color(QPalette::Base) == QColor(0xb0, 0x1c, 0x1c);
+}
 
 }  // namespace
 
@@ -166,8 +168,8 @@ private slots:
         QVERIFY(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0);
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
         for (const char* shown : {"Checks", "Advisory: they never change the sizing.", "k = 115 (copper, PVC, 185 mm2)",
-                                  "Verdict: fails, 4096000000 A2s > 4073630625 A2s",
-                                  "In <= Iz 1411 A > 1410 A fails", "3 runs of 1x240mm2 would be protected.",
+                                  "Verdict: fails, 4096000000 A2s > 4073630625 A2s", "In <= Iz 1411 A > 1410 A fails",
+                                  "3 runs of 1x240mm2 would be protected.",
                                   "Voltage drop: the recommendation's drop against the permitted one."})
             QVERIFY2(text.contains(shown), shown);
     }
@@ -179,9 +181,9 @@ private slots:
         auto* guide = Cable->findChild<QTextBrowser*>("guideText");
         QVERIFY(guide && guide->window()->isVisible());
         const QString text = guide->toPlainText();
-        for (const char* part : {"The grouping factor G.F.", "What the built-in ratings assume", "Reconciliation",
-                                 "Short-circuit withstand", "What the checks do not cover", "Schedules",
-                                 "The command line"})
+        for (const char* part :
+             {"The grouping factor G.F.", "What the built-in ratings assume", "Reconciliation",
+              "Short-circuit withstand", "What the checks do not cover", "Schedules", "The command line"})
             QVERIFY2(text.contains(part), part);
         guide->window()->close();
     }
@@ -200,7 +202,8 @@ private slots:
         QCOMPARE(Cable->DU2->text(), QString("4.32720314057039"));
         QVERIFY(marked(Cable->DU2));
         QVERIFY(!marked(Cable->vcross1));
-        QVERIFY2(Cable->DU2->toolTip().contains("2 runs of 3x120/70mm2 would meet both"), qPrintable(Cable->DU2->toolTip()));
+        QVERIFY2(Cable->DU2->toolTip().contains("2 runs of 3x120/70mm2 would meet both"),
+                 qPrintable(Cable->DU2->toolTip()));
 
         // Within the permitted drop again: no mark.
         typeInto(Cable->DU1, "5");

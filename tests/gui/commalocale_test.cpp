@@ -4,8 +4,8 @@
 
 #include "guitest.h"
 
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 
 #include <QDir>

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <sys/stat.h>
+#include <memory>
 
 using namespace cablecalc;
 using guitest::clickRow;

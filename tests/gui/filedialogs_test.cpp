@@ -3,8 +3,8 @@
 
 #include "guitest.h"
 
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 #include "gui/toolkit/limitededit.h"
 
@@ -18,10 +18,10 @@
 
 using namespace cablecalc;
 using guitest::boxTexts;
-using guitest::crlf;
-using guitest::inputTexts;
 using guitest::clickRow;
+using guitest::crlf;
 using guitest::doubleClickRow;
+using guitest::inputTexts;
 using guitest::rowOfText;
 using guitest::typeInto;
 
@@ -42,7 +42,6 @@ void showDialog(FileDialogForm* dialog) {
     dialog->showForm();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
 }
-
 
 const QByteArray PumpFile = crlf({"Pump house", "75", "120", "400", "3", "0.85", "0.8", "1", "1", "0", "1"});
 
@@ -80,15 +79,16 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QComboBox*>("filter");
         QTest::addColumn<QList<QWidget*>>("tabs");
-        QTest::newRow("save") << static_cast<FileDialogForm*>(save) << "Save Data As:" << "OK"
-                              << static_cast<QComboBox*>(save->FilterComboBox2)
-                              << QList<QWidget*>{save->FileListBox1, save->DirectoryListBox1, save->filename,
-                                                 save->FilterComboBox2, save->DriveComboBox1, save->Button1,
+        QTest::newRow("save") << static_cast<FileDialogForm*>(save) << "Save Data As:"
+                              << "OK" << static_cast<QComboBox*>(save->FilterComboBox2)
+                              << QList<QWidget*>{save->FileListBox1,    save->DirectoryListBox1, save->filename,
+                                                 save->FilterComboBox2, save->DriveComboBox1,    save->Button1,
                                                  save->Button2};
-        QTest::newRow("open") << static_cast<FileDialogForm*>(Open) << "Open Data:" << "Open"
-                              << static_cast<QComboBox*>(Open->FilterComboBox1)
-                              << QList<QWidget*>{Open->DirectoryListBox1, Open->FileListBox1, Open->FilterComboBox1,
-                                                 Open->filename, Open->DriveComboBox1, Open->Button1, Open->Button2};
+        QTest::newRow("open") << static_cast<FileDialogForm*>(Open) << "Open Data:"
+                              << "Open" << static_cast<QComboBox*>(Open->FilterComboBox1)
+                              << QList<QWidget*>{
+                                     Open->DirectoryListBox1, Open->FileListBox1, Open->FilterComboBox1, Open->filename,
+                                     Open->DriveComboBox1,    Open->Button1,      Open->Button2};
     }
     void dialogsHaveTheirControlsTextsAndTabOrder() {
         QFETCH(FileDialogForm*, dialog);
@@ -192,8 +192,7 @@ private slots:
         QTest::mouseClick(save->Button1, Qt::LeftButton);
         setRecordedAnswer(false);
         QCOMPARE(boxTexts(), QStringList{"question: " + typed + " already exists. Replace it?"});
-        QCOMPARE(readFile(path("kept.CBL")),
-                 yes ? crlf({"", "30", "", "", "", "", "", "", "0", "1", "-1"}) : PumpFile);
+        QCOMPARE(readFile(path("kept.CBL")), yes ? crlf({"", "30", "", "", "", "", "", "", "0", "1", "-1"}) : PumpFile);
         QCOMPARE(save->isVisible(), !yes);
         QCOMPARE(save->filename->text(), typed);
     }

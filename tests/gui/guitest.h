@@ -12,8 +12,8 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStringList>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTest>
 
 #include <initializer_list>

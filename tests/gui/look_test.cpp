@@ -5,8 +5,8 @@
 
 #include "gui/about/about.h"
 #include "gui/howitworks/howitworks.h"
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 
 #include <QAbstractItemView>
@@ -36,9 +36,9 @@ std::pair<int, int> textFit(const QWidget* w) {
         QStyleOptionButton opt;
         opt.initFrom(button);
         opt.text = button->text();
-        const auto element = qobject_cast<const QPushButton*>(w) ? QStyle::SE_PushButtonContents
+        const auto element = qobject_cast<const QPushButton*>(w)    ? QStyle::SE_PushButtonContents
                              : qobject_cast<const QRadioButton*>(w) ? QStyle::SE_RadioButtonContents
-                                                                     : QStyle::SE_CheckBoxContents;
+                                                                    : QStyle::SE_CheckBoxContents;
         const QRect contents = button->style()->subElementRect(element, &opt, button);
         return {contents.width(), button->text().isEmpty() ? -1 : fm.horizontalAdvance(button->text())};
     }
@@ -82,7 +82,8 @@ private slots:
                 if (!w->isVisibleTo(form)) continue;
                 const auto [room, text] = textFit(w);
                 if (text < 0) continue;
-                QVERIFY2(room >= text, qPrintable(QString("%1: room %2 for text %3").arg(describe(w)).arg(room).arg(text)));
+                QVERIFY2(room >= text,
+                         qPrintable(QString("%1: room %2 for text %3").arg(describe(w)).arg(room).arg(text)));
                 QVERIFY2(w->height() >= w->fontMetrics().height(), qPrintable(describe(w)));
             }
     }

@@ -23,7 +23,7 @@ using guitest::typeWorkedExample;
 namespace {
 
 QStringList resultTexts() {
-    return {Cable->current->text(), Cable->DU2->text(), Cable->tnum1->text(),
+    return {Cable->current->text(), Cable->DU2->text(),   Cable->tnum1->text(),
             Cable->tcross1->text(), Cable->vnum1->text(), Cable->vcross1->text()};
 }
 
@@ -64,8 +64,7 @@ private slots:
         guitest::clickCable(Cable->ListBox1, 0);
         QTest::mouseClick(Cable->go, Qt::LeftButton);
         QCOMPARE(takeRecordedBoxes().size(), 0);
-        QCOMPARE(resultTexts(),
-                 QStringList({"180.427251732102", "2.65625", "4", "1x35mm2", "11", "1x185mm2"}));
+        QCOMPARE(resultTexts(), QStringList({"180.427251732102", "2.65625", "4", "1x35mm2", "11", "1x185mm2"}));
         QCOMPARE(Cable->projectname->text(), QString("Pump house"));  // inputs untouched
         QCOMPARE(Cable->pf1->text(), QString("0.8"));
     }
@@ -74,9 +73,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cos phi 2") << "pf1" << "2" << "Invalid Cos(PHI)";
-        QTest::newRow("letters in T.F.") << "tf1" << "x" << "Invalid Floating Point in T.F. field";
-        QTest::newRow("voltage 601") << "voltage1" << "601" << "Invalid Voltage";
+        QTest::newRow("cos phi 2") << "pf1"
+                                   << "2"
+                                   << "Invalid Cos(PHI)";
+        QTest::newRow("letters in T.F.") << "tf1"
+                                         << "x"
+                                         << "Invalid Floating Point in T.F. field";
+        QTest::newRow("voltage 601") << "voltage1"
+                                     << "601"
+                                     << "Invalid Voltage";
     }
     void rejectedInputKeepsResultsAndShowsOneMessage() {
         QFETCH(QString, field);
@@ -149,7 +154,8 @@ private slots:
         QVERIFY(!Cable->vcross1->text().isEmpty());
 
         Cable->New1->trigger();
-        for (QLineEdit* edit : Cable->findChildren<QLineEdit*>()) QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        for (QLineEdit* edit : Cable->findChildren<QLineEdit*>())
+            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QCOMPARE(Cable->Supply->itemIndex(), 1);
         QCOMPARE(Cable->location->itemIndex(), 0);
         QCOMPARE(Cable->ListBox1->count(), 2);
@@ -246,8 +252,9 @@ private slots:
         QCOMPARE(Cable->resaults->title(), QString("Resaults:"));
         QCOMPARE(Cable->go->text(), QString("Go!"));
         // Bold: labels, radio groups, the group box with its contents, Go!; regular: the rest.
-        const QList<QWidget*> bold{Cable->Label13, Cable->label5,  Cable->Label12, Cable->location, Cable->Supply,
-                                   Cable->Supply->item(2), Cable->resaults, Cable->Label7, Cable->tcross1, Cable->go};
+        const QList<QWidget*> bold{
+            Cable->Label13,         Cable->label5,   Cable->Label12, Cable->location, Cable->Supply,
+            Cable->Supply->item(2), Cable->resaults, Cable->Label7,  Cable->tcross1,  Cable->go};
         const QList<QWidget*> regular{Cable->projectname, Cable->pf1, Cable->ListBox1, Cable->tnum1, Cable->vnum1};
         for (QWidget* w : bold) QVERIFY2(w->font().bold(), qPrintable(w->objectName()));
         for (QWidget* w : regular) QVERIFY2(!w->font().bold(), qPrintable(w->objectName()));
@@ -265,11 +272,11 @@ private slots:
     }
 
     void tabOrder() {
-        const QList<QWidget*> expected{Cable->projectname, Cable->power,    Cable->dist1,   Cable->voltage1,
-                                       Cable->DU1,         Cable->pf1,      Cable->gf1,     Cable->tf1,
-                                       Cable->location->item(1), Cable->Supply->item(0), Cable->ListBox1,
-                                       Cable->go,          Cable->tcross1,  Cable->vcross1, Cable->current,
-                                       Cable->DU2,         Cable->vnum1,    Cable->tnum1};
+        const QList<QWidget*> expected{
+            Cable->projectname, Cable->power, Cable->dist1,   Cable->voltage1,          Cable->DU1,
+            Cable->pf1,         Cable->gf1,   Cable->tf1,     Cable->location->item(1), Cable->Supply->item(0),
+            Cable->ListBox1,    Cable->go,    Cable->tcross1, Cable->vcross1,           Cable->current,
+            Cable->DU2,         Cable->vnum1, Cable->tnum1};
         Cable->projectname->setFocus();
         QCOMPARE(QApplication::focusWidget(), expected.first());
         for (qsizetype i = 1; i < expected.size(); ++i) {

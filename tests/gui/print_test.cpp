@@ -73,11 +73,11 @@ private slots:
         QTest::addColumn<bool>("emptyPower");
         QTest::addColumn<bool>("pickCable");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("empty power field") << true << true
-                                           << QStringList{"error: '' is not a valid floating point value."};
-        QTest::newRow("no cable chosen")
-            << false << false
-            << QStringList{"message: Choose a Cable from list", "error: List index out of bounds (-1)."};
+        QTest::newRow("empty power field")
+            << true << true << QStringList{"error: '' is not a valid floating point value."};
+        QTest::newRow("no cable chosen") << false << false
+                                         << QStringList{"message: Choose a Cable from list",
+                                                        "error: List index out of bounds (-1)."};
     }
     void failuresPrintNothing() {
         QFETCH(bool, emptyPower);

@@ -17,10 +17,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cmath>
 
@@ -136,18 +136,22 @@ private slots:
             QWidget* control;
             QRect designed;
         } places[] = {
-            {prntff->Label1, {8, 8, 61, 13}},          {prntff->filename, {8, 24, 233, 21}},
-            {prntff->FilterComboBox1, {8, 152, 105, 21}}, {prntff->DirectoryListBox1, {120, 48, 121, 97}},
-            {prntff->DriveComboBox1, {120, 152, 121, 19}}, {prntff->Button1, {24, 184, 75, 25}},
-            {prntff->Button2, {136, 184, 75, 25}},      {prntff->FileListBox1, {8, 48, 105, 97}},
+            {prntff->Label1, {8, 8, 61, 13}},
+            {prntff->filename, {8, 24, 233, 21}},
+            {prntff->FilterComboBox1, {8, 152, 105, 21}},
+            {prntff->DirectoryListBox1, {120, 48, 121, 97}},
+            {prntff->DriveComboBox1, {120, 152, 121, 19}},
+            {prntff->Button1, {24, 184, 75, 25}},
+            {prntff->Button2, {136, 184, 75, 25}},
+            {prntff->FileListBox1, {8, 48, 105, 97}},
         };
         const auto scaled = [](int v, double f) { return static_cast<int>(std::lround(v * f)); };
         const double sx = prntff->scaleX(), sy = prntff->scaleY();
         for (const auto& p : places) {
             const QRect d = p.designed;
             const int left = scaled(d.left(), sx), top = scaled(d.top(), sy);
-            QCOMPARE(p.control->geometry(), QRect(left, top, scaled(d.left() + d.width(), sx) - left,
-                                                  scaled(d.top() + d.height(), sy) - top));
+            QCOMPARE(p.control->geometry(),
+                     QRect(left, top, scaled(d.left() + d.width(), sx) - left, scaled(d.top() + d.height(), sy) - top));
         }
 
         // Tab walks the controls in order and comes round again.
@@ -226,12 +230,18 @@ private slots:
         QTest::addColumn<QString>("pf1");
         QTest::addColumn<QString>("power");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("empty name: silent after the calculation")
-            << "" << "2" << "100" << QStringList{"message: Invalid Cos(PHI)"};
-        QTest::newRow("the initial mask") << "*.prn" << "0.8" << "100" << QStringList{"error: Invalid filename."};
-        QTest::newRow("a folder") << "reports" << "0.8" << "100" << QStringList{"error: File access denied."};
-        QTest::newRow("empty power field")
-            << "new.prn" << "0.8" << "" << QStringList{"error: '' is not a valid floating point value."};
+        QTest::newRow("empty name: silent after the calculation") << ""
+                                                                  << "2"
+                                                                  << "100" << QStringList{"message: Invalid Cos(PHI)"};
+        QTest::newRow("the initial mask") << "*.prn"
+                                          << "0.8"
+                                          << "100" << QStringList{"error: Invalid filename."};
+        QTest::newRow("a folder") << "reports"
+                                  << "0.8"
+                                  << "100" << QStringList{"error: File access denied."};
+        QTest::newRow("empty power field") << "new.prn"
+                                           << "0.8"
+                                           << "" << QStringList{"error: '' is not a valid floating point value."};
     }
     void failuresLeaveTheDialogOpen() {
         QFETCH(QString, name);

@@ -15,19 +15,19 @@
 
 #include <QApplication>
 #include <QBrush>
-#include <QIcon>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -76,16 +76,18 @@ QList<QStringList> csvRows(const QByteArray& bytes) {
     CsvRecord record;
     while (reader.next(record)) {
         QStringList cells;
-        for (const auto cell : record.cells) cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+        for (const auto cell : record.cells)
+            cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
         rows << cells;
     }
     return rows;
 }
 
-const QByteArray Small = "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,tag\n"
-                         "Pump house,100,500,400,3,0.8,1,1,0,0,0,P-1\n"
-                         "Boiler,12,40,230,3,0.9,1,1,ac1,air,1,B-2\n"
-                         "Bad factor,10,40,400,3,1.2,1,1,0,1,0,X-3\n";
+const QByteArray Small =
+    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,tag\n"
+    "Pump house,100,500,400,3,0.8,1,1,0,0,0,P-1\n"
+    "Boiler,12,40,230,3,0.9,1,1,ac1,air,1,B-2\n"
+    "Bad factor,10,40,400,3,1.2,1,1,0,1,0,X-3\n";
 
 // The checks' inputs in a schedule: nothing asked; withstand and overload both failing; the
 // current governing above the permitted drop; a fault time out of range; a rejected row.
@@ -236,9 +238,10 @@ private slots:
     // An edit is written in the file's own way (separator, quoting, line end); undoing every
     // change gives back the file as read, needless quotes included.
     void editsKeepTheFilesWayAndUndoGivesItBack() {
-        const QByteArray bytes = "\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\n"
-                                 "\"Pump\";\"100\";500;400;3;0,8;1;1;0;\"x\"\r\n"
-                                 "Fan;2,5;40;230;3;1;1;1;0;\"a;b\"\r\n";
+        const QByteArray bytes =
+            "\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\n"
+            "\"Pump\";\"100\";500;400;3;0,8;1;1;0;\"x\"\r\n"
+            "Fan;2,5;40;230;3;1;1;1;0;\"a;b\"\r\n";
         Fixture f(bytes);
         QVERIFY(f.window);
         const int note = f.model()->columnCount() - ScheduleModel::ResultCount - 1;
@@ -250,7 +253,8 @@ private slots:
         QCOMPARE(f.model()->status(1), RowStatus::VoltageDrop);
         f.model()->removeRowsAt({0, 1}, "Delete Rows");
         f.model()->addRows(0, {{"New", "1,5"}}, "Add");
-        QCOMPARE(text(f.window), QByteArray("\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\nNew;1,5;;;;;;;;\r\n"));
+        QCOMPARE(text(f.window),
+                 QByteArray("\"project\";power;distance;voltage;drop;pf;gf;tf;cable;note\r\nNew;1,5;;;;;;;;\r\n"));
         while (f.window->undoStack()->canUndo()) f.window->undoAction->trigger();
         QCOMPARE(text(f.window), bytes);
         QVERIFY(f.window->saveTo(f.path));
@@ -283,7 +287,8 @@ private slots:
         QVERIFY(f.window);
         QCOMPARE(boxTexts(), QStringList{"message: column 'Power' is not read as 'power' (carried through as it is)\n"
                                          "column 'distanse' is not read as 'distance' (carried through as it is)"});
-        QCOMPARE(f.model()->displayText(0, f.model()->resultColumn(ScheduleModel::Result::Status)), QString("rejected"));
+        QCOMPARE(f.model()->displayText(0, f.model()->resultColumn(ScheduleModel::Result::Status)),
+                 QString("rejected"));
     }
 
     // Choices show the main window's item texts, the cable list following the row's supply;
@@ -360,7 +365,9 @@ private slots:
         // Its colour and icon are its own, apart from the rejected row's and the drop's.
         const auto brush = [&](int r) { return m->data(m->index(r, 0), Qt::BackgroundRole).value<QBrush>().color(); };
         QVERIFY(brush(1).isValid() && brush(1) != brush(2) && brush(1) != brush(4));
-        const auto icon = [&](int r) { return m->data(m->index(r, status), Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(); };
+        const auto icon = [&](int r) {
+            return m->data(m->index(r, status), Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+        };
         QVERIFY(!icon(1).isNull() && icon(1) != icon(2) && icon(1) != icon(4) && icon(1) != icon(0));
 
         QCOMPARE(f.window->summaryLabel()->text(),
@@ -370,7 +377,8 @@ private slots:
         QCOMPARE(f.window->proxy()->rowCount(), 1);
         QCOMPARE(f.window->proxy()->index(0, 0).data().toString(), QString("Unprotected"));
         // An edit that makes the device fit the cable takes the row out of the count.
-        m->changeCells({{1, f.column(ScheduleColumn::FaultKa), ""}, {1, f.column(ScheduleColumn::DeviceA), "200"}}, "fix");
+        m->changeCells({{1, f.column(ScheduleColumn::FaultKa), ""}, {1, f.column(ScheduleColumn::DeviceA), "200"}},
+                       "fix");
         QCOMPARE(m->status(1), RowStatus::VoltageDrop);
         QCOMPARE(f.window->proxy()->rowCount(), 0);
         QCOMPARE(f.window->summaryLabel()->text(),
@@ -397,7 +405,8 @@ private slots:
         ScheduleModel* m = f.model();
         const int insulation = f.column(ScheduleColumn::Insulation), kind = f.column(ScheduleColumn::DeviceKind);
         QStringList titles;
-        for (int c = 11; c < m->inputColumnCount(); ++c) titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        for (int c = 11; c < m->inputColumnCount(); ++c)
+            titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         QCOMPARE(titles, QStringList({"Insulation", "Fault current Ik (kA)", "Fault clearing time t (s)",
                                       "Let-through energy I²t (A²s)", "Device rating In (A)", "Device kind"}));
         QCOMPARE(m->displayText(1, insulation), QString("PVC (70 °C)"));
@@ -451,15 +460,17 @@ private slots:
         QVERIFY(!f.window->addCheckColumnsAction->isEnabled());  // nothing left to add
 
         // A check asked in a new column sizes the row at once.
-        m->changeCells({{0, f.column(ScheduleColumn::DeviceA), "10"}, {0, f.column(ScheduleColumn::DeviceKind), "fuse"}},
-                       "device");
+        m->changeCells(
+            {{0, f.column(ScheduleColumn::DeviceA), "10"}, {0, f.column(ScheduleColumn::DeviceKind), "fuse"}},
+            "device");
         QCOMPARE(m->status(0), RowStatus::CheckFailed);
         QVERIFY(f.window->saveTo(f.path));
         QByteArray expected;
         for (const QByteArray& line : Small.split('\n'))
             if (!line.isEmpty())
-                expected += line + (expected.isEmpty() ? ",insulation,fault_ka,fault_s,let_through,device_a,device_kind\n"
-                                                       : ",,,,,,\n");
+                expected +=
+                    line + (expected.isEmpty() ? ",insulation,fault_ka,fault_s,let_through,device_a,device_kind\n"
+                                               : ",,,,,,\n");
         expected.replace("P-1,,,,,,", "P-1,,,,,10,fuse");
         QCOMPARE(readBytes(f.path), expected);
         compareWithBatch(f);
@@ -481,14 +492,18 @@ private slots:
         QTest::addColumn<QList<QStringList>>("expected");  // project and power, then distance, of each row
 
         QTest::newRow("block at a cell") << 1 << 1 << "7\t70\r\n8\t80\r\n"
-                                         << QList<QStringList>{{"Pump house", "100", "500"}, {"Boiler", "7", "70"},
+                                         << QList<QStringList>{{"Pump house", "100", "500"},
+                                                               {"Boiler", "7", "70"},
                                                                {"Bad factor", "8", "80"}};
-        QTest::newRow("with a header, columns by name") << 0 << 5 << "Distance (m)\tproject\n9\tFirst\n"
-                                                        << QList<QStringList>{{"First", "100", "9"}, {"Boiler", "12", "40"},
-                                                                              {"Bad factor", "10", "40"}};
+        QTest::newRow("with a header, columns by name")
+            << 0 << 5 << "Distance (m)\tproject\n9\tFirst\n"
+            << QList<QStringList>{{"First", "100", "9"}, {"Boiler", "12", "40"}, {"Bad factor", "10", "40"}};
         QTest::newRow("past the last row") << 2 << 0 << "C\t1\nD\t2\n\"E, quoted\"\t3\n"
-                                           << QList<QStringList>{{"Pump house", "100", "500"}, {"Boiler", "12", "40"},
-                                                                 {"C", "1", "40"}, {"D", "2", ""}, {"E, quoted", "3", ""}};
+                                           << QList<QStringList>{{"Pump house", "100", "500"},
+                                                                 {"Boiler", "12", "40"},
+                                                                 {"C", "1", "40"},
+                                                                 {"D", "2", ""},
+                                                                 {"E, quoted", "3", ""}};
     }
     void pasteBlock() {
         QFETCH(int, row);
@@ -509,7 +524,8 @@ private slots:
     void copyGivesATabSeparatedBlock() {
         Fixture f;
         f.view()->selectionModel()->select(
-            QItemSelection(f.view()->model()->index(0, 0), f.view()->model()->index(1, 1)), QItemSelectionModel::Select);
+            QItemSelection(f.view()->model()->index(0, 0), f.view()->model()->index(1, 1)),
+            QItemSelectionModel::Select);
         QCOMPARE(f.view()->copyText(), QString("Pump house\t100\nBoiler\t12\n"));
     }
 
@@ -524,8 +540,9 @@ private slots:
             f.model()->setData(f.model()->index(0, f.column(ScheduleColumn::Supply)), "DC", Qt::EditRole);
         });
         QTest::newRow("cells cleared") << F([](Fixture& f) {
-            f.view()->selectionModel()->select(QItemSelection(f.view()->model()->index(0, 1), f.view()->model()->index(1, 2)),
-                                               QItemSelectionModel::ClearAndSelect);
+            f.view()->selectionModel()->select(
+                QItemSelection(f.view()->model()->index(0, 1), f.view()->model()->index(1, 2)),
+                QItemSelectionModel::ClearAndSelect);
             QTest::keyClick(f.view(), Qt::Key_Delete);
         });
         QTest::newRow("pasted with new rows") << F([](Fixture& f) {
@@ -533,8 +550,9 @@ private slots:
             f.view()->pasteText("X\t1\nY\t2\n");
         });
         QTest::newRow("filled down") << F([](Fixture& f) {
-            f.view()->selectionModel()->select(QItemSelection(f.view()->model()->index(0, 1), f.view()->model()->index(2, 1)),
-                                               QItemSelectionModel::ClearAndSelect);
+            f.view()->selectionModel()->select(
+                QItemSelection(f.view()->model()->index(0, 1), f.view()->model()->index(2, 1)),
+                QItemSelectionModel::ClearAndSelect);
             f.window->fillDownAction->trigger();
         });
         QTest::newRow("row inserted") << F([](Fixture& f) {
@@ -542,8 +560,9 @@ private slots:
             f.window->insertRowAction->trigger();
         });
         QTest::newRow("rows duplicated") << F([](Fixture& f) {
-            f.view()->selectionModel()->select(QItemSelection(f.view()->model()->index(0, 0), f.view()->model()->index(1, 0)),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            f.view()->selectionModel()->select(
+                QItemSelection(f.view()->model()->index(0, 0), f.view()->model()->index(1, 0)),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             f.window->duplicateRowsAction->trigger();
         });
         QTest::newRow("rows deleted apart") << F([](Fixture& f) {
@@ -614,7 +633,8 @@ private slots:
         Fixture f;
         f.select(0, 0);
         QVERIFY(f.view()->findNext("b-2"));
-        QCOMPARE(f.view()->currentIndex(), f.view()->model()->index(1, f.model()->columnOf(ScheduleColumn::Project) + 11));
+        QCOMPARE(f.view()->currentIndex(),
+                 f.view()->model()->index(1, f.model()->columnOf(ScheduleColumn::Project) + 11));
         QVERIFY(!f.view()->findNext("nowhere"));
     }
 
@@ -704,8 +724,9 @@ private slots:
         QVERIFY(w->close());
         QCOMPARE(boxTexts(), QStringList{"question: Save changes to Untitled?"});
         QCOMPARE(asker.asked, QList<SchedulePath>{SchedulePath::Save});
-        QCOMPARE(readBytes(asker.answer), QByteArray("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n"
-                                                     ",,,,,,,,0,1,\n"));
+        QCOMPARE(readBytes(asker.answer),
+                 QByteArray("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n"
+                            ",,,,,,,,0,1,\n"));
         QCOMPARE(recentSchedules().value(0), asker.answer);
     }
 
@@ -749,7 +770,8 @@ private slots:
 
         setRecordedSaveChoice(SaveChoice::Discard);
         QVERIFY(Cable->close());
-        QCOMPARE(boxTexts(), QStringList({"question: Save changes to plant.csv?", "question: Save changes to plant.csv?"}));
+        QCOMPARE(boxTexts(),
+                 QStringList({"question: Save changes to plant.csv?", "question: Save changes to plant.csv?"}));
         QVERIFY(scheduleWindows().isEmpty());
         QCOMPARE(readBytes(a.path), Small);  // discarded
         a.window = b.window = clean.window = nullptr;
@@ -838,9 +860,10 @@ private slots:
         cablesize.start(CABLESIZE_PATH, {"--batch", f.path, "--format", "xlsx"});
         QVERIFY(cablesize.waitForFinished(60000));
         // Each cell of the first sheet as its type and value, one row a line.
-        const QString dump = "import openpyxl, sys\n"
-                             "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(values_only=True):\n"
-                             "    print([(type(v).__name__, v) for v in row])\n";
+        const QString dump =
+            "import openpyxl, sys\n"
+            "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(values_only=True):\n"
+            "    print([(type(v).__name__, v) for v in row])\n";
         const QByteArray ours = run(DEBIAN_PYTHON3, {"-c", dump, asker.answer});
         QVERIFY2(ours.contains("('float', 100.0)") || ours.contains("('int', 100)"), ours.constData());
         QVERIFY2(ours.contains("('str', 'Invalid Cos(PHI)')"), ours.constData());
@@ -883,7 +906,8 @@ private:
         }
         const QString all = pageTexts.join('\n');
         ScheduleModel* m = f.model();
-        for (int r = 0; r < m->rowCount(); ++r) QVERIFY2(all.contains(m->cellText(r, 0)), qPrintable(m->cellText(r, 0)));
+        for (int r = 0; r < m->rowCount(); ++r)
+            QVERIFY2(all.contains(m->cellText(r, 0)), qPrintable(m->cellText(r, 0)));
         QCOMPARE(all.count("rejected"), m->summary().rejected);
     }
 

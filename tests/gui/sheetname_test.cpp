@@ -28,8 +28,10 @@ private slots:
     void saveWritesTheProposedFile_data() {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("written");
-        QTest::newRow("quoted") << "Pump \"A\"" << "Pump _A_.pdf";
-        QTest::newRow("an inch mark") << "Main 2\" duct" << "Main 2_ duct.pdf";
+        QTest::newRow("quoted") << "Pump \"A\""
+                                << "Pump _A_.pdf";
+        QTest::newRow("an inch mark") << "Main 2\" duct"
+                                      << "Main 2_ duct.pdf";
         QTest::newRow("300 characters") << QString(300, 'P') << QString(251, 'P') + ".pdf";
     }
     void saveWritesTheProposedFile() {

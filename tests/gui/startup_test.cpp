@@ -5,8 +5,8 @@
 
 #include "gui/about/about.h"
 #include "gui/howitworks/howitworks.h"
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 
 Q_DECLARE_METATYPE(std::optional<std::string>)
@@ -202,10 +202,14 @@ private slots:
     void showingAgainOnlyRaises_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("About") << "About1" << "About";
-        QTest::newRow("How it works") << "Howitworks1" << "How it works";
-        QTest::newRow("Open") << "Open1" << "Open Data:";
-        QTest::newRow("Print to File") << "PrinttoFile1" << "Print to File";
+        QTest::newRow("About") << "About1"
+                               << "About";
+        QTest::newRow("How it works") << "Howitworks1"
+                                      << "How it works";
+        QTest::newRow("Open") << "Open1"
+                              << "Open Data:";
+        QTest::newRow("Print to File") << "PrinttoFile1"
+                                       << "Print to File";
     }
     void showingAgainOnlyRaises() {
         QFETCH(QString, item);

@@ -31,12 +31,18 @@ private slots:
     void applicationTitle_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/bin/cablecalc" << "cablecalc";
-        QTest::newRow("cut at the first full stop") << "/opt/x/CABLE.CALC.EXE" << "Cable";
-        QTest::newRow("first letter kept as it is") << "cAbLeCaLc" << "cablecalc";
-        QTest::newRow("upper-case first letter") << "Cablecalc.sh" << "Cablecalc";
-        QTest::newRow("dot in a directory") << "/home/a.b/cablecalc" << "cablecalc";
-        QTest::newRow("name starting with a dot") << "/tmp/.hidden" << "";
+        QTest::newRow("plain") << "/usr/bin/cablecalc"
+                               << "cablecalc";
+        QTest::newRow("cut at the first full stop") << "/opt/x/CABLE.CALC.EXE"
+                                                    << "Cable";
+        QTest::newRow("first letter kept as it is") << "cAbLeCaLc"
+                                                    << "cablecalc";
+        QTest::newRow("upper-case first letter") << "Cablecalc.sh"
+                                                 << "Cablecalc";
+        QTest::newRow("dot in a directory") << "/home/a.b/cablecalc"
+                                            << "cablecalc";
+        QTest::newRow("name starting with a dot") << "/tmp/.hidden"
+                                                  << "";
     }
     void applicationTitle() {
         QFETCH(QString, path);

@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -20,16 +19,17 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <functional>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace cablecalc;
 using guitest::boxTexts;
@@ -149,8 +149,7 @@ private slots:
             QVERIFY2(sheet.contains(shown), shown);
 
         // The chart: the core's drawing of this working, in the words of the sheet.
-        QCOMPARE(window()->chart->svg(),
-                 QByteArray::fromStdString(chartSvg(*Cable->lastCalculation->working())));
+        QCOMPARE(window()->chart->svg(), QByteArray::fromStdString(chartSvg(*Cable->lastCalculation->working())));
         QVERIFY(window()->chart->renderer()->isValid());
         for (const char* shown : {"Recommended: 3 runs of 1x185mm2", "Current-capacity choice: 1 run of 1x35mm2",
                                   ">permitted drop<", ">12 V<", ">1x1.5mm2<", ">1x300mm2<"})
@@ -177,21 +176,21 @@ private slots:
         QTest::addColumn<QSize>("wanted");
         QTest::addColumn<QRect>("opens");
         const QRect wide(0, 0, 1600, 1000);
-        QTest::newRow("right, as wanted") << wide << QRect(200, 120, 460, 320) << QSize(900, 800)
-                                          << QRect(668, 120, 900, 800);
-        QTest::newRow("right, as the room allows") << wide << QRect(200, 120, 460, 320) << QSize(1200, 1200)
-                                                   << QRect(668, 0, 932, 1000);
-        QTest::newRow("left, more room there") << wide << QRect(1000, 100, 460, 320) << QSize(900, 800)
-                                               << QRect(92, 100, 900, 800);
-        QTest::newRow("lowered to stay on the screen") << wide << QRect(200, 700, 460, 320) << QSize(900, 800)
-                                                       << QRect(668, 200, 900, 800);
-        QTest::newRow("a screen offset") << QRect(1600, 0, 1600, 1000) << QRect(1800, 120, 460, 320)
-                                         << QSize(900, 800) << QRect(2268, 120, 900, 800);
+        QTest::newRow("right, as wanted")
+            << wide << QRect(200, 120, 460, 320) << QSize(900, 800) << QRect(668, 120, 900, 800);
+        QTest::newRow("right, as the room allows")
+            << wide << QRect(200, 120, 460, 320) << QSize(1200, 1200) << QRect(668, 0, 932, 1000);
+        QTest::newRow("left, more room there")
+            << wide << QRect(1000, 100, 460, 320) << QSize(900, 800) << QRect(92, 100, 900, 800);
+        QTest::newRow("lowered to stay on the screen")
+            << wide << QRect(200, 700, 460, 320) << QSize(900, 800) << QRect(668, 200, 900, 800);
+        QTest::newRow("a screen offset") << QRect(1600, 0, 1600, 1000) << QRect(1800, 120, 460, 320) << QSize(900, 800)
+                                         << QRect(2268, 120, 900, 800);
         // No room beside it at the least width: partly over it, at the screen's edge.
         QTest::newRow("no room beside") << QRect(0, 0, 800, 500) << QRect(199, 123, 458, 313) << QSize(900, 800)
                                         << QRect(0, 0, 500, 500);
-        QTest::newRow("screen narrower than the least width") << QRect(0, 0, 400, 300) << QRect(0, 0, 300, 200)
-                                                              << QSize(900, 800) << QRect(0, 0, 400, 300);
+        QTest::newRow("screen narrower than the least width")
+            << QRect(0, 0, 400, 300) << QRect(0, 0, 300, 200) << QSize(900, 800) << QRect(0, 0, 400, 300);
     }
     void opensBesideTheMainWindow() {
         QFETCH(QRect, screen);
@@ -327,8 +326,8 @@ private slots:
         QFETCH(bool, lockedFolder);
         QFETCH(QString, shown);
         QTemporaryDir root;
-        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                               QFile::ExeOther);
+        QFile::setPermissions(
+            root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         const QString folder = root.filePath("out");
         QVERIFY(QDir().mkdir(folder));
         const QString target = folder + "/sheet.pdf";

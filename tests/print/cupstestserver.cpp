@@ -2,19 +2,19 @@
 
 #include <cups/cups.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -78,8 +78,7 @@ int run(const std::vector<std::string>& argv, const fs::path& log) {
     const pid_t pid = launch(argv, log, false);
     if (pid < 0) return -1;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -100,8 +99,7 @@ CupsTestServer::~CupsTestServer() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     }
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
@@ -110,8 +108,8 @@ CupsTestServer::~CupsTestServer() {
 std::string CupsTestServer::writeFiles(const std::string& extraConfig) {
     // The scheduler runs its backends as the unprivileged "lp": every folder on their
     // way must be open to it, and the folder jobs land in writable by it.
-    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                      fs::perms::others_read | fs::perms::others_exec;
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec;
     for (const char* sub : {"", "root", "spool", "cache", "state", "log", "bin", "bin/backend", "home"}) {
         fs::create_directories(dir_ / sub);
         fs::permissions(dir_ / sub, open);
@@ -131,13 +129,14 @@ std::string CupsTestServer::writeFiles(const std::string& extraConfig) {
                   "/state/printcap\n",
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     writeFile(dir_ / "root/cupsd.conf",
-              "Listen " + d + "/cups.sock\n"
-                              "Browsing No\n"
-                              "WebInterface No\n"
-                              "LogLevel warn\n"
-                              "DefaultAuthType None\n"
-                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" +
+              "Listen " + d +
+                  "/cups.sock\n"
+                  "Browsing No\n"
+                  "WebInterface No\n"
+                  "LogLevel warn\n"
+                  "DefaultAuthType None\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" +
                   extraConfig,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     return d + "/cups.sock";
@@ -165,8 +164,9 @@ bool CupsTestServer::start(const std::string& extraConfig) {
     ::unsetenv("LPDEST");
     cupsSetServer(socketPath.c_str());
 
-    pid_ = launch({Cupsd, "-f", "-c", (dir_ / "root/cupsd.conf").string(), "-s", (dir_ / "root/cups-files.conf").string()},
-                   dir_ / "log/cupsd.out", true);
+    pid_ =
+        launch({Cupsd, "-f", "-c", (dir_ / "root/cupsd.conf").string(), "-s", (dir_ / "root/cups-files.conf").string()},
+               dir_ / "log/cupsd.out", true);
     if (pid_ < 0) {
         error_ = "fork failed";
         return false;

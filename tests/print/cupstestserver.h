@@ -3,10 +3,10 @@
 // temporary folder, and queues whose backend copies every job's bytes into a folder.
 // While it lives, this process prints to it (CUPS_SERVER points at its socket).
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {

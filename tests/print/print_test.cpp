@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 
 using namespace cablecalc;
 using testsupport::CupsTestServer;
@@ -78,7 +78,8 @@ TEST_F(Printing, NoDefaultPrinterIsAnErrorAndNoJobExists) {
 
 TEST_F(Printing, ARefusedJobIsAnErrorAndNoJobExists) {
     ASSERT_EQ(server.admin("cupsreject", {"capture"}), "");
-    EXPECT_EQ(failureOf(calculated()), "The printer refused the print job: Destination \"capture\" is not accepting jobs.");
+    EXPECT_EQ(failureOf(calculated()),
+              "The printer refused the print job: Destination \"capture\" is not accepting jobs.");
     EXPECT_TRUE(server.jobStates().empty());
     EXPECT_TRUE(server.capturedJobs().empty());
 }

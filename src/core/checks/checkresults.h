@@ -23,11 +23,11 @@ struct WithstandCheck {
     std::optional<double> faultTime;     // t, s (absent: the let-through energy was given)
     double energy = 0;                   // I2t, A2s
     double k = 0;
-    double conductorSize = 0;            // one phase conductor of the recommended size, mm2
+    double conductorSize = 0;  // one phase conductor of the recommended size, mm2
     std::int32_t runs = 0;
-    double crossSection = 0;             // S = conductorSize x runs, mm2
-    double withstandEnergy = 0;          // k2 S2, A2s
-    double minimumCrossSection = 0;      // sqrt(I2t) / k, mm2
+    double crossSection = 0;                 // S = conductorSize x runs, mm2
+    double withstandEnergy = 0;              // k2 S2, A2s
+    double minimumCrossSection = 0;          // sqrt(I2t) / k, mm2
     std::optional<std::string> passingSize;  // the smallest size of the type that passes at the runs
 };
 
@@ -37,27 +37,27 @@ struct OverloadCheck {
     std::string missing;
     bool passed = false;
     DeviceKind kind = DeviceKind::Breaker;
-    double loadCurrent = 0;    // Ib, A
-    double deviceRating = 0;   // In, A
-    double rating = 0;         // the table rating of the recommended size, A
-    double capacity = 0;       // Iz = rating x GF x TF x runs, A
-    double tripFactor = 0;     // 1.45 breaker, 1.6 gG fuse
-    double tripCurrent = 0;    // I2 = tripFactor x In, A
-    double tripLimit = 0;      // 1.45 x Iz, A
-    bool loadWithinDevice = false;      // Ib <= In
-    bool deviceWithinCapacity = false;  // In <= Iz
-    bool tripWithinLimit = false;       // I2 <= 1.45 Iz
-    double largestProtected = 0;        // the largest In this cable protects, A
+    double loadCurrent = 0;                  // Ib, A
+    double deviceRating = 0;                 // In, A
+    double rating = 0;                       // the table rating of the recommended size, A
+    double capacity = 0;                     // Iz = rating x GF x TF x runs, A
+    double tripFactor = 0;                   // 1.45 breaker, 1.6 gG fuse
+    double tripCurrent = 0;                  // I2 = tripFactor x In, A
+    double tripLimit = 0;                    // 1.45 x Iz, A
+    bool loadWithinDevice = false;           // Ib <= In
+    bool deviceWithinCapacity = false;       // In <= Iz
+    bool tripWithinLimit = false;            // I2 <= 1.45 Iz
+    double largestProtected = 0;             // the largest In this cable protects, A
     std::optional<std::string> passingSize;  // the smallest size of the type that protects In at the runs
 };
 
 // The drop of the recommendation against the permitted drop; always asked.
 struct DropCheck {
     bool passed = true;
-    double drop = 0, allowed = 0;               // V
+    double drop = 0, allowed = 0;  // V
     double dropPercent = 0, permittedPercent = 0;
     std::int32_t runs = 0;
-    std::optional<std::string> passingSize;     // failed: the smallest size meeting current and drop at the runs
+    std::optional<std::string> passingSize;  // failed: the smallest size meeting current and drop at the runs
     double passingDrop = 0, passingDropPercent = 0;
 };
 

@@ -82,7 +82,8 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
     c.minimumCrossSection = std::sqrt(c.energy) / c.k;
     c.passed = atMost(c.energy, c.withstandEnergy);
     if (!c.passed)
-        c.passingSize = smallestPassing(w, [&](const ChartRow& row) { return atMost(c.energy, withstandEnergy(w, c, row.size)); });
+        c.passingSize =
+            smallestPassing(w, [&](const ChartRow& row) { return atMost(c.energy, withstandEnergy(w, c, row.size)); });
     return c;
 }
 
@@ -117,8 +118,8 @@ OverloadCheck overload(const Working& w, const CheckInputs& in) {
 }
 
 DropCheck drop(const Working& w) {
-    DropCheck c = dropVerdict(w.recommendedDrop, w.allowedDrop, w.recommendedDropPercent, w.dropPercent,
-                              w.recommendedRuns);
+    DropCheck c =
+        dropVerdict(w.recommendedDrop, w.allowedDrop, w.recommendedDropPercent, w.dropPercent, w.recommendedRuns);
     if (c.passed) return c;
     const double perRun = w.deratedCurrent / static_cast<double>(w.recommendedRuns);
     for (const ChartRow& row : w.chart) {
@@ -151,7 +152,8 @@ double phaseCrossSection(const std::string& sizeName) {
     const std::size_t x = sizeName.find('x');
     if (x == std::string::npos) return 0;
     const std::size_t end = sizeName.find_first_not_of("0123456789.", x + 1);
-    const auto value = parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
+    const auto value =
+        parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
 }
 
@@ -207,11 +209,12 @@ std::vector<std::string> Checks::failureSummary() const {
     std::vector<std::string> lines;
     const std::int32_t runs = drop.runs;
     if (withstand.asked && !withstand.passed)
-        lines.push_back("Short-circuit withstand fails: the fault needs " + formatGeneral(withstand.minimumCrossSection) +
-                        " mm2, the runs have " + formatGeneral(withstand.crossSection) + " mm2; " +
+        lines.push_back("Short-circuit withstand fails: the fault needs " +
+                        formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
+                        formatGeneral(withstand.crossSection) + " mm2; " +
                         (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
-                                               : "no size of this cable type withstands it at " +
-                                                     std::to_string(runs) + (runs == 1 ? " run." : " runs.")));
+                                               : "no size of this cable type withstands it at " + std::to_string(runs) +
+                                                     (runs == 1 ? " run." : " runs.")));
     if (overload.asked && !overload.passed) {
         std::string line = "Overload protection fails: ";
         if (!overload.loadWithinDevice)
@@ -226,9 +229,10 @@ std::vector<std::string> Checks::failureSummary() const {
     if (!drop.passed)
         lines.push_back("Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
                         formatGeneral(drop.permittedPercent) + " %; " +
-                        (drop.passingSize ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
-                                                formatGeneral(drop.passingDropPercent) + " %."
-                                          : "no size of this cable type meets both at these runs."));
+                        (drop.passingSize
+                             ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
+                                   formatGeneral(drop.passingDropPercent) + " %."
+                             : "no size of this cable type meets both at these runs."));
     return lines;
 }
 

@@ -31,8 +31,10 @@ std::string compared(double a, bool met, double b, const char* unit) {
 std::string remedy(const std::optional<std::string>& size, std::int32_t n, const std::string& would,
                    const std::string& none) {
     std::string text(1, ' ');
-    if (size) text.append(runs(n)).append(" of ").append(*size).append(" ").append(would);
-    else text.append("No size of this cable type ").append(none).append(" at ").append(runs(n));
+    if (size)
+        text.append(runs(n)).append(" of ").append(*size).append(" ").append(would);
+    else
+        text.append("No size of this cable type ").append(none).append(" at ").append(runs(n));
     text += '.';
     return text;
 }
@@ -50,8 +52,10 @@ void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
         r.formula("I2t = " + num(c.energy) + " A2s, the protective device's let-through energy");
     r.formula("k = " + num(c.k) + " (" + (c.conductor == Conductor::Copper ? "copper" : "aluminium") + ", " +
               (c.insulation == Insulation::Pvc ? "PVC" : "XLPE/EPR") + ", " + num(c.conductorSize) + " mm2)");
-    r.formula("S = " + num(c.conductorSize) + " mm2 x " + std::to_string(c.runs) + " = " + num(c.crossSection) + " mm2");
-    if (c.runs > 1) r.line("The fault current shares the " + runs(c.runs) + ", so S counts every run's phase conductor.");
+    r.formula("S = " + num(c.conductorSize) + " mm2 x " + std::to_string(c.runs) + " = " + num(c.crossSection) +
+              " mm2");
+    if (c.runs > 1)
+        r.line("The fault current shares the " + runs(c.runs) + ", so S counts every run's phase conductor.");
     r.formula("k^2 x S^2 = " + num(c.k) + "^2 x " + num(c.crossSection) + "^2 = " + num(c.withstandEnergy) + " A2s");
     r.formula("Minimum S = sqrt(I2t) / k = " + num(c.minimumCrossSection) + " mm2");
     std::string line = std::string("Verdict: ") + verdict(c.passed) + ", " +
@@ -73,12 +77,16 @@ void overload(Rows& r, const OverloadCheck& c, const Working& w) {
               std::to_string(w.recommendedRuns) + " = " + amps(c.capacity));
     r.header({"Condition", "Numbers", ""});
     r.row({"Ib <= In", compared(c.loadCurrent, c.loadWithinDevice, c.deviceRating, "A"), verdict(c.loadWithinDevice)});
-    r.row({"In <= Iz", compared(c.deviceRating, c.deviceWithinCapacity, c.capacity, "A"), verdict(c.deviceWithinCapacity)});
-    r.row({"I2 <= 1.45 x Iz", compared(c.tripCurrent, c.tripWithinLimit, c.tripLimit, "A"), verdict(c.tripWithinLimit)});
+    r.row({"In <= Iz", compared(c.deviceRating, c.deviceWithinCapacity, c.capacity, "A"),
+           verdict(c.deviceWithinCapacity)});
+    r.row(
+        {"I2 <= 1.45 x Iz", compared(c.tripCurrent, c.tripWithinLimit, c.tripLimit, "A"), verdict(c.tripWithinLimit)});
     r.line("The largest device rating this cable protects: " + amps(c.largestProtected) + ".");
     std::string line = std::string("Verdict: ") + verdict(c.passed) + ".";
-    if (!c.passed && !c.loadWithinDevice) line += " A device rated at least " + amps(c.loadCurrent) + " is needed.";
-    else if (!c.passed) line += remedy(c.passingSize, w.recommendedRuns, "would be protected", "is protected");
+    if (!c.passed && !c.loadWithinDevice)
+        line += " A device rated at least " + amps(c.loadCurrent) + " is needed.";
+    else if (!c.passed)
+        line += remedy(c.passingSize, w.recommendedRuns, "would be protected", "is protected");
     r.line(line);
 }
 
@@ -87,9 +95,10 @@ void drop(Rows& r, const DropCheck& c) {
     std::string line = std::string("Verdict: ") + verdict(c.passed) + ", " +
                        compared(c.dropPercent, c.passed, c.permittedPercent, "%") + ".";
     if (!c.passed)
-        line += c.passingSize ? remedy(c.passingSize, c.runs,
-                                       "would meet both the current and the drop, at " + num(c.passingDropPercent) + " %", "")
-                              : remedy(c.passingSize, c.runs, "", "meets both the current and the drop");
+        line += c.passingSize
+                    ? remedy(c.passingSize, c.runs,
+                             "would meet both the current and the drop, at " + num(c.passingDropPercent) + " %", "")
+                    : remedy(c.passingSize, c.runs, "", "meets both the current and the drop");
     r.line(line);
 }
 

@@ -11,8 +11,7 @@ namespace {
 constexpr std::int64_t MaxRuns = std::numeric_limits<std::int32_t>::max();
 
 // Drop of position p when each run carries current i, formed in the order written.
-double dropAt(const CableTable& t, int p, double i, double cosPhi, double sinPhi, double dropFactor,
-              double distance) {
+double dropAt(const CableTable& t, int p, double i, double cosPhi, double sinPhi, double dropFactor, double distance) {
     const double z = t.Resistance[p] * cosPhi + t.Reactance[p] * sinPhi;
     return i * dropFactor * distance * 0.001 * z;
 }
@@ -138,9 +137,8 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
 
 }  // namespace
 
-void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating,
-                        double DropFactor, double Distance, double AllowedDrop, Selection& out,
-                        SelectionTrace* trace) {
+void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating, double DropFactor,
+                        double Distance, double AllowedDrop, Selection& out, SelectionTrace* trace) {
     if (trace)
         select<true>(Table, LoadCurrent, CosPhi, Derating, DropFactor, Distance, AllowedDrop, out, trace);
     else

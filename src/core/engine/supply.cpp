@@ -160,9 +160,9 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
     w.chart.clear();
     for (int p = 1; p <= table.Count; ++p) {
         const auto k = static_cast<std::size_t>(p);
-        w.chart.push_back({table.SizeName[p], table.Ampacity[p], trace.capacityPerRun,
-                           trace.dropsAtRecommendedRuns[k], trace.meetsAtRecommendedRuns[k],
-                           trace.carriesPerRun[k], p == c, p == trace.recommendedPosition});
+        w.chart.push_back({table.SizeName[p], table.Ampacity[p], trace.capacityPerRun, trace.dropsAtRecommendedRuns[k],
+                           trace.meetsAtRecommendedRuns[k], trace.carriesPerRun[k], p == c,
+                           p == trace.recommendedPosition});
     }
 }
 

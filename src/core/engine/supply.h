@@ -32,7 +32,7 @@ enum class SupplyCalc {
 
 struct SupplyInput {
     bool InAir = true;
-    double Power = 0;        // kW
+    double Power = 0;  // kW
     double CosPhi = 0;
     double GF = 0;
     double TF = 0;
@@ -42,15 +42,15 @@ struct SupplyInput {
 };
 
 struct SupplyResult {
-    double Current = 0;         // A
-    double DropPercent = 0;     // drop of the recommendation, %
-    double Drop = 0;            // V, the same drop
-    double AllowedDrop = 0;     // V, the permitted drop it was compared with
+    double Current = 0;      // A
+    double DropPercent = 0;  // drop of the recommendation, %
+    double Drop = 0;         // V, the same drop
+    double AllowedDrop = 0;  // V, the permitted drop it was compared with
     std::string CapacitySize;
     std::int32_t CapacityCount = 0;  // cables
     std::int32_t CapacityRuns = 0;
     std::string DropSize;
-    std::int32_t DropCount = 0;      // cables
+    std::int32_t DropCount = 0;  // cables
     std::int32_t DropRuns = 0;
     bool CapacityAdopted = false;
 };

@@ -15,7 +15,7 @@ struct Layout {
     std::size_t margin;  // before the first text of a value line and before its later labels
     std::size_t stars;
     std::size_t companyIndent, divisionIndent, titleIndent;
-    std::size_t dataRule, resultsRule;  // underscores on each side of the rule's word
+    std::size_t dataRule, resultsRule;                     // underscores on each side of the rule's word
     std::size_t cosGap, distanceGap, dropGap, thermalGap;  // blanks before a later label, after the margin
 };
 

@@ -3,12 +3,12 @@
 #include "core/fileio.h"
 #include "core/report/report.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
-#include <tuple>
 #include <unistd.h>
+#include <cerrno>
+#include <string_view>
+#include <tuple>
 
 namespace cablecalc {
 namespace {

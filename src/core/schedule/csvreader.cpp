@@ -92,11 +92,16 @@ HeaderScan scanHeader(std::string_view bytes) {
         const bool lineBreak = ch == '\n' || ch == '\r';
         if (blank && lineBreak) continue;
         blank = false;
-        if (ch == '"') quoted = !quoted;
-        else if (quoted) continue;
-        else if (lineBreak) return {semicolons > commas ? ';' : ',', true};
-        else if (ch == ';') ++semicolons;
-        else if (ch == ',') ++commas;
+        if (ch == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (lineBreak)
+            return {semicolons > commas ? ';' : ',', true};
+        else if (ch == ';')
+            ++semicolons;
+        else if (ch == ',')
+            ++commas;
     }
     return {semicolons > commas ? ';' : ',', false};
 }
@@ -288,8 +293,10 @@ struct CsvReader::State {
         const std::size_t parsed = csv_parse(&parser, chunk.data(), got, cellCallback, recordCallback, this);
         if (parsed < got) {
             const long at = line + lineBreaks(reinterpret_cast<const char*>(parser.entry_buf), parser.entry_pos);
-            if (csv_error(&parser) == CSV_EPARSE) setFault(at, "misplaced quote");
-            else setFault(at, csv_strerror(csv_error(&parser)));
+            if (csv_error(&parser) == CSV_EPARSE)
+                setFault(at, "misplaced quote");
+            else
+                setFault(at, csv_strerror(csv_error(&parser)));
         }
         if (!fault && openBytes + parser.entry_pos > MaxRecordBytes) tooLong();
         if (fault) atEnd = true;

@@ -35,10 +35,14 @@ using TextColumn = ScheduleRowSizer::TextColumn;
 using ChoiceColumn = ScheduleRowSizer::ChoiceColumn;
 
 constexpr TextColumn TextColumns[] = {
-    {ScheduleColumn::Project, &MainFields::projectname, false}, {ScheduleColumn::Power, &MainFields::power, true},
-    {ScheduleColumn::Distance, &MainFields::dist1, true},       {ScheduleColumn::Voltage, &MainFields::voltage1, true},
-    {ScheduleColumn::Drop, &MainFields::DU1, true},             {ScheduleColumn::Pf, &MainFields::pf1, true},
-    {ScheduleColumn::Gf, &MainFields::gf1, true},               {ScheduleColumn::Tf, &MainFields::tf1, true},
+    {ScheduleColumn::Project, &MainFields::projectname, false},
+    {ScheduleColumn::Power, &MainFields::power, true},
+    {ScheduleColumn::Distance, &MainFields::dist1, true},
+    {ScheduleColumn::Voltage, &MainFields::voltage1, true},
+    {ScheduleColumn::Drop, &MainFields::DU1, true},
+    {ScheduleColumn::Pf, &MainFields::pf1, true},
+    {ScheduleColumn::Gf, &MainFields::gf1, true},
+    {ScheduleColumn::Tf, &MainFields::tf1, true},
 };
 
 constexpr ChoiceColumn ChoiceColumns[] = {
@@ -106,8 +110,10 @@ std::span<const ScheduleResultColumn> scheduleResultColumns() { return ResultCol
 ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark)
     : decimalMark_(decimalMark), unasked_(unaskedChecks({})) {
     for (const auto& text : TextColumns) {
-        if (const auto at = layout.index(text.column)) texts_.push_back({&text, *at});
-        else startTexts_.push_back(text.field);
+        if (const auto at = layout.index(text.column))
+            texts_.push_back({&text, *at});
+        else
+            startTexts_.push_back(text.field);
     }
     for (const auto& choice : ChoiceColumns)
         if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
@@ -151,8 +157,8 @@ void ScheduleRowSizer::calculateRow(bool workingWanted) {
     calculate(fields_, outcome_, recorded_ ? &working_ : nullptr);
     if (recorded_ || outcome_.kind != OutcomeKind::Success) return;
     const SupplyResult& n = outcome_.numbers;
-    unasked_.drop = dropVerdict(n.Drop, n.AllowedDrop, n.DropPercent, parseFieldNumber(fields_.DU1).value_or(0),
-                                n.DropRuns);
+    unasked_.drop =
+        dropVerdict(n.Drop, n.AllowedDrop, n.DropPercent, parseFieldNumber(fields_.DU1).value_or(0), n.DropRuns);
     if (unasked_.drop.passed) return;
     recorded_ = true;
     calculate(fields_, outcome_, &working_);
@@ -199,8 +205,8 @@ bool ScheduleRowSizer::takeChoices(std::span<const std::string_view> row) {
         auto& given = choicesGiven_.*choice->choice;
         given = choice->parse(text);
         if (!given && failure_.empty())
-            failure_ = std::string(scheduleColumnName(choice->column)) + ": not an index or a known name: " +
-                       std::string(text);
+            failure_ = std::string(scheduleColumnName(choice->column)) +
+                       ": not an index or a known name: " + std::string(text);
     }
     return failure_.empty();
 }

@@ -5,9 +5,9 @@
 
 #include "core/calculate.h"
 #include "core/choices.h"
-#include "core/working/working.h"
 #include "core/mainfields.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/working/working.h"
 
 #include <array>
 #include <span>

@@ -22,7 +22,9 @@ struct ScheduleRowEdit {
 
 ScheduleRow::ScheduleRow() = default;
 ScheduleRow::ScheduleRow(const ScheduleRow& other)
-    : rawBegin(other.rawBegin), quoted(other.quoted), rawSize(other.rawSize),
+    : rawBegin(other.rawBegin),
+      quoted(other.quoted),
+      rawSize(other.rawSize),
       edited(other.edited ? std::make_unique<ScheduleRowEdit>(*other.edited) : nullptr) {}
 ScheduleRow& ScheduleRow::operator=(const ScheduleRow& other) {
     if (this != &other) *this = ScheduleRow(other);
@@ -155,8 +157,10 @@ void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     read.rows_.reserve(rowsGuess);
     while (reader.next(record)) {
         const std::size_t begin = starts[static_cast<std::size_t>(record.line - 1)];
-        if (read.rows_.empty()) read.headerEnd_ = begin;
-        else read.rows_.back().rawSize = static_cast<std::uint32_t>(begin - read.rows_.back().rawBegin);
+        if (read.rows_.empty())
+            read.headerEnd_ = begin;
+        else
+            read.rows_.back().rawSize = static_cast<std::uint32_t>(begin - read.rows_.back().rawBegin);
         Row row;
         row.rawBegin = begin;
         row.rawSize = static_cast<std::uint32_t>(raw.size() - begin);
@@ -280,8 +284,10 @@ void ScheduleDocument::appendRow(std::string& out, const Row& r) const {
     const Edited& e = *r.edited;
     for (std::size_t c = 0; c < e.cells.size(); ++c) {
         if (c) out += format_.separator;
-        if (e.changed[c]) appendCsvCell(out, e.cells[c], format_.separator);
-        else out += rawCells[c];
+        if (e.changed[c])
+            appendCsvCell(out, e.cells[c], format_.separator);
+        else
+            out += rawCells[c];
     }
     out += after;
 }

@@ -12,7 +12,7 @@ namespace cablecalc {
 namespace {
 
 constexpr const char* ColumnNames[ScheduleColumnCount] = {
-    "project", "power", "distance", "voltage", "drop",     "pf",      "gf",       "tf",         "supply",
+    "project", "power", "distance",   "voltage",  "drop",    "pf",          "gf",       "tf",         "supply",
     "laying",  "cable", "insulation", "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
 
 char lower(char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); }
@@ -48,7 +48,8 @@ std::optional<ScheduleColumn> resembledColumn(std::string_view name) {
     for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
         const std::string_view ours = ColumnNames[c];
         const std::size_t apart = ours.size() > name.size() ? ours.size() - name.size() : name.size() - ours.size();
-        if (apart <= slipsAllowed(ours) && slips(name, ours) <= slipsAllowed(ours)) return static_cast<ScheduleColumn>(c);
+        if (apart <= slipsAllowed(ours) && slips(name, ours) <= slipsAllowed(ours))
+            return static_cast<ScheduleColumn>(c);
     }
     return std::nullopt;
 }

@@ -12,9 +12,24 @@
 namespace cablecalc {
 
 enum class ScheduleColumn {
-    Project, Power, Distance, Voltage, Drop, Pf, Gf, Tf, Supply, Laying, Cable,
+    Project,
+    Power,
+    Distance,
+    Voltage,
+    Drop,
+    Pf,
+    Gf,
+    Tf,
+    Supply,
+    Laying,
+    Cable,
     // the checks' inputs, all optional
-    Insulation, FaultKa, FaultS, LetThrough, DeviceA, DeviceKind,
+    Insulation,
+    FaultKa,
+    FaultS,
+    LetThrough,
+    DeviceA,
+    DeviceKind,
 };
 inline constexpr std::size_t ScheduleColumnCount = 17;
 // A new schedule's columns: the sizing's, Project to Cable; the checks' are added by hand.

@@ -67,8 +67,8 @@ constexpr Unit Units[] = {
 
 // Characters, not bytes, of UTF-8 text.
 std::size_t characters(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 // At most the sheet's limit, cut at a character boundary.
@@ -132,8 +132,10 @@ struct ScheduleWorkbook::State {
     }
 
     void cell(lxw_col_t column, std::string_view value, char numberMark) {
-        if (const auto n = workbookNumber(value, numberMark)) number(column, *n, value);
-        else text(column, value);
+        if (const auto n = workbookNumber(value, numberMark))
+            number(column, *n, value);
+        else
+            text(column, value);
     }
 };
 
@@ -216,8 +218,10 @@ void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const Sch
     sizer.results(s.results);
     for (std::size_t i = 0; i < s.results.size(); ++i, ++column) {
         // Result numbers are the window's texts, always with the point.
-        if (s.resultNumbers[i]) s.cell(column, s.results[i], '.');
-        else s.text(column, s.results[i]);
+        if (s.resultNumbers[i])
+            s.cell(column, s.results[i], '.');
+        else
+            s.text(column, s.results[i]);
     }
     const RowStatus status = sizer.status();
     s.text(column, rowStatusWord(status), s.statusFormats[static_cast<std::size_t>(status)]);

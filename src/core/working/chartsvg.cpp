@@ -82,19 +82,22 @@ void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, 
         const ChartRow& row = rows[k];
         const double x = Left + slot * static_cast<double>(k) + (slot - barWidth) / 2;
         const double v = panel.value(row);
-        const std::string fill = row.recommended ? Recommended : row.capacityChoice ? Capacity
-                                                              : panel.meets(row) ? Plain : Short;
+        const std::string fill = row.recommended      ? Recommended
+                                 : row.capacityChoice ? Capacity
+                                 : panel.meets(row)   ? Plain
+                                                      : Short;
         const std::string outline = row.recommended && row.capacityChoice ? BothChoices : "";
         svg.rect(x, yOf(v), barWidth, base - yOf(v), fill, outline);
         if (v > axis.top) {  // cut off: a white break near the top
             svg.rect(x - 1, yOf(axis.top) + 6, barWidth + 2, 4, "#ffffff");
         }
         if (row.recommended || row.capacityChoice)
-            svg.text(x + barWidth / 2, yOf(v) - 5, brief(v), " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
+            svg.text(x + barWidth / 2, yOf(v) - 5, brief(v),
+                     " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
         const double labelX = x + barWidth / 2, labelY = base + 14;
         svg.text(labelX, labelY, row.size,
-                 " font-size=\"12\" text-anchor=\"end\" transform=\"rotate(-40 " + px(labelX) + " " + px(labelY) + ")\"" +
-                     (row.recommended || row.capacityChoice ? " font-weight=\"600\"" : ""));
+                 " font-size=\"12\" text-anchor=\"end\" transform=\"rotate(-40 " + px(labelX) + " " + px(labelY) +
+                     ")\"" + (row.recommended || row.capacityChoice ? " font-weight=\"600\"" : ""));
     }
     svg.line(Left, base, Left + plotWidth, base, "#555555");
     svg.line(Left, yOf(panel.line), Left + plotWidth, yOf(panel.line), Limit,
@@ -135,18 +138,24 @@ std::string chartSvg(const Working& w) {
     const auto& rows = w.chart;
 
     const Panel drop{"Voltage drop of each size at the recommended " + runsText(w.recommendedRuns),
-                     "Voltage drop (V)", "permitted drop", brief(w.allowedDrop) + " V", w.allowedDrop,
+                     "Voltage drop (V)",
+                     "permitted drop",
+                     brief(w.allowedDrop) + " V",
+                     w.allowedDrop,
                      [](const ChartRow& r) { return r.dropAtRecommendedRuns; },
                      [](const ChartRow& r) { return r.dropWithinLimit; }};
     const Panel rating{"Rating of each size against the current per run, Id / " + std::to_string(w.capacityRuns),
-                       "Rating (A)", "current per run Id / n", brief(w.capacityPerRun) + " A", w.capacityPerRun,
+                       "Rating (A)",
+                       "current per run Id / n",
+                       brief(w.capacityPerRun) + " A",
+                       w.capacityPerRun,
                        [](const ChartRow& r) { return r.rating; },
                        [](const ChartRow& r) { return r.carriesCurrent; }};
 
     Svg svg;
     const double height = LegendHeight + 2 * PanelHeight;
-    svg.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + px(Width) + " " + px(height) +
-            "\" width=\"" + px(Width) + "\" height=\"" + px(height) +
+    svg.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + px(Width) + " " + px(height) + "\" width=\"" +
+            px(Width) + "\" height=\"" + px(height) +
             "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"Chart of the sizes of " + xmlEscaped(w.cableType) +
             "\">\n");
     drawLegend(svg, w);

@@ -15,7 +15,6 @@ std::string num(double value) { return formatGeneral(value); }
 std::string amps(double value) { return num(value) + " A"; }
 std::string volts(double value) { return num(value) + " V"; }
 
-
 class Section {
 public:
     explicit Section(std::string title) { section_.title = std::move(title); }
@@ -64,18 +63,18 @@ SheetSection loadCurrent(const Working& w) {
                   num(w.phaseFactor) + ") = " + amps(w.current));
     } else {
         s.formula("I = P x 1000 / (U x cos phi), a two-wire supply");
-        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + ") = " +
-               amps(w.current));
+        s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) +
+                  ") = " + amps(w.current));
     }
-    s.formula("Id = I / (TF x GF) = " + num(w.current) + " / (" + num(w.tf) + " x " + num(w.gf) + ") = " +
-           amps(w.deratedCurrent));
+    s.formula("Id = I / (TF x GF) = " + num(w.current) + " / (" + num(w.tf) + " x " + num(w.gf) +
+              ") = " + amps(w.deratedCurrent));
     return s.done();
 }
 
 SheetSection permittedDrop(const Working& w) {
     Section s("Permitted drop");
-    s.formula("dUmax = u x U / 100 = " + num(w.dropPercent) + " x " + num(w.voltage) + " / 100 = " +
-           volts(w.allowedDrop));
+    s.formula("dUmax = u x U / 100 = " + num(w.dropPercent) + " x " + num(w.voltage) +
+              " / 100 = " + volts(w.allowedDrop));
     return s.done();
 }
 
@@ -91,8 +90,7 @@ SheetSection capacityChoice(const Working& w) {
     s.line("Current per run Id / n = " + num(w.deratedCurrent) + " / " + std::to_string(w.capacityRuns) + " = " +
            amps(w.capacityPerRun));
     s.header({"Size", "Rating against Id / n", ""});
-    if (w.smallerSize)
-        s.row({*w.smallerSize, amps(w.smallerRating) + " <= " + amps(w.capacityPerRun), "not enough"});
+    if (w.smallerSize) s.row({*w.smallerSize, amps(w.smallerRating) + " <= " + amps(w.capacityPerRun), "not enough"});
     s.row({w.capacitySize, amps(w.capacityRating) + " > " + amps(w.capacityPerRun), "chosen"});
     if (!w.smallerSize) s.line(w.capacitySize + " is the smallest size.");
     s.line("Choice: " + runsOfSize(w.capacityRuns, w.capacitySize) + ".");
@@ -103,15 +101,14 @@ SheetSection dropChoice(const Working& w) {
     Section s("Choice by voltage drop");
     s.formula("dU = k x (I / n) x (L / 1000) x (R x cos phi + X x sin phi)");
     s.formula("  with k = " + num(w.dropFactor) + (w.threePhase ? " (three-phase)" : " (two-wire)") +
-           " and sin phi = " + num(w.sinPhi));
+              " and sin phi = " + num(w.sinPhi));
     if (w.largestAtFewerRuns)
         s.line("With " + runsText(w.dropRuns - 1) + " the largest size, " + w.largestAtFewerRuns->size + ", drops " +
-               volts(w.largestAtFewerRuns->drop) + " > " + volts(w.allowedDrop) + ": n = " +
-               std::to_string(w.dropRuns) + ".");
+               volts(w.largestAtFewerRuns->drop) + " > " + volts(w.allowedDrop) +
+               ": n = " + std::to_string(w.dropRuns) + ".");
     else if (!w.walk.empty())
         s.line("One run of the largest size, " + w.walk.front().size + ", meets the limit: n = 1.");
-    s.line("From the largest size down at n = " + std::to_string(w.dropRuns) + ", I / n = " +
-           amps(w.dropPerRun) + ":");
+    s.line("From the largest size down at n = " + std::to_string(w.dropRuns) + ", I / n = " + amps(w.dropPerRun) + ":");
     s.header({"Size", "Drop against dUmax", ""});
     for (const SizeDrop& d : w.walk)
         s.row({d.size, volts(d.drop) + (d.withinLimit ? " <= " : " > ") + volts(w.allowedDrop),
@@ -123,8 +120,8 @@ SheetSection dropChoice(const Working& w) {
 
 SheetSection reconciliation(const Working& w) {
     Section s("Reconciliation");
-    s.line("Current capacity: " + runsOfSize(w.capacityRuns, w.capacitySize) + "; voltage drop: " +
-           runsOfSize(w.dropRuns, w.dropSize) + ".");
+    s.line("Current capacity: " + runsOfSize(w.capacityRuns, w.capacitySize) +
+           "; voltage drop: " + runsOfSize(w.dropRuns, w.dropSize) + ".");
     const std::string capRuns = std::to_string(w.capacityRuns), dropRuns = std::to_string(w.dropRuns);
     switch (w.reconciliation) {
         case Reconciliation::CapacityMoreRuns:
@@ -144,8 +141,8 @@ SheetSection reconciliation(const Working& w) {
             s.line("The voltage-drop choice has more runs (" + dropRuns + " > " + capRuns + "): it stands.");
             break;
         case Reconciliation::DropSameRunsLarger:
-            s.line("Both have " + runsText(w.dropRuns) + " and the voltage-drop choice is the larger size (" + w.dropSize +
-                   " against " + w.capacitySize + "): it stands.");
+            s.line("Both have " + runsText(w.dropRuns) + " and the voltage-drop choice is the larger size (" +
+                   w.dropSize + " against " + w.capacitySize + "): it stands.");
             break;
     }
     return s.done();
@@ -155,7 +152,7 @@ SheetSection recommendation(const Working& w) {
     Section s("Recommendation");
     s.line(runsOfSize(w.recommendedRuns, w.recommendedSize) + ", drop dU = " + volts(w.recommendedDrop));
     s.formula("Vol. Drop % = 100 x dU / U = 100 x " + num(w.recommendedDrop) + " / " + num(w.voltage) + " = " +
-           num(w.recommendedDropPercent) + " %");
+              num(w.recommendedDropPercent) + " %");
     return s.done();
 }
 
@@ -235,9 +232,8 @@ std::string runsText(std::int32_t runs) { return std::to_string(runs) + (runs ==
 std::string runsOfSize(std::int32_t runs, const std::string& size) { return runsText(runs) + " of " + size; }
 
 std::vector<SheetSection> sheetSections(const Working& w) {
-    std::vector<SheetSection> sections{inputs(w),         loadCurrent(w),    permittedDrop(w),
-                                       capacityChoice(w), dropChoice(w),     reconciliation(w),
-                                       recommendation(w), cables(w)};
+    std::vector<SheetSection> sections{inputs(w),     loadCurrent(w),    permittedDrop(w),  capacityChoice(w),
+                                       dropChoice(w), reconciliation(w), recommendation(w), cables(w)};
     if (!w.notes.empty()) sections.push_back(notes(w));
     sections.push_back(checksSection(w));
     return sections;

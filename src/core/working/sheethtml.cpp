@@ -9,7 +9,8 @@
 namespace cablecalc {
 namespace {
 
-constexpr const char* Style = R"(body{font-family:sans-serif;color:#1d1d1d;max-width:960px;margin:24px auto;padding:0 16px;line-height:1.45}
+constexpr const char* Style =
+    R"(body{font-family:sans-serif;color:#1d1d1d;max-width:960px;margin:24px auto;padding:0 16px;line-height:1.45}
 h1{font-size:1.6em;margin:0 0 4px}h2{font-size:1.15em;margin:22px 0 6px;border-bottom:1px solid #bbb;padding-bottom:2px}
 p{margin:4px 0}.project{font-size:1.1em;color:#444}
 table{border-collapse:collapse;margin:6px 0}td,th{padding:2px 14px 2px 0;text-align:left;vertical-align:top}
@@ -49,7 +50,8 @@ void writeSection(std::string& out, const SheetSection& section) {
 }  // namespace
 
 std::string composeSheetHtml(const Working& working, const std::string& projectName) {
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Calculation sheet";
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Calculation sheet";
     if (!projectName.empty()) out += ": " + xmlEscaped(projectName);
     out += std::string("</title>\n<style>\n") + Style + "</style>\n</head>\n<body>\n";
     out += "<h1>Calculation sheet</h1>\n";

@@ -45,10 +45,10 @@ struct Working {
     double phaseFactor = ThreePhaseFactor;  // in the current's denominator; 1 for two-wire supplies
     double dropFactor = ThreePhaseFactor;   // k in the drop: ThreePhaseFactor or 2
     double sinPhi = 0;
-    double current = 0;          // I, A
-    double derating = 1;         // TF x GF
-    double deratedCurrent = 0;   // Id, A
-    double allowedDrop = 0;      // V
+    double current = 0;         // I, A
+    double derating = 1;        // TF x GF
+    double deratedCurrent = 0;  // Id, A
+    double allowedDrop = 0;     // V
 
     // Choice by current capacity.
     std::int32_t capacityRuns = 0;
@@ -57,8 +57,8 @@ struct Working {
     double capacityRating = 0;
     std::optional<std::string> smallerSize;  // the next smaller size, not enough
     double smallerRating = 0;
-    double highestRating = 0;                           // the most any size carries, A
-    std::optional<double> capacityPerRunAtFewerRuns;    // Id / (n - 1), n > 1: not below highestRating
+    double highestRating = 0;                         // the most any size carries, A
+    std::optional<double> capacityPerRunAtFewerRuns;  // Id / (n - 1), n > 1: not below highestRating
 
     // Choice by voltage drop.
     std::int32_t dropRuns = 0;
@@ -66,7 +66,7 @@ struct Working {
     std::optional<SizeDrop> largestAtFewerRuns;  // the largest size at n - 1 runs, n > 1
     std::vector<SizeDrop> walk;                  // from the largest size down, to the first that fails
     std::string dropSize;
-    double dropSizeDrop = 0;                     // V, of dropSize at dropRuns
+    double dropSizeDrop = 0;  // V, of dropSize at dropRuns
 
     // Reconciliation and the recommendation.
     Reconciliation reconciliation = Reconciliation::DropMoreRuns;

@@ -16,11 +16,11 @@ public:
 
     void Button1Click(QObject* Sender);  // hides the dialog
 
-    QLabel* Label2;  // "Written by:"
-    QLabel* Label1;  // the authors
-    QLabel* Label3;  // their position
-    QLabel* Label4;  // the company
-    QLabel* Label5;  // last modified
+    QLabel* Label2;        // "Written by:"
+    QLabel* Label1;        // the authors
+    QLabel* Label3;        // their position
+    QLabel* Label4;        // the company
+    QLabel* Label5;        // last modified
     QPushButton* Button1;  // OK
 };
 

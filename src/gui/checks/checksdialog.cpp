@@ -28,7 +28,8 @@ std::string textOf(const QComboBox* box, const char* const (&names)[N]) {
 
 QString rangeHint(const CheckRange& range) {
     return QStringLiteral("Optional, %1 to %2 %3")
-        .arg(QString::number(range.low, 'g', 15), QString::number(range.high, 'g', 15), QString::fromLatin1(range.unit));
+        .arg(QString::number(range.low, 'g', 15), QString::number(range.high, 'g', 15),
+             QString::fromLatin1(range.unit));
 }
 
 }  // namespace
@@ -53,14 +54,16 @@ ChecksDialog::ChecksDialog(QWidget* parent) : QDialog(parent) {
 
     insulation = new QComboBox(this);
     insulation->setObjectName(QStringLiteral("insulation"));
-    insulation->addItems({QStringLiteral("Not given"), QString::fromUtf8(InsulationTitles[0]), QString::fromUtf8(InsulationTitles[1])});
+    insulation->addItems(
+        {QStringLiteral("Not given"), QString::fromUtf8(InsulationTitles[0]), QString::fromUtf8(InsulationTitles[1])});
     faultCurrent = numberEdit(QStringLiteral("faultCurrent"), FaultCurrentRange);
     faultTime = numberEdit(QStringLiteral("faultTime"), FaultTimeRange);
     letThrough = numberEdit(QStringLiteral("letThrough"), LetThroughRange);
     deviceRating = numberEdit(QStringLiteral("deviceRating"), DeviceRatingRange);
     deviceKind = new QComboBox(this);
     deviceKind->setObjectName(QStringLiteral("deviceKind"));
-    deviceKind->addItems({QStringLiteral("Not given"), QString::fromUtf8(DeviceKindTitles[0]), QString::fromUtf8(DeviceKindTitles[1])});
+    deviceKind->addItems(
+        {QStringLiteral("Not given"), QString::fromUtf8(DeviceKindTitles[0]), QString::fromUtf8(DeviceKindTitles[1])});
 
     addRow(QStringLiteral("&Insulation:"), QStringLiteral("Insulation"), insulation);
     addRow(QStringLiteral("Fault &current Ik (kA):"), QStringLiteral("Fault current Ik (kA)"), faultCurrent);

@@ -20,9 +20,10 @@ Twork::Twork() : Form(QStringLiteral("How it works"), QPoint(186, 200), QSize(49
                                              "The result will appear this way. "),
                               client()),
                    8, 16, 476, 16);
-    Label3 = place(new QLabel(QStringLiteral("Whenever you change a parameter you should press the \"Go!\" Button again."),
-                              client()),
-                   8, 40, 420, 16);
+    Label3 =
+        place(new QLabel(QStringLiteral("Whenever you change a parameter you should press the \"Go!\" Button again."),
+                         client()),
+              8, 40, 420, 16);
     for (auto* l : {Label1, Label3}) l->setFont(formFont(Stylus, 10));
     button1 = place(makeButton(QStringLiteral("OK"), client()), 200, 72, 75, 25);
     button1->setFont(formFont(Stylus, 8));

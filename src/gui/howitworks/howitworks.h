@@ -16,8 +16,8 @@ public:
 
     void button1Click(QObject* Sender);  // hides the dialog
 
-    QLabel* Label1;         // how to use the form
-    QLabel* Label3;         // press Go! again after a change
+    QLabel* Label1;        // how to use the form
+    QLabel* Label3;        // press Go! again after a change
     QPushButton* button1;  // OK
 };
 

@@ -1,7 +1,7 @@
-#include "version.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/startup.h"
 #include "gui/toolkit/application.h"
+#include "version.h"
 
 #include <QTimer>
 

@@ -4,10 +4,9 @@
 #include "core/error.h"
 #include "gui/about/about.h"
 #include "gui/checks/checksdialog.h"
-#include "gui/userguide/userguide.h"
 #include "gui/howitworks/howitworks.h"
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 #include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/button.h"
@@ -17,6 +16,7 @@
 #include "gui/toolkit/listbox.h"
 #include "gui/toolkit/messages.h"
 #include "gui/toolkit/radiogroup.h"
+#include "gui/userguide/userguide.h"
 #include "gui/working/exportsheet.h"
 #include "gui/working/lastcalculation.h"
 #include "gui/working/workingwindow.h"
@@ -108,21 +108,28 @@ void unmarkEdit(QLineEdit* edit) {
 }  // namespace
 
 TCable::TCable()
-    : Form(QStringLiteral("Cross Section Calculating"), QPoint(199, 123), QSize(458, 313),
-           Buttons::MinimizeAndClose, Kind::MainWindow) {
+    : Form(QStringLiteral("Cross Section Calculating"), QPoint(199, 123), QSize(458, 313), Buttons::MinimizeAndClose,
+           Kind::MainWindow) {
     setFont(formFont(BaseFamily, 8));
     createInputs();
     createResults();
     createMenu();
     setTabOrder();
     nameControls();
-    textFields_ = {{&MainFields::projectname, projectname}, {&MainFields::power, power},
-                   {&MainFields::dist1, dist1},             {&MainFields::voltage1, voltage1},
-                   {&MainFields::DU1, DU1},                 {&MainFields::pf1, pf1},
-                   {&MainFields::gf1, gf1},                 {&MainFields::tf1, tf1},
-                   {&MainFields::current, current},         {&MainFields::DU2, DU2},
-                   {&MainFields::tcross1, tcross1},         {&MainFields::tnum1, tnum1},
-                   {&MainFields::vcross1, vcross1},         {&MainFields::vnum1, vnum1}};
+    textFields_ = {{&MainFields::projectname, projectname},
+                   {&MainFields::power, power},
+                   {&MainFields::dist1, dist1},
+                   {&MainFields::voltage1, voltage1},
+                   {&MainFields::DU1, DU1},
+                   {&MainFields::pf1, pf1},
+                   {&MainFields::gf1, gf1},
+                   {&MainFields::tf1, tf1},
+                   {&MainFields::current, current},
+                   {&MainFields::DU2, DU2},
+                   {&MainFields::tcross1, tcross1},
+                   {&MainFields::tnum1, tnum1},
+                   {&MainFields::vcross1, vcross1},
+                   {&MainFields::vnum1, vnum1}};
     lastCalculation = new LastCalculation(this);
     fitToTexts();
     setMainWindowForBoxes(this);
@@ -206,22 +213,22 @@ void TCable::createMenu() {
         return menu;
     };
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-    File1 = addMenu(QStringLiteral("&File"),
-                    {{&TCable::New1, "&New", ctrl(Qt::Key_N), &TCable::New1Click},
-                     {&TCable::Open1, "&Open", ctrl(Qt::Key_O), &TCable::Open1Click},
-                     {&TCable::SaveAs1, "&Save As", ctrl(Qt::Key_S), &TCable::SaveAs1Click},
-                     {&TCable::Print1, "&Print", ctrl(Qt::Key_P), &TCable::Print1Click},
-                     {&TCable::PrinttoFile1, "Print &to File", {}, &TCable::PrinttoFile1Click},
-                     {&TCable::Exit1, "E&xit", ctrl(Qt::Key_Q), &TCable::Exit1Click}});
+    File1 = addMenu(QStringLiteral("&File"), {{&TCable::New1, "&New", ctrl(Qt::Key_N), &TCable::New1Click},
+                                              {&TCable::Open1, "&Open", ctrl(Qt::Key_O), &TCable::Open1Click},
+                                              {&TCable::SaveAs1, "&Save As", ctrl(Qt::Key_S), &TCable::SaveAs1Click},
+                                              {&TCable::Print1, "&Print", ctrl(Qt::Key_P), &TCable::Print1Click},
+                                              {&TCable::PrinttoFile1, "Print &to File", {}, &TCable::PrinttoFile1Click},
+                                              {&TCable::Exit1, "E&xit", ctrl(Qt::Key_Q), &TCable::Exit1Click}});
     Calculation1 = addMenu(QStringLiteral("&Calculation"),
                            {{&TCable::ShowWorking1, "Show &Working", {}, &TCable::ShowWorking1Click},
                             {&TCable::ExportSheet1, "&Export Sheet as PDF...", {}, &TCable::ExportSheet1Click},
                             {&TCable::Checks1, "&Checks...", {}, &TCable::Checks1Click}});
     const auto ctrlShift = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); };
-    Schedule1 = addMenu(QStringLiteral("&Schedule"),
-                        {{&TCable::NewSchedule1, "&New Schedule", ctrlShift(Qt::Key_N), &TCable::NewSchedule1Click},
-                         {&TCable::OpenSchedule1, "&Open Schedule...", ctrlShift(Qt::Key_O), &TCable::OpenSchedule1Click},
-                         {&TCable::AddToSchedule1, "&Add Circuit to Schedule", {}, &TCable::AddToSchedule1Click}});
+    Schedule1 =
+        addMenu(QStringLiteral("&Schedule"),
+                {{&TCable::NewSchedule1, "&New Schedule", ctrlShift(Qt::Key_N), &TCable::NewSchedule1Click},
+                 {&TCable::OpenSchedule1, "&Open Schedule...", ctrlShift(Qt::Key_O), &TCable::OpenSchedule1Click},
+                 {&TCable::AddToSchedule1, "&Add Circuit to Schedule", {}, &TCable::AddToSchedule1Click}});
     Help1 = addMenu(QStringLiteral("&Help"),
                     {{&TCable::About1, "&About", {}, &TCable::About1Click},
                      {&TCable::Howitworks1, "&How it works", QKeySequence(Qt::Key_F1), &TCable::Howitworks1Click},
@@ -232,15 +239,17 @@ void TCable::createMenu() {
 void TCable::nameControls() {
 #define NAMED(member) std::pair<QObject*, const char*>(member, #member)
     for (const auto& [control, name] :
-         {NAMED(Label13), NAMED(projectname), NAMED(Label1), NAMED(power), NAMED(Label6), NAMED(dist1),
-          NAMED(Label9), NAMED(voltage1), NAMED(Label10), NAMED(DU1), NAMED(Label3), NAMED(pf1), NAMED(Label4),
-          NAMED(gf1), NAMED(label5), NAMED(tf1), NAMED(location), NAMED(Supply), NAMED(Label12), NAMED(ListBox1),
-          NAMED(go), NAMED(resaults), NAMED(Label2), NAMED(current), NAMED(Label11), NAMED(DU2), NAMED(Label7),
-          NAMED(tcross1), NAMED(Label8), NAMED(vcross1), NAMED(tnum1), NAMED(vnum1), NAMED(MainMenu1), NAMED(File1),
-          NAMED(New1), NAMED(Open1), NAMED(SaveAs1), NAMED(Print1), NAMED(PrinttoFile1), NAMED(Exit1), NAMED(Calculation1),
-          NAMED(ShowWorking1), NAMED(ExportSheet1), NAMED(Checks1), NAMED(Schedule1), NAMED(NewSchedule1),
-          NAMED(OpenSchedule1), NAMED(AddToSchedule1), NAMED(Help1),
-          NAMED(About1), NAMED(Howitworks1), NAMED(UserGuide1)})
+         {NAMED(Label13),      NAMED(projectname),   NAMED(Label1),         NAMED(power),        NAMED(Label6),
+          NAMED(dist1),        NAMED(Label9),        NAMED(voltage1),       NAMED(Label10),      NAMED(DU1),
+          NAMED(Label3),       NAMED(pf1),           NAMED(Label4),         NAMED(gf1),          NAMED(label5),
+          NAMED(tf1),          NAMED(location),      NAMED(Supply),         NAMED(Label12),      NAMED(ListBox1),
+          NAMED(go),           NAMED(resaults),      NAMED(Label2),         NAMED(current),      NAMED(Label11),
+          NAMED(DU2),          NAMED(Label7),        NAMED(tcross1),        NAMED(Label8),       NAMED(vcross1),
+          NAMED(tnum1),        NAMED(vnum1),         NAMED(MainMenu1),      NAMED(File1),        NAMED(New1),
+          NAMED(Open1),        NAMED(SaveAs1),       NAMED(Print1),         NAMED(PrinttoFile1), NAMED(Exit1),
+          NAMED(Calculation1), NAMED(ShowWorking1),  NAMED(ExportSheet1),   NAMED(Checks1),      NAMED(Schedule1),
+          NAMED(NewSchedule1), NAMED(OpenSchedule1), NAMED(AddToSchedule1), NAMED(Help1),        NAMED(About1),
+          NAMED(Howitworks1),  NAMED(UserGuide1)})
         control->setObjectName(QString::fromLatin1(name));
 #undef NAMED
 }
@@ -254,7 +263,8 @@ WorkingWindow* TCable::workingWindow() {
 
 // The working window follows every change of the fields, to say when they left its working.
 void TCable::createWorkingWindow() {
-    auto* window = new WorkingWindow(*lastCalculation, [this] { return snapshot(); }, this);
+    auto* window = new WorkingWindow(
+        *lastCalculation, [this] { return snapshot(); }, this);
     window->setObjectName(QStringLiteral("workingWindow"));
     const auto recheck = [window] { window->fieldsMayHaveChanged(); };
     for (const auto& field : textFields_) connect(field.second, &QLineEdit::textChanged, window, recheck);
@@ -329,8 +339,10 @@ void TCable::markChecks(const Checks& checks) {
         (text.startsWith(QStringLiteral("Voltage drop")) ? dropLines : sizeLines) << text;
     }
     for (const auto& [edit, lines] : {std::pair{DU2, dropLines}, std::pair{vcross1, sizeLines}}) {
-        if (lines.isEmpty()) unmarkEdit(edit);
-        else markEdit(edit, lines);
+        if (lines.isEmpty())
+            unmarkEdit(edit);
+        else
+            markEdit(edit, lines);
     }
 }
 

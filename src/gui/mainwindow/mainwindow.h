@@ -64,35 +64,35 @@ public:
     LimitedEdit* projectname;
     QLabel* Label1;  // "Power(Kw):"
     LimitedEdit* power;
-    QLabel* Label6;      // "Distance(m):"
-    LimitedEdit* dist1;  // route length, m
+    QLabel* Label6;         // "Distance(m):"
+    LimitedEdit* dist1;     // route length, m
     QLabel* Label9;         // "Voltage(V):"
     LimitedEdit* voltage1;  // system voltage, V
-    QLabel* Label10;   // "Vol. Drop %:"
-    LimitedEdit* DU1;  // permitted drop, %
-    QLabel* Label3;    // "Cos(Phi):"
-    LimitedEdit* pf1;  // power factor
-    QLabel* Label4;    // "G.F.:"
-    LimitedEdit* gf1;  // grouping factor
-    QLabel* label5;    // "T.F.:"
-    LimitedEdit* tf1;  // thermal factor
-    RadioGroup* location;  // laying: In Ground, In Air
+    QLabel* Label10;        // "Vol. Drop %:"
+    LimitedEdit* DU1;       // permitted drop, %
+    QLabel* Label3;         // "Cos(Phi):"
+    LimitedEdit* pf1;       // power factor
+    QLabel* Label4;         // "G.F.:"
+    LimitedEdit* gf1;       // grouping factor
+    QLabel* label5;         // "T.F.:"
+    LimitedEdit* tf1;       // thermal factor
+    RadioGroup* location;   // laying: In Ground, In Air
     RadioGroup* Supply;
-    QLabel* Label12;     // "Cable:"
+    QLabel* Label12;    // "Cable:"
     ListBox* ListBox1;  // the cable types of the chosen supply
-    QPushButton* go;  // Go!: the Calculate command
+    QPushButton* go;    // Go!: the Calculate command
 
     QGroupBox* resaults;  // the results' group box ("Resaults:", as the design spells it)
     QLabel* Label2;       // "Current(A):"
-    QLineEdit* current;  // load current, A
-    QLabel* Label11;  // "Vol. Drop %:" of the result
-    QLineEdit* DU2;   // the recommendation's drop, %
+    QLineEdit* current;   // load current, A
+    QLabel* Label11;      // "Vol. Drop %:" of the result
+    QLineEdit* DU2;       // the recommendation's drop, %
     QLabel* Label7;       // "Cross Section Due to Current Capacity:"
-    QLineEdit* tcross1;  // size by current capacity
+    QLineEdit* tcross1;   // size by current capacity
     QLabel* Label8;       // "Voltage drop Calculation Recommended:"
-    QLineEdit* vcross1;  // recommended size
-    QLineEdit* tnum1;  // cables by current capacity
-    QLineEdit* vnum1;  // cables recommended
+    QLineEdit* vcross1;   // recommended size
+    QLineEdit* tnum1;     // cables by current capacity
+    QLineEdit* vnum1;     // cables recommended
 
     QMenuBar* MainMenu1;  // File, Calculation and Help menus with their commands
     QMenu* File1;

@@ -3,8 +3,8 @@
 #include "gui/about/about.h"
 #include "gui/howitworks/howitworks.h"
 #include "gui/mainwindow/mainwindow.h"
-#include "gui/projectdialogs/opendialog.h"
 #include "gui/printtofile/printtofile.h"
+#include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
 #include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/guarded.h"
@@ -48,7 +48,8 @@ std::optional<std::string> projectFileArgument(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Cable cross-section calculation up to 1 kV."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A project file, or a schedule (.csv), to open at start."),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A project file, or a schedule (.csv), to open at start."),
                                  QStringLiteral("[FILE]"));
     parser.process(arguments);
 

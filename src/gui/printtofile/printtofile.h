@@ -24,7 +24,7 @@ public:
     void Button2Click(QObject* Sender);  // Cancel: hides
 
     FilterComboBox* FilterComboBox1;  // the file type filter
-    QPointer<BusyFileWait> wait_;  // the wait for a file in use, while there is one
+    QPointer<BusyFileWait> wait_;     // the wait for a file in use, while there is one
 };
 
 extern Tprntff* prntff;  // the one Print to File dialog

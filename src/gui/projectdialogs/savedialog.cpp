@@ -50,8 +50,7 @@ void Tsave::Button1Click(QObject*) {
     const QString name = filename->text();
     // Only a file is replaced; a folder of that name fails in the writing, unasked.
     const QFileInfo existing(name);
-    if (existing.exists() && !existing.isDir() &&
-        !askYesNo(QStringLiteral("%1 already exists. Replace it?").arg(name)))
+    if (existing.exists() && !existing.isDir() && !askYesNo(QStringLiteral("%1 already exists. Replace it?").arg(name)))
         return;
     WriteProjectFile(QFile::encodeName(name).toStdString(), Cable->snapshot());
     hide();

@@ -24,7 +24,8 @@ ScheduleOpening::~ScheduleOpening() {
 }
 
 bool ScheduleOpening::report(double share) {
-    QMetaObject::invokeMethod(this, [this, share] { emit progressed(share); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, share] { emit progressed(share); }, Qt::QueuedConnection);
     return !cancelled_;
 }
 
@@ -34,9 +35,8 @@ void ScheduleOpening::work(const std::string& path) {
             return report(0.5 * static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(total, 1)));
         });
         const double rows = static_cast<double>(std::max<std::size_t>(document.rowCount(), 1));
-        sizing_ = ScheduleModel::sizeRows(document, [&](std::size_t done) {
-            return report(0.5 + 0.5 * static_cast<double>(done) / rows);
-        });
+        sizing_ = ScheduleModel::sizeRows(
+            document, [&](std::size_t done) { return report(0.5 + 0.5 * static_cast<double>(done) / rows); });
         if (!cancelled_) document_ = std::move(document);
     } catch (const ScheduleReadCancelled&) {
     } catch (...) {

@@ -22,15 +22,23 @@ struct InputTitle {
     const char* title;
 };
 constexpr InputTitle InputTitles[] = {
-    {ScheduleColumn::Project, "Circuit"},      {ScheduleColumn::Power, "Power (kW)"},
-    {ScheduleColumn::Distance, "Distance (m)"}, {ScheduleColumn::Voltage, "Voltage (V)"},
-    {ScheduleColumn::Drop, "Permitted drop (%)"}, {ScheduleColumn::Pf, "Cos(Phi)"},
-    {ScheduleColumn::Gf, "G.F."},               {ScheduleColumn::Tf, "T.F."},
-    {ScheduleColumn::Supply, "Supply"},         {ScheduleColumn::Laying, "Laying"},
+    {ScheduleColumn::Project, "Circuit"},
+    {ScheduleColumn::Power, "Power (kW)"},
+    {ScheduleColumn::Distance, "Distance (m)"},
+    {ScheduleColumn::Voltage, "Voltage (V)"},
+    {ScheduleColumn::Drop, "Permitted drop (%)"},
+    {ScheduleColumn::Pf, "Cos(Phi)"},
+    {ScheduleColumn::Gf, "G.F."},
+    {ScheduleColumn::Tf, "T.F."},
+    {ScheduleColumn::Supply, "Supply"},
+    {ScheduleColumn::Laying, "Laying"},
     {ScheduleColumn::Cable, "Cable"},
-    {ScheduleColumn::Insulation, "Insulation"}, {ScheduleColumn::FaultKa, "Fault current Ik (kA)"},
-    {ScheduleColumn::FaultS, "Fault clearing time t (s)"}, {ScheduleColumn::LetThrough, "Let-through energy I²t (A²s)"},
-    {ScheduleColumn::DeviceA, "Device rating In (A)"}, {ScheduleColumn::DeviceKind, "Device kind"},
+    {ScheduleColumn::Insulation, "Insulation"},
+    {ScheduleColumn::FaultKa, "Fault current Ik (kA)"},
+    {ScheduleColumn::FaultS, "Fault clearing time t (s)"},
+    {ScheduleColumn::LetThrough, "Let-through energy I²t (A²s)"},
+    {ScheduleColumn::DeviceA, "Device rating In (A)"},
+    {ScheduleColumn::DeviceKind, "Device kind"},
 };
 
 // The check choices are stored by name ("pvc") and shown by title ("PVC (70 °C)").
@@ -54,16 +62,16 @@ bool isIndexChoice(std::optional<ScheduleColumn> c) {
     return c == ScheduleColumn::Supply || c == ScheduleColumn::Laying || c == ScheduleColumn::Cable;
 }
 
-constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {
-    "Status", "Current (A)", "Capacity", "Recommended", "Drop (%)", "Governed by", "Checks", "Message"};
+constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {"Status",   "Current (A)", "Capacity", "Recommended",
+                                                                  "Drop (%)", "Governed by", "Checks",   "Message"};
 
 // Light tints, so the text stays readable; the status column says the same in words.
 QVariant statusBrush(RowStatus status) {
     switch (status) {
-    case RowStatus::Rejected: return QBrush(QColor(0xf6, 0xd0, 0xcc));
-    case RowStatus::DropAbovePermitted: return QBrush(QColor(0xfb, 0xe8, 0xb8));
-    case RowStatus::CheckFailed: return QBrush(QColor(0xe6, 0xd8, 0xf3));
-    default: return {};
+        case RowStatus::Rejected: return QBrush(QColor(0xf6, 0xd0, 0xcc));
+        case RowStatus::DropAbovePermitted: return QBrush(QColor(0xfb, 0xe8, 0xb8));
+        case RowStatus::CheckFailed: return QBrush(QColor(0xe6, 0xd8, 0xf3));
+        default: return {};
     }
 }
 
@@ -91,7 +99,8 @@ void countStatus(ScheduleModel::Summary& summary, RowStatus status, int sign) {
 }
 
 std::uint32_t failureIndex(ScheduleModel::Sizing& sizing, const std::string& text) {
-    const auto [at, added] = sizing.failureIndexes.try_emplace(text, static_cast<std::uint32_t>(sizing.failures.size()));
+    const auto [at, added] =
+        sizing.failureIndexes.try_emplace(text, static_cast<std::uint32_t>(sizing.failures.size()));
     if (added) sizing.failures.push_back(text);
     return at->second;
 }
@@ -251,7 +260,8 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
 QString ScheduleModel::resultText(int row, Result result) const {
     const Sizing::Row& state = sizing_.rows[static_cast<std::size_t>(row)];
     static const std::size_t current = resultAt("current"), capacityCables = resultAt("capacity_cables"),
-                             capacitySize = resultAt("capacity_size"), recommendedCables = resultAt("recommended_cables"),
+                             capacitySize = resultAt("capacity_size"),
+                             recommendedCables = resultAt("recommended_cables"),
                              recommendedSize = resultAt("recommended_size"), drop = resultAt("drop_percent"),
                              governedBy = resultAt("governed_by"), checks = resultAt("checks");
     const auto cell = [&](std::size_t i) { return qs(state.results.cell(i)); };
@@ -259,15 +269,15 @@ QString ScheduleModel::resultText(int row, Result result) const {
         return state.status == RowStatus::Rejected ? QString() : cell(cables) + QStringLiteral(" x ") + cell(size);
     };
     switch (result) {
-    case Result::Status: return QString::fromLatin1(rowStatusWord(state.status));
-    case Result::Current: return cell(current);
-    case Result::Capacity: return count(capacityCables, capacitySize);
-    case Result::Recommended: return count(recommendedCables, recommendedSize);
-    case Result::Drop: return cell(drop);
-    case Result::GovernedBy: return cell(governedBy);
-    case Result::Checks: return cell(checks);
-    case Result::Message:
-        return state.status == RowStatus::Rejected ? qs(sizing_.failures[state.failure]) : QString();
+        case Result::Status: return QString::fromLatin1(rowStatusWord(state.status));
+        case Result::Current: return cell(current);
+        case Result::Capacity: return count(capacityCables, capacitySize);
+        case Result::Recommended: return count(recommendedCables, recommendedSize);
+        case Result::Drop: return cell(drop);
+        case Result::GovernedBy: return cell(governedBy);
+        case Result::Checks: return cell(checks);
+        case Result::Message:
+            return state.status == RowStatus::Rejected ? qs(sizing_.failures[state.failure]) : QString();
     }
     return {};
 }
@@ -304,31 +314,31 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
     const RowStatus status = sizing_.rows[static_cast<std::size_t>(row)].status;
     const bool statusColumn = column == resultColumn(Result::Status);
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole: return displayText(row, column);
-    case Qt::BackgroundRole: return statusBrush(status);
-    case Qt::DecorationRole: return statusColumn ? QVariant(statusIcon(status)) : QVariant();
-    case Qt::TextAlignmentRole: {
-        const bool number = isResultColumn(column) ? column == resultColumn(Result::Current) ||
-                                                         column == resultColumn(Result::Drop)
-                                                   : isNumberColumn(scheduleColumn(column));
-        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
-    }
-    case Qt::ToolTipRole:
-        if (statusColumn || column == resultColumn(Result::Message) || column == resultColumn(Result::Checks))
-            return statusSaying(row);
-        return {};
-    case Qt::AccessibleTextRole:
-        return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
-               displayText(row, column);
-    case Qt::AccessibleDescriptionRole: {
-        // The status in words, and what the checks found: a rejected row's message is its own cell.
-        const QString note = checksNote(row);
-        const QString word = QString::fromLatin1(rowStatusWord(status));
-        return note.isEmpty() ? word : word + QStringLiteral(": ") + note;
-    }
-    case StatusRole: return static_cast<int>(status);
-    default: return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole: return displayText(row, column);
+        case Qt::BackgroundRole: return statusBrush(status);
+        case Qt::DecorationRole: return statusColumn ? QVariant(statusIcon(status)) : QVariant();
+        case Qt::TextAlignmentRole: {
+            const bool number = isResultColumn(column)
+                                    ? column == resultColumn(Result::Current) || column == resultColumn(Result::Drop)
+                                    : isNumberColumn(scheduleColumn(column));
+            return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        case Qt::ToolTipRole:
+            if (statusColumn || column == resultColumn(Result::Message) || column == resultColumn(Result::Checks))
+                return statusSaying(row);
+            return {};
+        case Qt::AccessibleTextRole:
+            return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
+                   displayText(row, column);
+        case Qt::AccessibleDescriptionRole: {
+            // The status in words, and what the checks found: a rejected row's message is its own cell.
+            const QString note = checksNote(row);
+            const QString word = QString::fromLatin1(rowStatusWord(status));
+            return note.isEmpty() ? word : word + QStringLiteral(": ") + note;
+        }
+        case StatusRole: return static_cast<int>(status);
+        default: return {};
     }
 }
 
@@ -339,7 +349,8 @@ QString ScheduleModel::statusSaying(int row) const {
 }
 
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columnCount()) return {};
     if (isResultColumn(section)) return resultColumnTitle(static_cast<Result>(section - inputColumnCount()));
@@ -356,7 +367,8 @@ bool ScheduleModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole || isResultColumn(index.column())) return false;
     const QString text = storedText(index.row(), index.column(), value.toString());
     if (text == cellText(index.row(), index.column())) return true;
-    changeCells({{index.row(), index.column(), text}}, tr("Edit %1").arg(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+    changeCells({{index.row(), index.column(), text}},
+                tr("Edit %1").arg(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
     return true;
 }
 

@@ -21,10 +21,10 @@ namespace cablecalc {
 namespace {
 
 constexpr double FontPoints = 6.5;
-constexpr double Padding = 2.0;          // pt, around a cell's text
-constexpr double MaxColumnWidth = 130;   // pt, before wrapping
-constexpr int MeasuredRows = 2000;       // rows measured for the columns' widths
-constexpr double IconSize = 6.5;         // pt
+constexpr double Padding = 2.0;         // pt, around a cell's text
+constexpr double MaxColumnWidth = 130;  // pt, before wrapping
+constexpr int MeasuredRows = 2000;      // rows measured for the columns' widths
+constexpr double IconSize = 6.5;        // pt
 
 class Pages {
 public:
@@ -48,7 +48,8 @@ public:
         std::vector<double> natural(static_cast<std::size_t>(columns_)), least(natural.size());
         const auto longestWord = [](const QFontMetricsF& m, const QString& t) {
             double w = 0;
-            for (const QString& word : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) w = std::max(w, m.horizontalAdvance(word));
+            for (const QString& word : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                w = std::max(w, m.horizontalAdvance(word));
             return w;
         };
         for (int c = 0; c < columns_; ++c) {
@@ -99,7 +100,8 @@ private:
 
     // The widths within `room`: wide columns give up width first, down to their longest word;
     // when even that is too wide, all shrink alike.
-    static std::vector<double> fitted(const std::vector<double>& natural, const std::vector<double>& least, double room) {
+    static std::vector<double> fitted(const std::vector<double>& natural, const std::vector<double>& least,
+                                      double room) {
         const auto total = [&](double cap) {
             double sum = 0;
             for (std::size_t i = 0; i < natural.size(); ++i) sum += std::max(least[i], std::min(natural[i], cap));
@@ -172,9 +174,10 @@ private:
                 painter_.drawPixmap(QRectF(x + pt(Padding), y + pt(Padding), pt(IconSize), pt(IconSize)),
                                     statusIcon(model_.status(row)).pixmap(32), QRectF(0, 0, 32, 32));
             const QString t = header ? title(c) : text(row, c);
-            const auto align = header ? Qt::AlignLeft
-                                      : Qt::Alignment(model_.data(model_.index(row, c), Qt::TextAlignmentRole).toInt()) &
-                                            Qt::AlignHorizontal_Mask;
+            const auto align = header
+                                   ? Qt::AlignLeft
+                                   : Qt::Alignment(model_.data(model_.index(row, c), Qt::TextAlignmentRole).toInt()) &
+                                         Qt::AlignHorizontal_Mask;
             painter_.drawText(textRect(c, x, y, h), static_cast<int>(align | Qt::AlignTop | Qt::TextWordWrap), t);
             x += w;
         }
@@ -200,13 +203,13 @@ private:
 
 void paintSchedule(QPagedPaintDevice& device, const ScheduleModel& model, const QAbstractItemModel& shown,
                    const QString& name) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(28, 28, 28, 28),
-                                     QPageLayout::Point));
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(28, 28, 28, 28), QPageLayout::Point));
     QPainter painter(&device);
     const double dpi = device.logicalDpiY();
     const QRectF paint = device.pageLayout().paintRect(QPageLayout::Point);
-    Pages pages(painter, device, model, shown, name,
-                QRectF(0, 0, paint.width() * dpi / 72, paint.height() * dpi / 72), dpi);
+    Pages pages(painter, device, model, shown, name, QRectF(0, 0, paint.width() * dpi / 72, paint.height() * dpi / 72),
+                dpi);
     pages.layOut();
     for (int page = 0; page < pages.pageCount(); ++page) {
         if (page > 0) device.newPage();

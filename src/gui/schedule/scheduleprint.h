@@ -19,7 +19,6 @@ void paintSchedule(QPagedPaintDevice& device, const ScheduleModel& model, const 
 // The PDF through the file layer (atomic replace); throws cablecalc::Error on failure.
 void writeSchedulePdf(const QString& path, const ScheduleModel& model, const QAbstractItemModel& shown,
                       const QString& name);
-void printSchedule(QPrinter& printer, const ScheduleModel& model, const QAbstractItemModel& shown,
-                   const QString& name);
+void printSchedule(QPrinter& printer, const ScheduleModel& model, const QAbstractItemModel& shown, const QString& name);
 
 }  // namespace cablecalc

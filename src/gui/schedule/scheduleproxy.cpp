@@ -16,12 +16,13 @@ void ScheduleProxy::setFilter(const QString& text, StatusFilter status) {
 bool ScheduleProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     const QAbstractItemModel* model = sourceModel();
     if (status_ != StatusFilter::All) {
-        const auto status = static_cast<RowStatus>(model->index(sourceRow, 0, sourceParent).data(ScheduleModel::StatusRole).toInt());
-        const bool accepted = status_ == StatusFilter::Rejected      ? status == RowStatus::Rejected
-                              : status_ == StatusFilter::DropAbove   ? status == RowStatus::DropAbovePermitted
-                              : status_ == StatusFilter::CheckFailed ? status == RowStatus::CheckFailed
-                                                                     : status == RowStatus::VoltageDrop ||
-                                                                           status == RowStatus::CurrentCapacity;
+        const auto status =
+            static_cast<RowStatus>(model->index(sourceRow, 0, sourceParent).data(ScheduleModel::StatusRole).toInt());
+        const bool accepted = status_ == StatusFilter::Rejected    ? status == RowStatus::Rejected
+                              : status_ == StatusFilter::DropAbove ? status == RowStatus::DropAbovePermitted
+                              : status_ == StatusFilter::CheckFailed
+                                  ? status == RowStatus::CheckFailed
+                                  : status == RowStatus::VoltageDrop || status == RowStatus::CurrentCapacity;
         if (!accepted) return false;
     }
     if (text_.isEmpty()) return true;

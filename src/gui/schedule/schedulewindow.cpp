@@ -42,7 +42,6 @@ constexpr qint64 StepwiseBytes = 2 * 1024 * 1024;
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-
 }  // namespace
 
 ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
@@ -102,7 +101,8 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::newAction, "&New Schedule", QKeySequence(Qt::CTRL | Qt::Key_N), [] { newScheduleWindow(); }},
         {&ScheduleWindow::openAction, "&Open Schedule...", QKeySequence::Open, [this] { chooseAndOpenSchedule(this); }},
         {&ScheduleWindow::saveAction, "&Save", QKeySequence::Save, [this] { save(); }},
-        {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); }},
+        {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         [this] { saveAs(); }},
         {&ScheduleWindow::exportSpreadsheetAction, "Export as Sprea&dsheet...", {}, [this] { exportSpreadsheet(); }},
         {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
         {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
@@ -111,20 +111,33 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::copyAction, "&Copy", QKeySequence::Copy, [this] { view_->copy(); }},
         {&ScheduleWindow::pasteAction, "&Paste", QKeySequence::Paste, [this] { view_->paste(); }},
         {&ScheduleWindow::clearAction, "C&lear", {}, [this] { view_->clearCells(); }},
-        {&ScheduleWindow::fillDownAction, "Fill &Down", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { view_->fillDown(); }},
-        {&ScheduleWindow::findAction, "&Find...", QKeySequence::Find, [this] { find_->setFocus(); find_->selectAll(); }},
+        {&ScheduleWindow::fillDownAction, "Fill &Down", QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this] { view_->fillDown(); }},
+        {&ScheduleWindow::findAction, "&Find...", QKeySequence::Find,
+         [this] {
+             find_->setFocus();
+             find_->selectAll();
+         }},
         {&ScheduleWindow::findNextAction, "Find &Next", QKeySequence::FindNext,
          [this] {
-             if (!view_->findNext(find_->text())) statusBar()->showMessage(tr("Not found: %1").arg(find_->text()), 4000);
+             if (!view_->findNext(find_->text()))
+                 statusBar()->showMessage(tr("Not found: %1").arg(find_->text()), 4000);
          }},
         {&ScheduleWindow::filterAction, "&Filter Rows...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-         [this] { filter_->setFocus(); filter_->selectAll(); }},
+         [this] {
+             filter_->setFocus();
+             filter_->selectAll();
+         }},
         {&ScheduleWindow::fileOrderAction, "File &Order", {}, [this] { view_->sortByColumn(-1, Qt::AscendingOrder); }},
-        {&ScheduleWindow::insertRowAction, "&Insert Row", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { view_->insertRow(); }},
+        {&ScheduleWindow::insertRowAction, "&Insert Row", QKeySequence(Qt::CTRL | Qt::Key_I),
+         [this] { view_->insertRow(); }},
         {&ScheduleWindow::duplicateRowsAction, "D&uplicate Rows", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
          [this] { view_->duplicateRows(); }},
-        {&ScheduleWindow::deleteRowsAction, "&Delete Rows", QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { view_->deleteRows(); }},
-        {&ScheduleWindow::addCheckColumnsAction, "Add &Check Columns", {},
+        {&ScheduleWindow::deleteRowsAction, "&Delete Rows", QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         [this] { view_->deleteRows(); }},
+        {&ScheduleWindow::addCheckColumnsAction,
+         "Add &Check Columns",
+         {},
          [this] { model_->addCheckColumns(tr("Add Check Columns")); }},
         {&ScheduleWindow::openInMainAction, "&Open in Main Window", QKeySequence(Qt::CTRL | Qt::Key_Return),
          [this] { openRowInMainWindow(); }},
@@ -203,7 +216,8 @@ void ScheduleWindow::createToolBar() {
     filterLabel->setBuddy(filter_);
     statusFilter_ = new QComboBox(toolBar);
     statusFilter_->setObjectName(QStringLiteral("statusFilter"));
-    statusFilter_->addItems({tr("All rows"), tr("Sized"), tr("Drop above the permitted"), tr("Rejected"), tr("Check failed")});
+    statusFilter_->addItems(
+        {tr("All rows"), tr("Sized"), tr("Drop above the permitted"), tr("Rejected"), tr("Check failed")});
     statusFilter_->setAccessibleName(tr("Rows of status"));
     toolBar->addWidget(filterLabel);
     toolBar->addWidget(filter_);
@@ -261,9 +275,7 @@ void ScheduleWindow::createStatusBar() {
     connect(cancel_, &QPushButton::clicked, this, [this] { stopLoading(); });
 }
 
-QString ScheduleWindow::displayName() const {
-    return path_.isEmpty() ? tr("Untitled") : QFileInfo(path_).fileName();
-}
+QString ScheduleWindow::displayName() const { return path_.isEmpty() ? tr("Untitled") : QFileInfo(path_).fileName(); }
 
 void ScheduleWindow::updateTitle() {
     setWindowTitle(displayName() + QStringLiteral("[*] - ") + tr("Cable Schedule"));
@@ -272,7 +284,8 @@ void ScheduleWindow::updateTitle() {
 
 void ScheduleWindow::updateSummary() {
     const auto s = model_->summary();
-    QString text = tr("%n row(s)", nullptr, s.rows) + tr(", %1 rejected, %2 above the permitted drop").arg(s.rejected).arg(s.dropAbove);
+    QString text = tr("%n row(s)", nullptr, s.rows) +
+                   tr(", %1 rejected, %2 above the permitted drop").arg(s.rejected).arg(s.dropAbove);
     if (model_->hasCheckColumns()) text += tr(", %1 failing a check").arg(s.checkFailed);
     summary_->setText(text);
 }
@@ -286,7 +299,10 @@ void ScheduleWindow::updateWorking() {
     }
     const auto working = model_->rowWorking(row);
     if (!working) {
-        working_->setPlainText(tr("Row %1 is rejected: %2").arg(row + 1).arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message))));
+        working_->setPlainText(
+            tr("Row %1 is rejected: %2")
+                .arg(row + 1)
+                .arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message))));
         return;
     }
     const int project = model_->columnOf(ScheduleColumn::Project);
@@ -298,7 +314,8 @@ void ScheduleWindow::updateRecentMenu() {
     recentMenu->clear();
     const QStringList recent = recentSchedules();
     for (int i = 0; i < recent.size(); ++i) {
-        QAction* action = recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
+        QAction* action =
+            recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
         action->setToolTip(recent[i]);
         const QString& path = recent[i];
         connect(action, &QAction::triggered, this, [this, path] {
@@ -409,9 +426,9 @@ bool ScheduleWindow::maybeSave() {
     if (undo_->isClean()) return true;
     const BoxOwner owner(this);
     switch (askSaveChanges(tr("Save changes to %1?").arg(displayName()))) {
-    case SaveChoice::Save: return save();
-    case SaveChoice::Discard: return true;
-    case SaveChoice::Cancel: break;
+        case SaveChoice::Save: return save();
+        case SaveChoice::Discard: return true;
+        case SaveChoice::Cancel: break;
     }
     return false;
 }
@@ -469,9 +486,9 @@ void ScheduleWindow::openRowInMainWindow() {
 
 // The file's own name with another suffix, in its folder; empty for a new schedule.
 QString ScheduleWindow::besideTheFile(const QString& suffix) const {
-    return path_.isEmpty() ? QString()
-                           : QFileInfo(path_).absolutePath() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
-                                 suffix;
+    return path_.isEmpty()
+               ? QString()
+               : QFileInfo(path_).absolutePath() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() + suffix;
 }
 
 void ScheduleWindow::exportPdf() {

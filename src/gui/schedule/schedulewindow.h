@@ -72,9 +72,10 @@ public:
     QLineEdit* findEdit() const { return find_; }
 
     QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
-    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *exportSpreadsheetAction, *printAction, *closeAction;
-    QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction,
-        *findAction, *findNextAction;
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *exportSpreadsheetAction,
+        *printAction, *closeAction;
+    QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
+        *findNextAction;
     QAction *workingAction, *fileOrderAction, *filterAction;
     QAction *insertRowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction, *openInMainAction;
     QToolBar* toolBar;

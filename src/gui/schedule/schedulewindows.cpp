@@ -54,19 +54,19 @@ QString askSchedulePath(QWidget* parent, SchedulePath kind, const QString& propo
     if (pathAsker()) return pathAsker()(parent, kind, proposed);
     const QString schedules = QObject::tr("Schedules (*.csv *.CSV);;All files (*)");
     switch (kind) {
-    case SchedulePath::Open:
-        return QFileDialog::getOpenFileName(parent, QObject::tr("Open Schedule"), proposed, schedules);
-    case SchedulePath::Save:
-        return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Save Schedule"), proposed, schedules),
-                          QStringLiteral(".csv"));
-    case SchedulePath::Pdf:
-        return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as PDF"), proposed,
-                                                       QObject::tr("PDF files (*.pdf)")),
-                          QStringLiteral(".pdf"));
-    case SchedulePath::Spreadsheet:
-        return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as Spreadsheet"), proposed,
-                                                       QObject::tr("Spreadsheets (*.xlsx)")),
-                          QStringLiteral(".xlsx"));
+        case SchedulePath::Open:
+            return QFileDialog::getOpenFileName(parent, QObject::tr("Open Schedule"), proposed, schedules);
+        case SchedulePath::Save:
+            return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Save Schedule"), proposed, schedules),
+                              QStringLiteral(".csv"));
+        case SchedulePath::Pdf:
+            return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as PDF"), proposed,
+                                                           QObject::tr("PDF files (*.pdf)")),
+                              QStringLiteral(".pdf"));
+        case SchedulePath::Spreadsheet:
+            return withSuffix(QFileDialog::getSaveFileName(parent, QObject::tr("Export as Spreadsheet"), proposed,
+                                                           QObject::tr("Spreadsheets (*.xlsx)")),
+                              QStringLiteral(".xlsx"));
     }
     return {};
 }
@@ -140,7 +140,8 @@ void destroyScheduleWindows() {
 }
 
 QStringList recentSchedules() {
-    QStringList list = QSettings(QStringLiteral("cablecalc"), QStringLiteral("cablecalc")).value(RecentKey).toStringList();
+    QStringList list =
+        QSettings(QStringLiteral("cablecalc"), QStringLiteral("cablecalc")).value(RecentKey).toStringList();
     while (list.size() > RecentScheduleCount) list.removeLast();
     return list;
 }

@@ -60,8 +60,8 @@ private:
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (auto* form = qobject_cast<Form*>(object))
-        return new QAccessibleWidget(form, form->kind() == Form::Kind::MainWindow ? QAccessible::Window
-                                                                                   : QAccessible::Dialog);
+        return new QAccessibleWidget(
+            form, form->kind() == Form::Kind::MainWindow ? QAccessible::Window : QAccessible::Dialog);
     // Qt names a combo box by its current entry on Linux, whatever name it was given.
     if (auto* box = qobject_cast<QComboBox*>(object)) return new NamedComboBox(box);
     return nullptr;

@@ -11,9 +11,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 namespace cablecalc {
 namespace {
@@ -91,7 +91,8 @@ void FileListBox::reread() {
     filling_ = true;
     clear();
     listFiles();
-    const QList<QListWidgetItem*> found = kept.isEmpty() ? QList<QListWidgetItem*>() : findItems(kept, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        kept.isEmpty() ? QList<QListWidgetItem*>() : findItems(kept, Qt::MatchExactly);
     if (found.isEmpty()) {
         setCurrentRow(-1);
     } else {
@@ -218,16 +219,17 @@ void DirectoryListBox::fill() {
         add(open, parts[i], path, i + 1);
     }
     const int current = count() - 1;
-    const QStringList below = QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : below) add(closed, name, QDir::cleanPath(directory_ + QLatin1Char('/') + name), current + 1);
+    const QStringList below =
+        QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : below)
+        add(closed, name, QDir::cleanPath(directory_ + QLatin1Char('/') + name), current + 1);
     setCurrentRow(current);
 }
 
 // ---- DriveComboBox
 
 DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
-    connect(this, &QComboBox::activated, this,
-            [this](int index) { guarded([&] { chooseDrive(itemText(index)); }); });
+    connect(this, &QComboBox::activated, this, [this](int index) { guarded([&] { chooseDrive(itemText(index)); }); });
 }
 
 void DriveComboBox::setDirList(DirectoryListBox* dirs) {
@@ -277,7 +279,8 @@ void DriveComboBox::follow(const QString& directory) {
     int best = -1;
     for (int i = 0; i < count(); ++i) {
         const QString root = itemText(i);
-        const bool holds = root == QStringLiteral("/") || directory == root || directory.startsWith(root + QLatin1Char('/'));
+        const bool holds =
+            root == QStringLiteral("/") || directory == root || directory.startsWith(root + QLatin1Char('/'));
         if (holds && (best < 0 || root.size() > itemText(best).size())) best = i;
     }
     const QSignalBlocker quiet(this);

@@ -9,8 +9,7 @@
 
 namespace cablecalc {
 
-FileDialogForm::FileDialogForm(const Layout& layout)
-    : Form(layout.caption, layout.screenPlace, layout.clientSize) {
+FileDialogForm::FileDialogForm(const Layout& layout) : Form(layout.caption, layout.screenPlace, layout.clientSize) {
     setFont(formFont(BaseFamily, 8));
     const QFont bold = formFont(BaseFamily, 8, FontStyle::Bold);
     auto put = [this](auto* widget, const QRect& r) { return place(widget, r.x(), r.y(), r.width(), r.height()); };
@@ -51,13 +50,13 @@ FileDialogForm::FileDialogForm(const Layout& layout)
 
 QWidget* FileDialogForm::control(Control which) const {
     switch (which) {
-    case Control::FileName: return filename;
-    case Control::Files: return FileListBox1;
-    case Control::Directories: return DirectoryListBox1;
-    case Control::Filter: return filterBox;
-    case Control::Drives: return DriveComboBox1;
-    case Control::Confirm: return Button1;
-    case Control::Cancel: return Button2;
+        case Control::FileName: return filename;
+        case Control::Files: return FileListBox1;
+        case Control::Directories: return DirectoryListBox1;
+        case Control::Filter: return filterBox;
+        case Control::Drives: return DriveComboBox1;
+        case Control::Confirm: return Button1;
+        case Control::Cancel: return Button2;
     }
     return nullptr;
 }

@@ -27,8 +27,8 @@ public:
         QString caption;
         QPoint screenPlace;
         QSize clientSize;
-        QString mask;       // the file list's mask, and the edit's first text
-        QString filterText; // description|mask pairs
+        QString mask;        // the file list's mask, and the edit's first text
+        QString filterText;  // description|mask pairs
         QString confirmText;
         // Designed places in the client area.
         QRect label, fileName, files, directories, filter, drives, confirm, cancel;
@@ -46,8 +46,8 @@ public:
     FileListBox* FileListBox1;            // the files of the folder that match the filter
     DirectoryListBox* DirectoryListBox1;  // the folder and its parents and children
     DriveComboBox* DriveComboBox1;        // the drive (mount point)
-    QPushButton* Button1;  // confirm
-    QPushButton* Button2;  // Cancel
+    QPushButton* Button1;                 // confirm
+    QPushButton* Button2;                 // Cancel
 
 protected:
     FilterComboBox* filterBox;  // named by each dialog

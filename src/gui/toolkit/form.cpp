@@ -32,8 +32,7 @@ QSize textRoom(const QWidget* control) {
     if (auto* button = qobject_cast<const QPushButton*>(control))
         return {fm.horizontalAdvance(button->text()) + ButtonPadding, fm.height() + EditPadding};
     if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->sizeHint();
-    if (auto* label = qobject_cast<const QLabel*>(control))
-        return {fm.horizontalAdvance(label->text()), fm.height()};
+    if (auto* label = qobject_cast<const QLabel*>(control)) return {fm.horizontalAdvance(label->text()), fm.height()};
     if (qobject_cast<const QLineEdit*>(control)) return {0, fm.height() + EditPadding};
     return {0, 0};
 }
@@ -41,8 +40,8 @@ QSize textRoom(const QWidget* control) {
 Form::Form(const QString& caption, QPoint screenPlace, QSize clientSize, Buttons buttons, Kind kind)
     : client_(new QWidget(this)), kind_(kind), designedClient_(clientSize) {
     installAccessibility();
-    Qt::WindowFlags flags =
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
     if (buttons == Buttons::MinimizeAndClose) flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
     setWindowTitle(caption);

@@ -41,8 +41,14 @@ public:
     // when it is first shown or its scale is asked for: measuring texts loads their fonts,
     // which a start need not do for the windows it does not show.
     void fitToTexts();
-    double scaleX() { fitIfPending(); return scaleX_; }
-    double scaleY() { fitIfPending(); return scaleY_; }
+    double scaleX() {
+        fitIfPending();
+        return scaleX_;
+    }
+    double scaleY() {
+        fitIfPending();
+        return scaleY_;
+    }
 
     // Visible and in front, not modal; when already visible only brought to the front.
     void showForm();

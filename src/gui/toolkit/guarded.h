@@ -19,13 +19,11 @@ bool guarded(Command&& command) noexcept {
     } catch (const std::exception& e) {
         try {
             showError(QString::fromUtf8(e.what()));
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         try {
             showError(QStringLiteral("Unexpected error"));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return false;
 }

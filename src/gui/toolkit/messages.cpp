@@ -36,16 +36,16 @@ QMessageBox::StandardButton show(ShownBox::Kind kind, const QString& text) {
     box.setTextFormat(Qt::PlainText);  // a typed name is shown, never read as markup
     box.setText(text);
     switch (kind) {
-    case ShownBox::Kind::Message: box.setStandardButtons(QMessageBox::Ok); break;
-    case ShownBox::Kind::Error:
-        box.setIcon(QMessageBox::Critical);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case ShownBox::Kind::Question:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
-        break;
+        case ShownBox::Kind::Message: box.setStandardButtons(QMessageBox::Ok); break;
+        case ShownBox::Kind::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case ShownBox::Kind::Question:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -74,9 +74,9 @@ SaveChoice askSaveChanges(const QString& text) {
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-    case QMessageBox::Save: return SaveChoice::Save;
-    case QMessageBox::Discard: return SaveChoice::Discard;
-    default: return SaveChoice::Cancel;
+        case QMessageBox::Save: return SaveChoice::Save;
+        case QMessageBox::Discard: return SaveChoice::Discard;
+        default: return SaveChoice::Cancel;
     }
 }
 

@@ -82,7 +82,8 @@ void RadioGroup::arrangeItems() {
     const QRect room = contentsRect();
     const int rowHeight = std::max(1, room.height() / n);
     for (int i = 0; i < n; ++i)
-        item(i)->setGeometry(room.left() + ItemIndent, room.top() + i * rowHeight, room.width() - ItemIndent, rowHeight);
+        item(i)->setGeometry(room.left() + ItemIndent, room.top() + i * rowHeight, room.width() - ItemIndent,
+                             rowHeight);
 }
 
 }  // namespace cablecalc

@@ -1,5 +1,5 @@
-#include "version.h"
 #include "gui/working/sheetpdf.h"
+#include "version.h"
 
 #include "core/error.h"
 #include "core/fileio.h"
@@ -37,7 +37,9 @@ QFont sansFont(double points, bool bold = false) {
 class PageWriter {
 public:
     PageWriter(QPagedPaintDevice& device, QPainter& painter)
-        : device_(device), painter_(painter), width_(painter.viewport().width()),
+        : device_(device),
+          painter_(painter),
+          width_(painter.viewport().width()),
           height_(painter.viewport().height()) {}
 
     double width() const { return width_; }

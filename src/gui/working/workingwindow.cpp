@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -33,8 +33,9 @@ QString currentText(const LastCalculation& last) {
 }
 
 QString fieldsChangedText(const LastCalculation& last) {
-    return QStringLiteral("The fields were changed since the Go! at %1: this working does not show them. "
-                          "Press Go! to calculate them.")
+    return QStringLiteral(
+               "The fields were changed since the Go! at %1: this working does not show them. "
+               "Press Go! to calculate them.")
         .arg(goTime(last));
 }
 
@@ -107,7 +108,8 @@ QRect besideWindow(const QRect& avail, const QRect& main, const QSize& wanted, i
     const int leftRoom = main.left() - avail.left() - Gap;
     const bool onRight = rightRoom >= leftRoom;
     const int least = std::min(minimumWidth, avail.width());
-    const int width = std::clamp(std::max(rightRoom, leftRoom), least, std::max(least, std::min(wanted.width(), avail.width())));
+    const int width =
+        std::clamp(std::max(rightRoom, leftRoom), least, std::max(least, std::min(wanted.width(), avail.width())));
     const int height = std::min(wanted.height(), avail.height());
     const int x = onRight ? std::min(main.right() + 1 + Gap, avail.right() + 1 - width)
                           : std::max(main.left() - Gap - width, avail.left());
@@ -135,8 +137,9 @@ void WorkingWindow::placeBesideMainWindow() {
                            chartSize.height() + chrome + frame.height());
     QRect outer = besideWindow(avail, main, sideBySide, minimumWidth);
     const bool wide = outer.width() - frame.width() >= sheetWidth() + chartSize.width() * 2 / 3 + margins;
-    if (!wide) outer = besideWindow(avail, main, QSize(chartSize.width() + margins + frame.width(), avail.height()),
-                                    minimumWidth);
+    if (!wide)
+        outer =
+            besideWindow(avail, main, QSize(chartSize.width() + margins + frame.width(), avail.height()), minimumWidth);
     split_->setOrientation(wide ? Qt::Horizontal : Qt::Vertical);
     const QSize size = outer.size() - frame;
     resize(size);
@@ -176,9 +179,9 @@ void WorkingWindow::fieldsMayHaveChanged() {
 
 void WorkingWindow::showState() {
     switch (state_) {
-    case State::NothingCalculated: status->setText(QString::fromLatin1(NothingCalculatedText)); break;
-    case State::Current: status->setText(currentText(last_)); break;
-    case State::FieldsChanged: status->setText(fieldsChangedText(last_)); break;
+        case State::NothingCalculated: status->setText(QString::fromLatin1(NothingCalculatedText)); break;
+        case State::Current: status->setText(currentText(last_)); break;
+        case State::FieldsChanged: status->setText(fieldsChangedText(last_)); break;
     }
     // A working that no longer matches the fields is shown, but marked.
     QFont font = status->font();
