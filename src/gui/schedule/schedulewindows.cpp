@@ -92,7 +92,10 @@ ScheduleWindow* openScheduleWindow(const QString& path) {
         delete window;
         return nullptr;
     }
+    // Over the main window, which a file opened at start would otherwise come up behind.
     window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }
 
