@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -89,10 +88,9 @@ void batchFileToFile(benchmark::State& state, const std::string& text) {
     const std::string in = (dir / "cablecalc-bench-in.csv").string();
     const std::string out = (dir / "cablecalc-bench-out.csv").string();
     std::ofstream(in, std::ios::binary) << text;
-    std::ostringstream err;
     for (auto _ : state) {
         std::ofstream results(out, std::ios::binary | std::ios::trunc);
-        benchmark::DoNotOptimize(cablecalc::cli::runBatch(in, "csv", results, err));
+        benchmark::DoNotOptimize(cablecalc::cli::runBatch(in, "csv", results));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove(in);

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -72,10 +71,9 @@ int main(int argc, char** argv) {
 
     // Open and size against --batch, best of three each, interleaved.
     std::ofstream devnull("/dev/null");
-    std::ostringstream err;
     double batch = 1e300, open = 1e300;
     for (int i = 0; i < 3; ++i) {
-        batch = std::min(batch, seconds([&] { cablecalc::cli::runBatch(argv[1], "csv", devnull, err); }));
+        batch = std::min(batch, seconds([&] { cablecalc::cli::runBatch(argv[1], "csv", devnull); }));
         open = std::min(open, seconds([&] { window->openFile(path); }));
     }
     std::printf("cablesize --batch: %.3f s; window open and size: %.3f s; ratio %.2f\n", batch, open, open / batch);

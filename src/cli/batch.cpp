@@ -3,6 +3,7 @@
 #include "cli/failuretext.h"
 
 #include "cli/jsonoutput.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "core/calculate.h"
 #include "core/error.h"
@@ -90,7 +91,7 @@ private:
 // Rows done and rows per second on one line of a terminal, refreshed a few times a second.
 class Progress {
 public:
-    Progress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+    explicit Progress(bool shown) : shown_(shown) {}
     ~Progress() { clear(); }
 
     void rowDone(long rows) {
@@ -117,10 +118,9 @@ private:
         if (text.size() < width_) line.append(width_ - text.size(), ' ');
         if (text.empty()) line += '\r';
         width_ = text.size();
-        err_ << line << std::flush;
+        writeStandardError(line);
     }
 
-    std::ostream& err_;
     bool shown_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point last_ = start_;
@@ -255,10 +255,9 @@ std::unique_ptr<RowWriter> rowWriter(const std::string& format, Output& out, con
 
 }  // namespace
 
-int runBatch(const std::string& file, const std::string& format, std::ostream& out, std::ostream& err,
-             bool failOnCheck) {
+int runBatch(const std::string& file, const std::string& format, std::ostream& out, bool failOnCheck) {
     Output output(out);
-    Progress progress(err, ::isatty(STDERR_FILENO) == 1);
+    Progress progress(::isatty(STDERR_FILENO) == 1);
     try {
         Input input(file);
         // What is done goes out before the reader waits for more input.
@@ -270,7 +269,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        for (const auto& lookalike : layout.lookalikes()) writeMessage(err, lookalikeWarning(lookalike));
+        for (const auto& lookalike : layout.lookalikes()) writeMessage(lookalikeWarning(lookalike));
         const auto writer = rowWriter(format, output, layout);
         writer->header(record);
 
@@ -294,7 +293,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
             output.flush();  // the rows done before the failure
         } catch (const Error&) {}
         progress.clear();
-        return reportFailure(err, errorBoxText(e.what()), Failed);
+        return reportFailure(errorBoxText(e.what()), Failed);
     }
 }
 

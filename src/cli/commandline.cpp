@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 
+#include "cli/messages.h"
 #include "cli/optiontable.h"
 #include "cli/plainoptions.h"
 
@@ -164,7 +165,7 @@ std::string unexpectedArguments(const std::vector<std::string>& extras) {
 
 }  // namespace
 
-std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std::ostream& out) {
     CLI::App app{
         "Sizes a low-voltage power cable: load current, size by current capacity, size and "
         "parallel runs for the permitted voltage drop, and the resulting drop.",
@@ -178,16 +179,16 @@ std::variant<Options, int> parsedOptions(int argc, const char* const* argv, std:
     } catch (const CLI::Success& e) {
         return app.exit(e, out);
     } catch (const CLI::ParseError& e) {
-        return usageError(err, e.what());
+        return usageError(e.what());
     }
     if (const std::vector<std::string> extras = app.remaining(); !extras.empty())
-        return usageError(err, unexpectedArguments(extras));
+        return usageError(unexpectedArguments(extras));
     return o;
 }
 
-std::variant<Options, int> commandLineOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+std::variant<Options, int> commandLineOptions(int argc, const char* const* argv, std::ostream& out) {
     if (std::optional<Options> plain = plainOptions(argc, argv)) return *std::move(plain);
-    return parsedOptions(argc, argv, out, err);
+    return parsedOptions(argc, argv, out);
 }
 
 }  // namespace cablecalc::cli

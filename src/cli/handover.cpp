@@ -1,5 +1,6 @@
 #include "cli/handover.h"
 
+#include "cli/messages.h"
 #include "cli/options.h"
 
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -15,7 +15,7 @@ namespace cablecalc::cli {
 namespace {
 
 int cannotRun(const std::string& program, int err) {
-    return reportFailure(std::cerr, "cannot run " + program + ": " + std::strerror(err) + ".", Failed);
+    return reportFailure("cannot run " + program + ": " + std::strerror(err) + ".", Failed);
 }
 
 }  // namespace

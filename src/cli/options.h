@@ -4,10 +4,8 @@
 #include "core/choices.h"
 #include "core/mainfields.h"
 
-#include <iosfwd>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace cablecalc::cli {
 
@@ -36,12 +34,5 @@ using cablecalc::supplyIndex;
 
 // Exit statuses.
 enum Status { Success = 0, Rejected = 1, Failed = 2, CheckFailed = 3, Usage = 64 };
-
-// A message on standard error: "cablesize: " and the text on a line.
-void writeMessage(std::ostream& err, std::string_view text);
-// A failure's message (as writeMessage); returns `status`.
-int reportFailure(std::ostream& err, std::string_view text, int status);
-// A usage error: the failure's line and a hint to --help.
-int usageError(std::ostream& err, std::string_view text);
 
 }  // namespace cablecalc::cli

@@ -2,6 +2,7 @@
 
 #include "cli/failuretext.h"
 #include "cli/jsonoutput.h"
+#include "cli/messages.h"
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/projectfile.h"
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ostream>
 #include <thread>
 
 namespace cablecalc::cli {
@@ -44,13 +44,12 @@ std::string composeShown(const std::string& format, const MainFields& f, const C
 
 // Appends as Print to File does, waiting as long as another program holds the file's
 // lock, and saying so once when that lasts a second.
-void appendReport(const std::string& name, const MainFields& f, std::ostream& err) {
+void appendReport(const std::string& name, const MainFields& f) {
     using Clock = std::chrono::steady_clock;
     const auto noticeAt = Clock::now() + std::chrono::seconds(1);
     while (appendReportToFile(name, f, false) == AppendOutcome::Busy) {
         if (Clock::now() >= noticeAt) {
-            writeMessage(err,
-                         "waiting for the lock on " + escapeControls(name) + ": another program is using the file.");
+            writeMessage("waiting for the lock on " + escapeControls(name) + ": another program is using the file.");
             appendReportToFile(name, f);
             return;
         }
@@ -87,7 +86,7 @@ void applyOptions(const Options& o, MainFields& f) {
 
 void applyChoices(const Options& o, MainFields& f) { cablecalc::applyChoices({o.supply, o.laying, o.cable}, f); }
 
-int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
+int runSingle(const Options& o, std::string& out) {
     try {
         MainFields f = fieldsFromOptions(o);
         const bool showsWorking = o.format == "sheet" || o.format == "html" || o.format == "json";
@@ -95,29 +94,29 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err) {
         CalcOutcome outcome;
         calculate(f, outcome, showsWorking || o.failOnCheck ? &working : nullptr);
         applyOutcome(f, outcome);
-        if (outcome.kind == OutcomeKind::Message) return reportFailure(err, outcome.text, Rejected);
-        if (outcome.kind == OutcomeKind::Error) return reportFailure(err, errorBoxText(outcome.text), Failed);
+        if (outcome.kind == OutcomeKind::Message) return reportFailure(outcome.text, Rejected);
+        if (outcome.kind == OutcomeKind::Error) return reportFailure(errorBoxText(outcome.text), Failed);
 
         if (o.append) {
-            appendReport(*o.append, f, err);
+            appendReport(*o.append, f);
         } else if (o.format == "report") {
-            out << composeReport(f, ReportLayout::File);  // the report's bytes as they are
+            out = composeReport(f, ReportLayout::File);  // the report's bytes as they are
         } else {
             const std::string shown = composeShown(o.format, f, outcome, working);
             // Typed names are shown on a terminal, never obeyed by it.
-            out << (::isatty(STDOUT_FILENO) ? escapeControls(shown) : shown);
+            out = ::isatty(STDOUT_FILENO) ? escapeControls(shown) : shown;
         }
         if (o.failOnCheck && working.checks.anyFailed()) {
-            for (const std::string& line : working.checks.failureSummary()) writeMessage(err, line);
+            for (const std::string& line : working.checks.failureSummary()) writeMessage(line);
             return CheckFailed;
         }
         return Success;
     } catch (const ChoiceOutOfRange& e) {
-        return usageError(err, "--" + e.choice() + ": " + e.reason());
+        return usageError("--" + e.choice() + ": " + e.reason());
     } catch (const IoError& e) {
-        return reportFailure(err, fileFailureText(e), Failed);
+        return reportFailure(fileFailureText(e), Failed);
     } catch (const Error& e) {
-        return reportFailure(err, errorBoxText(e.what()), Failed);
+        return reportFailure(errorBoxText(e.what()), Failed);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "cli/options.h"
 #include "core/mainfields.h"
 
-#include <iosfwd>
+#include <string>
 
 namespace cablecalc::cli {
 
@@ -17,8 +17,8 @@ void applyOptions(const Options& options, MainFields& fields);
 // the admitted choices (the cable's within the list of the supply in force).
 void applyChoices(const Options& options, MainFields& fields);
 
-// Sizes the cable and writes what the format asks for to `out`; whoever owns `out` flushes
-// it and checks that it went out. A failure goes to `err`; returns the exit status.
-int runSingle(const Options& options, std::ostream& out, std::ostream& err);
+// Sizes the cable and puts what the format asks for to standard output in `out`, for the
+// caller to write. A failure is reported on standard error; returns the exit status.
+int runSingle(const Options& options, std::string& out);
 
 }  // namespace cablecalc::cli

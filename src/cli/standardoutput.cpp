@@ -5,21 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
 
 namespace cablecalc::cli {
 
 DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
-bool DescriptorBuffer::writeAll(const char* text, std::size_t size) {
-    if (failure_ == 0) {
-        try {
-            cablecalc::writeAll(fd_, std::string_view(text, size));
-            return true;
-        } catch (const IoError& e) {
-            failure_ = e.code() != 0 ? e.code() : EIO;
-        }
+int writeWhole(int fd, std::string_view text) {
+    try {
+        cablecalc::writeAll(fd, text);
+        return 0;
+    } catch (const IoError& e) {
+        return e.code() != 0 ? e.code() : EIO;
     }
+}
+
+bool DescriptorBuffer::writeAll(const char* text, std::size_t size) {
+    if (failure_ == 0) failure_ = writeWhole(fd_, std::string_view(text, size));
+    if (failure_ == 0) return true;
     errno = failure_;
     return false;
 }

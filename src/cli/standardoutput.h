@@ -1,12 +1,17 @@
 #pragma once
-// cablesize's standard output: a stream over descriptor 1 that remembers why a write failed,
-// so a full disk, a closed descriptor or a pipe without reader ends the run as an error.
+// cablesize's standard output: written whole, or as a stream over descriptor 1 for output
+// that grows as it is made; both give why a write failed, so a full disk, a closed
+// descriptor or a pipe without reader ends the run as an error.
 
 #include <array>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 
 namespace cablecalc::cli {
+
+// Writes `text` whole to descriptor `fd`: the errno of a failed write, 0 when it all went out.
+int writeWhole(int fd, std::string_view text);
 
 class DescriptorBuffer : public std::streambuf {
 public:

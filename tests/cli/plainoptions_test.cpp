@@ -52,10 +52,10 @@ TEST(PlainOptions, AreReadAsTheParserReadsThem) {
         SCOPED_TRACE(joined(args));
         const CommandLine line(args);
         const std::optional<Options> plain = cablecalc::cli::plainOptions(line.argc(), line.argv());
-        std::ostringstream out, err;
-        const std::variant<Options, int> parsed = cablecalc::cli::parsedOptions(line.argc(), line.argv(), out, err);
+        std::ostringstream out;
+        const std::variant<Options, int> parsed = cablecalc::cli::parsedOptions(line.argc(), line.argv(), out);
         ASSERT_TRUE(plain.has_value());
-        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << err.str();
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed));
         EXPECT_TRUE(*plain == std::get<Options>(parsed));
     }
 }
