@@ -1,6 +1,6 @@
 #pragma once
-// One window of the program, made the first time it is used rather than at start, so the
-// start builds only what it shows. It reads as the pointer it stands for.
+// One window of the program, made the first time it is used rather than with the others at
+// start, so the start builds only what it shows. It reads as the pointer it stands for.
 
 namespace cablecalc {
 
@@ -13,10 +13,8 @@ public:
     }
     T* operator->() { return get(); }
     T& operator*() { return *get(); }
-    operator T*() { return get(); }  // NOLINT(google-explicit-constructor): wherever the window is meant
+    operator T*() { return get(); }  // implicit, so it stands wherever the pointer did
 
-    // Whether it has been made (and not destroyed since).
-    bool exists() const { return made_ != nullptr; }
     // Destroys it if it was made; a later use makes it afresh.
     void destroy() {
         delete made_;
