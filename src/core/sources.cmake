@@ -22,6 +22,7 @@ set(CABLECORE_SOURCES
   schedule/scheduledocument.cpp
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
+  schedule/xlsxlibrary.cpp
   terminaltext.cpp
   textfile.cpp
   working/chartaxes.cpp
@@ -32,11 +33,12 @@ set(CABLECORE_SOURCES
 )
 list(TRANSFORM CABLECORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
-# What the core links: libcsv, and libxlsxwriter for workbooks (found through pkg-config).
-if(NOT TARGET PkgConfig::XLSXWRITER)
+# What the core links: libcsv, and the loader for libxlsxwriter, whose headers (found through
+# pkg-config) it is built against and which it loads when the first workbook is written.
+if(NOT TARGET xlsxwriter_headers)
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET GLOBAL xlsxwriter)
+  pkg_check_modules(XLSXWRITER REQUIRED xlsxwriter)
+  add_library(xlsxwriter_headers INTERFACE)
+  target_include_directories(xlsxwriter_headers INTERFACE ${XLSXWRITER_INCLUDE_DIRS})
 endif()
-# A program that never writes a workbook (its CABLECALC_WITHOUT_WORKBOOKS set) can be linked
-# statically without it.
-set(CABLECORE_LIBRARIES csv $<$<NOT:$<BOOL:$<TARGET_PROPERTY:CABLECALC_WITHOUT_WORKBOOKS>>>:PkgConfig::XLSXWRITER>)
+set(CABLECORE_LIBRARIES csv xlsxwriter_headers ${CMAKE_DL_LIBS})

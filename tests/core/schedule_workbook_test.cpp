@@ -4,6 +4,7 @@
 
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/scheduleworkbook.h"
+#include "core/schedule/xlsxlibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,19 @@ TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishe
     { ScheduleWorkbook abandoned(dir.string(), header, '.'); }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a file left behind";
     std::filesystem::remove_all(dir);
+}
+
+// The library is loaded when the first workbook is written: one that cannot be loaded is an
+// error that names it, not a crash.
+TEST(ScheduleWorkbook, ALibraryThatCannotBeLoadedIsAnErrorNamingIt) {
+    try {
+        loadXlsxLibrary("libcablecalc-no-such-library.so.4");
+        FAIL() << "loaded a library that does not exist";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot write the workbook: ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("libcablecalc-no-such-library.so.4"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(xlsxLibrary());
 }
 
 }  // namespace

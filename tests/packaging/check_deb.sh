@@ -30,7 +30,7 @@ expect_eq Architecture "$(field Architecture)" "$arch"
 # Dependencies come from the binaries' libraries, and this system satisfies them.
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libcups2 libc6 libstdc++6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libcups2 libxlsxwriter4 libc6 libstdc++6; do
   grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 printf 'Source: cablecalc\n' >"$work/control"

@@ -1,9 +1,8 @@
 #include "core/schedule/scheduleworkbook.h"
 
 #include "core/numtext.h"
+#include "core/schedule/xlsxlibrary.h"
 #include "version.h"
-
-#include <xlsxwriter.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,7 +88,7 @@ std::string today() {
 }
 
 void check(lxw_error error) {
-    if (error != LXW_NO_ERROR) throw Error(std::string("Cannot write the workbook: ") + lxw_strerror(error));
+    if (error != LXW_NO_ERROR) throw Error(std::string("Cannot write the workbook: ") + xlsxLibrary().errorText(error));
 }
 
 }  // namespace
@@ -123,12 +122,12 @@ struct ScheduleWorkbook::State {
         widths[column] = std::max(widths[column], characters(cell));
         if (cell.empty() && !format) return;
         // libxlsxwriter takes C strings: a cell with a zero byte ends there.
-        check(worksheet_write_string(sheet, row, column, std::string(cell).c_str(), format));
+        check(xlsxLibrary().worksheetWriteString(sheet, row, column, std::string(cell).c_str(), format));
     }
 
     void number(lxw_col_t column, double value, std::string_view shown) {
         widths[column] = std::max(widths[column], shown.size());
-        check(worksheet_write_number(sheet, row, column, value, nullptr));
+        check(xlsxLibrary().worksheetWriteNumber(sheet, row, column, value, nullptr));
     }
 
     void cell(lxw_col_t column, std::string_view value, char numberMark) {
@@ -142,6 +141,8 @@ struct ScheduleWorkbook::State {
 ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const std::string_view> header,
                                    char decimalMark)
     : state_(std::make_unique<State>()) {
+    // Loaded before the file is made, so that without the library nothing is left behind.
+    const XlsxLibrary& xlsx = xlsxLibrary();
     State& s = *state_;
     UniqueFile file = createUniqueFile(folder, 0666);
     s.path = file.path;
@@ -151,16 +152,16 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     options.constant_memory = LXW_TRUE;
     std::string tmp = folder;
     options.tmpdir = tmp.data();
-    s.book = workbook_new_opt(s.path.c_str(), &options);
+    s.book = xlsx.workbookNewOpt(s.path.c_str(), &options);
     if (!s.book) throw Error("Cannot write the workbook: out of memory");
-    s.sheet = workbook_add_worksheet(s.book, "Schedule");
-    lxw_worksheet* about = workbook_add_worksheet(s.book, "About");
-    s.bold = workbook_add_format(s.book);
-    format_set_bold(s.bold);
+    s.sheet = xlsx.workbookAddWorksheet(s.book, "Schedule");
+    lxw_worksheet* about = xlsx.workbookAddWorksheet(s.book, "About");
+    s.bold = xlsx.workbookAddFormat(s.book);
+    xlsx.formatSetBold(s.bold);
     for (const auto& look : StatusLooks) {
-        lxw_format* format = workbook_add_format(s.book);
-        format_set_pattern(format, LXW_PATTERN_SOLID);
-        format_set_bg_color(format, look.fill);
+        lxw_format* format = xlsx.workbookAddFormat(s.book);
+        xlsx.formatSetPattern(format, LXW_PATTERN_SOLID);
+        xlsx.formatSetBgColor(format, look.fill);
         s.statusFormats.push_back(format);
     }
 
@@ -175,37 +176,37 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
         s.resultNumbers.push_back(result.number);
     }
     s.text(column, "status", s.bold);
-    worksheet_freeze_panes(s.sheet, 1, 0);
+    xlsx.worksheetFreezePanes(s.sheet, 1, 0);
     // Printed as the window prints: A4 landscape, the columns fitted to the page's width, the
     // header on every page (a spreadsheet otherwise cuts the columns across portrait pages).
     constexpr std::uint8_t A4Paper = 9;
-    worksheet_set_landscape(s.sheet);
-    worksheet_set_paper(s.sheet, A4Paper);
-    worksheet_fit_to_pages(s.sheet, 1, 0);
-    check(worksheet_repeat_rows(s.sheet, 0, 0));
+    xlsx.worksheetSetLandscape(s.sheet);
+    xlsx.worksheetSetPaper(s.sheet, A4Paper);
+    xlsx.worksheetFitToPages(s.sheet, 1, 0);
+    check(xlsx.worksheetRepeatRows(s.sheet, 0, 0));
 
     // The second sheet, whole.
     lxw_row_t line = 0;
-    check(worksheet_write_string(about, line, 0, "program", s.bold));
-    check(worksheet_write_string(about, line++, 1, "cablecalc", nullptr));
-    check(worksheet_write_string(about, line, 0, "version", s.bold));
-    check(worksheet_write_string(about, line++, 1, CABLECALC_VERSION, nullptr));
-    check(worksheet_write_string(about, line, 0, "date", s.bold));
-    check(worksheet_write_string(about, line++, 1, today().c_str(), nullptr));
+    check(xlsx.worksheetWriteString(about, line, 0, "program", s.bold));
+    check(xlsx.worksheetWriteString(about, line++, 1, "cablecalc", nullptr));
+    check(xlsx.worksheetWriteString(about, line, 0, "version", s.bold));
+    check(xlsx.worksheetWriteString(about, line++, 1, CABLECALC_VERSION, nullptr));
+    check(xlsx.worksheetWriteString(about, line, 0, "date", s.bold));
+    check(xlsx.worksheetWriteString(about, line++, 1, today().c_str(), nullptr));
     ++line;
-    check(worksheet_write_string(about, line, 0, "column", s.bold));
-    check(worksheet_write_string(about, line++, 1, "unit", s.bold));
+    check(xlsx.worksheetWriteString(about, line, 0, "column", s.bold));
+    check(xlsx.worksheetWriteString(about, line++, 1, "unit", s.bold));
     for (const auto& unit : Units) {
-        check(worksheet_write_string(about, line, 0, unit.column, nullptr));
-        check(worksheet_write_string(about, line++, 1, unit.unit, nullptr));
+        check(xlsx.worksheetWriteString(about, line, 0, unit.column, nullptr));
+        check(xlsx.worksheetWriteString(about, line++, 1, unit.unit, nullptr));
     }
-    check(worksheet_set_column(about, 0, 0, 20, nullptr));
-    check(worksheet_set_column(about, 1, 1, 60, nullptr));
+    check(xlsx.worksheetSetColumn(about, 0, 0, 20, nullptr));
+    check(xlsx.worksheetSetColumn(about, 1, 1, 60, nullptr));
 }
 
 ScheduleWorkbook::~ScheduleWorkbook() {
     if (state_->finished) return;
-    if (state_->book) workbook_close(state_->book);  // frees it; the file goes below
+    if (state_->book) xlsxLibrary().workbookClose(state_->book);  // frees it; the file goes below
     ::unlink(state_->path.c_str());
 }
 
@@ -230,15 +231,15 @@ void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const Sch
 void ScheduleWorkbook::close() {
     State& s = *state_;
     const lxw_col_t last = static_cast<lxw_col_t>(s.widths.size() - 1);
-    check(worksheet_autofilter(s.sheet, 0, 0, s.row, last));
+    check(xlsxLibrary().worksheetAutofilter(s.sheet, 0, 0, s.row, last));
     for (lxw_col_t c = 0; c <= last; ++c) {
         const double width = std::clamp(static_cast<double>(s.widths[c]) + 2, MinColumnWidth, MaxColumnWidth);
-        check(worksheet_set_column(s.sheet, c, c, width, nullptr));
+        check(xlsxLibrary().worksheetSetColumn(s.sheet, c, c, width, nullptr));
     }
     lxw_workbook* book = s.book;
     s.book = nullptr;
     s.finished = true;
-    const lxw_error error = workbook_close(book);
+    const lxw_error error = xlsxLibrary().workbookClose(book);
     if (error != LXW_NO_ERROR) {
         ::unlink(s.path.c_str());
         check(error);

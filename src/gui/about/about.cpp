@@ -8,7 +8,7 @@
 
 namespace cablecalc {
 
-TAboutt* Aboutt = nullptr;
+OnFirstUse<TAboutt> Aboutt;
 
 namespace {
 const QString Stylus = QStringLiteral("Stylus BT");

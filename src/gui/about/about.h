@@ -2,6 +2,7 @@
 // The About dialog.
 
 #include "gui/toolkit/form.h"
+#include "gui/toolkit/onfirstuse.h"
 
 class QLabel;
 class QPushButton;
@@ -24,6 +25,6 @@ public:
     QPushButton* Button1;  // OK
 };
 
-extern TAboutt* Aboutt;  // the one About dialog
+extern OnFirstUse<TAboutt> Aboutt;  // the one About dialog
 
 }  // namespace cablecalc

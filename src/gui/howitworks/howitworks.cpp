@@ -8,7 +8,7 @@
 
 namespace cablecalc {
 
-Twork* work = nullptr;
+OnFirstUse<Twork> work;
 
 namespace {
 const QString Stylus = QStringLiteral("Stylus BT");

@@ -2,6 +2,7 @@
 // The How it works dialog.
 
 #include "gui/toolkit/form.h"
+#include "gui/toolkit/onfirstuse.h"
 
 class QLabel;
 class QPushButton;
@@ -21,6 +22,6 @@ public:
     QPushButton* button1;  // OK
 };
 
-extern Twork* work;  // the one How it works dialog
+extern OnFirstUse<Twork> work;  // the one How it works dialog
 
 }  // namespace cablecalc

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +24,34 @@
 namespace cablecalc {
 namespace {
 
-template <class T>
-void destroy(T*& form) {
-    delete form;
-    form = nullptr;
-}
+// Makes the dialogs once the window it watches has painted its first frame: the start does
+// not wait for them, and they are there before they are asked for (one asked for sooner is
+// made then).
+class DialogsAfterFirstFrame : public QObject {
+public:
+    explicit DialogsAfterFirstFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Once this paint is done and flushed.
+            QTimer::singleShot(0, this, [this] {
+                makeDialogs();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    static void makeDialogs() {
+        save.get();
+        Open.get();
+        prntff.get();
+        Aboutt.get();
+        work.get();
+    }
+};
 
 // Rendered from the scalable icon at build time, so no image plugin is needed to show it.
 constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128};
@@ -72,21 +97,18 @@ void createForms() {
     // other window closing, a box included, may end it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     Cable = new TCable;
-    save = new Tsave;
-    Open = new TOpen;
-    prntff = new Tprntff;
-    Aboutt = new TAboutt;
-    work = new Twork;
+    new DialogsAfterFirstFrame(Cable);
 }
 
 void destroyForms() {
     destroyScheduleWindows();
-    destroy(work);
-    destroy(Aboutt);
-    destroy(prntff);
-    destroy(Open);
-    destroy(save);
-    destroy(Cable);
+    work.destroy();
+    Aboutt.destroy();
+    prntff.destroy();
+    Open.destroy();
+    save.destroy();
+    delete Cable;
+    Cable = nullptr;
 }
 
 void openAtStart(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
-// The program's windows, each created once: Cable, save, Open, prntff, Aboutt, work;
+// The program's windows, each created once: Cable at start, and the dialogs save, Open,
+// prntff, Aboutt and work after its first frame, or when used before;
 // and what the program takes from its command line and the desktop.
 
 #include <optional>

@@ -12,7 +12,7 @@
 
 namespace cablecalc {
 
-Tprntff* prntff = nullptr;
+OnFirstUse<Tprntff> prntff;
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/busyfilewait.h"
 #include "gui/toolkit/filedialog.h"
+#include "gui/toolkit/onfirstuse.h"
 
 #include <QPointer>
 
@@ -27,6 +28,6 @@ public:
     QPointer<BusyFileWait> wait_;     // the wait for a file in use, while there is one
 };
 
-extern Tprntff* prntff;  // the one Print to File dialog
+extern OnFirstUse<Tprntff> prntff;  // the one Print to File dialog
 
 }  // namespace cablecalc

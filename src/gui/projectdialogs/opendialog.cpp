@@ -10,7 +10,7 @@
 
 namespace cablecalc {
 
-TOpen* Open = nullptr;
+OnFirstUse<TOpen> Open;
 
 namespace {
 

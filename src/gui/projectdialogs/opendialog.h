@@ -2,6 +2,7 @@
 // The Open dialog: reads the project file named in it into the main window.
 
 #include "gui/toolkit/filedialog.h"
+#include "gui/toolkit/onfirstuse.h"
 
 #include <string>
 
@@ -27,6 +28,6 @@ public:
     FilterComboBox* FilterComboBox1;  // the file type filter
 };
 
-extern TOpen* Open;  // the one Open dialog
+extern OnFirstUse<TOpen> Open;  // the one Open dialog
 
 }  // namespace cablecalc

@@ -12,7 +12,7 @@
 
 namespace cablecalc {
 
-Tsave* save = nullptr;
+OnFirstUse<Tsave> save;
 
 namespace {
 

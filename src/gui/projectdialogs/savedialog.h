@@ -2,6 +2,7 @@
 // The Save dialog: writes the main window's inputs to the project file named in it.
 
 #include "gui/toolkit/filedialog.h"
+#include "gui/toolkit/onfirstuse.h"
 
 namespace cablecalc {
 
@@ -20,6 +21,6 @@ public:
     FilterComboBox* FilterComboBox2;  // the file type filter
 };
 
-extern Tsave* save;  // the one Save dialog
+extern OnFirstUse<Tsave> save;  // the one Save dialog
 
 }  // namespace cablecalc
