@@ -76,10 +76,10 @@ QPixmap iconPixmap(int size) {
 }  // namespace
 
 void identifyApplication() {
-    loadImageFormatsAside();
     QIcon icon;
     for (int size : IconSizes) icon.addPixmap(iconPixmap(size));
     QApplication::setWindowIcon(icon);
+    loadImageFormatsAside();  // after the icon, which would wait for them
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cablecalc.Cablecalc"));
 }
 
