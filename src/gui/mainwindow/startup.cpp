@@ -3,6 +3,7 @@
 #include "gui/about/about.h"
 #include "gui/howitworks/howitworks.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/programicon.h"
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
@@ -13,10 +14,6 @@
 #include <QCommandLineParser>
 #include <QEvent>
 #include <QFile>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,30 +53,10 @@ private:
     }
 };
 
-// Rendered from the scalable icon at build time, so no image plugin is needed to show it.
-constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128};
-
-// Loads the image format plugins on a thread of the pool, while the main window is built: the
-// style reads its own images (the menu bar's overflow arrow, a group box's frame) by name, which
-// makes Qt load every image format plugin, several milliseconds of the start.
-void loadImageFormatsAside() {
-    QThreadPool::globalInstance()->start([] { QImageReader(QStringLiteral(":/icons/cablecalc-16.png")).canRead(); });
-}
-
-// A PNG of the program's icon, read as PNG alone, so reading it waits for no plugin.
-QPixmap iconPixmap(int size) {
-    QImageReader png(QStringLiteral(":/icons/cablecalc-%1.png").arg(size), "png");
-    png.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(png.read());
-}
-
 }  // namespace
 
 void identifyApplication() {
-    QIcon icon;
-    for (int size : IconSizes) icon.addPixmap(iconPixmap(size));
-    QApplication::setWindowIcon(icon);
-    loadImageFormatsAside();  // after the icon, which would wait for them
+    QApplication::setWindowIcon(programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cablecalc.Cablecalc"));
 }
 
