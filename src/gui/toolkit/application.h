@@ -4,9 +4,24 @@
 
 #include <QApplication>
 
+#include <thread>
+
 namespace cablecalc {
 
-class Application : public QApplication {
+// Fontconfig's set-up (its configuration and font caches read), on a thread of its own while
+// the application object connects to the display: otherwise the first font the main window
+// asks for waits for it, several milliseconds of the start.
+class FontconfigSetUp {
+protected:
+    FontconfigSetUp();
+    void awaitFontconfig();
+
+private:
+    std::jthread thread_;  // joined when awaited, or on the way out if the application was never made
+};
+
+// FontconfigSetUp comes first, so its thread starts before QApplication is made.
+class Application : private FontconfigSetUp, public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
