@@ -5,6 +5,7 @@
 #include "core/textfile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,13 +16,13 @@ using namespace cablecalc;
 
 namespace {
 
+// The reader takes a path: a memory file's, so that no run leaves a file behind, even one that
+// ends in a crash.
 const std::string& scratchFile() {
     static const std::string path = [] {
-        char name[] = "/tmp/projectfile-fuzz-XXXXXX";
-        const int fd = ::mkstemp(name);
+        const int fd = ::memfd_create("projectfile-fuzz", 0);
         if (fd < 0) std::abort();
-        ::close(fd);
-        return std::string(name);
+        return "/proc/self/fd/" + std::to_string(fd);
     }();
     return path;
 }
