@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace cablecalc {
 
-// The About dialog (the design's name).
+// The About dialog: who wrote the program and when it was last changed.
 class TAboutt : public Form {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace cablecalc {
 
-// The How it works dialog (the design's name).
+// The How it works dialog: how to use the main window, in two sentences.
 class Twork : public Form {
     Q_OBJECT
 public:

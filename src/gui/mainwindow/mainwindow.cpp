@@ -192,7 +192,7 @@ void TCable::createResults() {
 }
 
 // Menu titles and items carry mnemonics (Alt+F opens File) and the usual shortcuts; the
-// texts are the design's words, and accessibility tools read them without the "&".
+// texts are the program's own, and accessibility tools read them without the "&".
 void TCable::createMenu() {
     MainMenu1 = new QMenuBar(this);
     setMenuBar(MainMenu1);

@@ -27,7 +27,7 @@ class ListBox;
 class RadioGroup;
 class WorkingWindow;
 
-// The main window (its name is the design's: the cable form).
+// The main window: the cable form, where one cable is sized.
 class TCable : public Form {
     Q_OBJECT
 public:
@@ -82,7 +82,7 @@ public:
     ListBox* ListBox1;  // the cable types of the chosen supply
     QPushButton* go;    // Go!: the Calculate command
 
-    QGroupBox* resaults;  // the results' group box ("Resaults:", as the design spells it)
+    QGroupBox* resaults;  // the results' group box, titled "Resaults:"
     QLabel* Label2;       // "Current(A):"
     QLineEdit* current;   // load current, A
     QLabel* Label11;      // "Vol. Drop %:" of the result

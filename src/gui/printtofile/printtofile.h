@@ -10,7 +10,7 @@
 
 namespace cablecalc {
 
-// The Print to File dialog (the design's name: print to file form).
+// The Print to File dialog: appends the report to a text file.
 class Tprntff : public FileDialogForm {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 
 namespace cablecalc {
 
-// The Open dialog (the design's name).
+// The Open dialog: picks a project file and reads it into the main window.
 class TOpen : public FileDialogForm {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 
 namespace cablecalc {
 
-// The Save dialog (the design's name).
+// The Save dialog: picks a file name and writes the project file.
 class Tsave : public FileDialogForm {
     Q_OBJECT
 public:
