@@ -1,8 +1,10 @@
 #include "cli/failuretext.h"
 
+#include "cli/standardoutput.h"
 #include "core/calculate.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 
 namespace cablecalc::cli {
@@ -22,7 +24,10 @@ std::optional<std::string> inWords(int err) {
 }  // namespace
 
 std::string outputFailureText(int err) {
-    return "standard output: " + inWords(err).value_or(ioErrorFromErrno(err).what());
+    std::string text = "standard output: " + inWords(err).value_or(ioErrorFromErrno(err).what());
+    if (const std::uint64_t added = outputBytesAdded())
+        text += "; the file is incomplete: it holds only the first " + std::to_string(added) + " bytes of the output";
+    return text;
 }
 
 std::string fileFailureText(const IoError& error) {

@@ -8,7 +8,8 @@
 
 namespace cablecalc::cli {
 
-// "standard output: the reader went away (broken pipe)", without the full stop.
+// "standard output: the reader went away (broken pipe)", without the full stop; when standard
+// output is a file that holds part of the output, it says so and how much.
 std::string outputFailureText(int err);
 // A failed write to standard output, what() its outputFailureText.
 class OutputFailure : public Error {

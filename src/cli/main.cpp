@@ -13,6 +13,7 @@
 #include "core/error.h"
 #include "core/fileio.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -59,6 +60,9 @@ int runSchedule(const Options& o) {
         return usageError("--format: with --batch, csv, jsonl or xlsx");
     if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
         return usageError("--format xlsx: writes a workbook; standard output is a terminal");
+    struct stat st {};
+    if (*o.batch != "-" && ::stat(o.batch->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return fail(*o.batch + " is a folder, not a schedule file.");
     StandardOutput out;
     const int status = runBatch(*o.batch, o.format.empty() ? "csv" : o.format, out, o.failOnCheck);
     return ending(status, out.finish());
@@ -91,6 +95,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);      // a reader gone is a failed write, reported like any other
     cablecalc::ignoreFileSizeSignal();  // a file-size limit on the output is a failed write too
+    noteOutputStart();
     try {
         return run(argc, argv);
     } catch (const cablecalc::IoError& e) {

@@ -2,13 +2,35 @@
 
 #include "core/fileio.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace cablecalc::cli {
 
 DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+namespace {
+
+// Standard output's size when it is a regular file.
+std::optional<std::uint64_t> outputFileSize() {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::uint64_t> outputStart;
+
+}  // namespace
+
+void noteOutputStart() { outputStart = outputFileSize(); }
+
+std::uint64_t outputBytesAdded() {
+    const std::optional<std::uint64_t> now = outputFileSize();
+    return outputStart && now && *now > *outputStart ? *now - *outputStart : 0;
+}
 
 int writeWhole(int fd, std::string_view text) {
     try {

@@ -4,6 +4,7 @@
 // descriptor or a pipe without reader ends the run as an error.
 
 #include <array>
+#include <cstdint>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
@@ -12,6 +13,12 @@ namespace cablecalc::cli {
 
 // Writes `text` whole to descriptor `fd`: the errno of a failed write, 0 when it all went out.
 int writeWhole(int fd, std::string_view text);
+
+// Notes the size of standard output when it is a file, at start, so that a failed write can
+// say how much of the output the file holds.
+void noteOutputStart();
+// The bytes this run added to standard output when it is a file; 0 otherwise.
+std::uint64_t outputBytesAdded();
 
 class DescriptorBuffer : public std::streambuf {
 public:

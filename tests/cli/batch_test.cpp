@@ -210,6 +210,7 @@ TEST_F(Batch, FileFailuresAndUsageErrors) {
         {{"--batch", dir_ + "/missing.csv"}, "cablesize: File not found.\n", 2},
         {{"--batch", dir_ + "/no/such/folder.csv"}, "cablesize: Invalid filename.\n", 2},
         {{"--batch", dir_ + "/*.csv"}, "cablesize: Invalid filename.\n", 2},
+        {{"--batch", dir_}, "cablesize: " + dir_ + " is a folder, not a schedule file.\n", 2},
         {{"--batch"}, "cablesize: ", 64},
         {{"--batch", "-", "--format", "json"}, "cablesize: ", 64},
         {{"--batch", "-", "--power", "100"}, "cablesize: ", 64},

@@ -39,7 +39,8 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     int gone[2] = {-1, -1};
     int terminal = -1, terminalChild = -1;
-    const std::string limitedDir = output == OutputTo::SizeLimit ? makeTempDir() : std::string();
+    const bool limited = output == OutputTo::SizeLimit || output == OutputTo::SizeLimit4KiB;
+    const std::string limitedDir = limited ? makeTempDir() : std::string();
     switch (output) {
         case OutputTo::Captured: posix_spawn_file_actions_adddup2(&actions, out[1], 1); break;
         case OutputTo::DevFull: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
@@ -61,6 +62,7 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
             break;
         }
         case OutputTo::SizeLimit:
+        case OutputTo::SizeLimit4KiB:
             posix_spawn_file_actions_addopen(&actions, 1, (limitedDir + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
             break;
     }
@@ -85,10 +87,10 @@ CliRun runCablesize(const std::vector<std::string>& args, const std::string& inp
     // The child inherits the limit; this process writes no file until it is lifted again.
     rlimit fileSize{};
     getrlimit(RLIMIT_FSIZE, &fileSize);
-    if (output == OutputTo::SizeLimit) {
-        rlimit none = fileSize;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
+    if (limited) {
+        rlimit limit = fileSize;
+        limit.rlim_cur = output == OutputTo::SizeLimit ? 0 : 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
     }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environ);

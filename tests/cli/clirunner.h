@@ -13,11 +13,12 @@ struct CliRun {
 // Where the child's standard output goes: captured, or somewhere every write fails.
 enum class OutputTo {
     Captured,
-    DevFull,     // /dev/full: a full disk
-    Closed,      // no descriptor 1 at all
-    ReaderGone,  // a pipe whose reading end is already closed
-    SizeLimit,   // a file, with a file-size limit of 0 on the child
-    Terminal,    // a pseudo-terminal, captured as `out` (raw: no line end conversion)
+    DevFull,        // /dev/full: a full disk
+    Closed,         // no descriptor 1 at all
+    ReaderGone,     // a pipe whose reading end is already closed
+    SizeLimit,      // a file, with a file-size limit of 0 on the child
+    SizeLimit4KiB,  // a file, with a file-size limit of 4096 bytes on the child
+    Terminal,       // a pseudo-terminal, captured as `out` (raw: no line end conversion)
 };
 
 // `input` is written to the child's standard input, which is then closed. `program` is

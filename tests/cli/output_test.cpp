@@ -48,6 +48,20 @@ TEST(CablesizeOutput, AFailedWriteIsAnErrorWithItsReason) {
     }
 }
 
+// A schedule cut short by the file-size limit: the file holds part of it, and the message says so.
+TEST(CablesizeOutput, AFileLeftIncompleteIsSaidToBe) {
+    std::string schedule = "power,pf,gf,tf,distance,voltage,drop,cable\n";
+    for (int row = 0; row < 500; ++row) schedule += "100,0.8,1,1,500,400,3,0\n";
+    for (const char* format : {"csv", "jsonl"}) {
+        SCOPED_TRACE(format);
+        const CliRun r = runCablesize({"--batch", "-", "--format", format}, schedule, OutputTo::SizeLimit4KiB);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "cablesize: standard output: the file-size limit was reached (file too large); the file is "
+                  "incomplete: it holds only the first 4096 bytes of the output.\n");
+    }
+}
+
 TEST(CablesizeOutput, AnAppendToAFifoWithoutReaderSaysSoInWords) {
     const std::string dir = makeTempDir();
     const std::string fifo = dir + "/pipe.prn";
