@@ -144,6 +144,37 @@ TEST(CsvReader, DeliversTheRecordsBeforeAFaultThenNamesItsLine) {
     }
 }
 
+// UTF-16 is said to be so, with or without its byte-order mark, rather than read as a file of
+// one-cell rows.
+TEST(CsvReader, SaysAFileIsUtf16) {
+    const auto utf16 = [](std::string_view text, bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF"s : "\xFF\xFE"s) : ""s;
+        for (const char ch : text) out += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+        return out;
+    };
+    const std::string text = "project,power,distance\nPump,100,50\n";
+    for (const bool bigEndian : {false, true}) {
+        for (const bool mark : {false, true}) {
+            for (const auto& feed : Feeds) {
+                SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + (mark ? " with mark" : "") + ", step " +
+                             std::to_string(feed.step));
+                EXPECT_THROW(
+                    {
+                        try {
+                            readAll(utf16(text, bigEndian, mark), feed.step, feed.chunk);
+                        } catch (const Utf16Csv& e) {
+                            EXPECT_STREQ(e.what(), "the file is UTF-16; save it as UTF-8 or CSV");
+                            throw;
+                        }
+                    },
+                    Utf16Csv);
+            }
+        }
+    }
+    // A one-letter header and a NUL in a cell are not taken for UTF-16.
+    EXPECT_EQ(readAll("a\n\0\n"s, 1).rows.size(), 2u);
+}
+
 TEST(CsvReader, RefusesARecordBeyondTheLimitBeforeReadingOn) {
     // An unclosed quote followed by a great deal of text: refused once the limit is passed.
     std::string text = "a\n1\n\"" + std::string(4 * CsvReader::MaxRecordBytes, 'x');

@@ -75,6 +75,19 @@ bool swapBlanks(char* data, std::size_t size) {
     return true;
 }
 
+// UTF-16 text: its own byte-order mark, or characters each beside a NUL byte on the same side.
+bool looksUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    const std::size_t pairs = std::min<std::size_t>(bytes.size(), 64) / 2;
+    bool nulSecond = pairs >= 2, nulFirst = pairs >= 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const bool first = bytes[2 * i] == '\0', second = bytes[2 * i + 1] == '\0';
+        nulSecond = nulSecond && second && !first;
+        nulFirst = nulFirst && first && !second;
+    }
+    return nulSecond || nulFirst;
+}
+
 }  // namespace
 
 namespace {
@@ -254,6 +267,7 @@ struct CsvReader::State {
             if (more == 0 || got > MaxRecordBytes || scanHeader(bytes).lineEnded) break;
         }
         std::string_view bytes(chunk.data(), got);
+        if (looksUtf16(bytes)) throw Utf16Csv();
         if (bytes.starts_with(ByteOrderMark)) {
             std::copy(chunk.begin() + ByteOrderMark.size(), chunk.begin() + static_cast<std::ptrdiff_t>(got),
                       chunk.begin());

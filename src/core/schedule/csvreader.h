@@ -28,6 +28,12 @@ private:
     long line_;
 };
 
+// The input is UTF-16 text, which is read as nothing but UTF-8 (or ASCII) here.
+class Utf16Csv : public Error {
+public:
+    Utf16Csv() : Error("the file is UTF-16; save it as UTF-8 or CSV") {}
+};
+
 // The separator of the input whose first bytes are `bytes`: ';' when its first line holds
 // more semicolons than commas outside quotes, otherwise ','.
 char csvHeaderSeparator(std::string_view bytes);
