@@ -10,6 +10,7 @@
 #include "gui/schedule/schedulewindow.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <malloc.h>
@@ -48,6 +49,10 @@ Memory memoryNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Opening a schedule adds it to the recent list in the settings: this run keeps its
+    // settings in a folder of its own, never the user's.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: schedule_bench SCHEDULE.csv\n");
