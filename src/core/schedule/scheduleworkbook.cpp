@@ -142,6 +142,11 @@ std::optional<double> workbookNumber(std::string_view text, char mark) {
 }
 
 bool workbookText(std::string_view text, std::string& out) {
+    const auto plain = [](char ch) { return ch != '\0' && ch != '_' && static_cast<unsigned char>(ch) < 0x80; };
+    if (std::all_of(text.begin(), text.end(), plain)) {  // most cells: nothing to do
+        out.assign(text);
+        return false;
+    }
     out.clear();
     bool replaced = false;
     while (!text.empty()) {
