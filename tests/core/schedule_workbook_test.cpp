@@ -58,7 +58,7 @@ TEST(ScheduleWorkbook, CellTextIsAlwaysWellFormed) {
         {"UTF-8 of each length", "\xC3\xA9 \xE2\x84\xA6 \xF0\x9F\x94\x8C", "\xC3\xA9 \xE2\x84\xA6 \xF0\x9F\x94\x8C",
          false},
         {"Latin-1", "caf\xE9", "caf" + fffd, true},
-        {"a lone continuation byte", "a\x80" "b", "a" + fffd + "b", true},
+        {"a lone continuation byte", std::string("a\x80") + "b", "a" + fffd + "b", true},
         {"a character cut short", "\xF0\x9F\x94", fffd + fffd + fffd, true},
         {"an overlong zero", "\xC0\x80", fffd + fffd, true},
         {"an overlong slash", "\xE0\x80\xAF", fffd + fffd + fffd, true},
