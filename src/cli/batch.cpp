@@ -187,13 +187,19 @@ private:
 };
 
 // One JSON object a line, shaped as in single mode (its "checks" too, not its "working"), with
-// "row" and the columns carried through.
+// "row" and the columns carried through, each under a key of its own.
 class JsonRows : public RowWriter {
 public:
     JsonRows(Output& out, const ScheduleLayout& layout) : out_(out), layout_(layout) {}
 
     void header(const CsvRecord& header) override {
-        for (const std::size_t cell : layout_.extraCells()) extraNames_.emplace_back(header.cells[cell]);
+        std::vector<std::string_view> names;
+        for (const std::size_t cell : layout_.extraCells()) names.push_back(header.cells[cell]);
+        extraNames_ = distinctKeys(names);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (extraNames_[i] != names[i])
+                writeMessage("column '" + std::string(names[i]) + "' is named again: written as '" + extraNames_[i] +
+                             "'");
     }
 
     void row(long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
@@ -240,6 +246,7 @@ public:
             if (got == 0) break;
             out_.commit(at + got);
         }
+        if (book_->replacedBytes()) writeMessage("bytes that are not UTF-8 text are shown as U+FFFD in the workbook");
     }
 
 private:

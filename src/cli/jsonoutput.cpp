@@ -1,5 +1,7 @@
 #include "cli/jsonoutput.h"
 
+#include <set>
+
 namespace cablecalc::cli {
 
 nlohmann::ordered_json fieldsJson(const MainFields& f) {
@@ -189,6 +191,22 @@ nlohmann::ordered_json checksJson(const Checks& checks) {
             {"withstand", withstandJson(checks.withstand)},
             {"overload", overloadJson(checks.overload)},
             {"drop", dropJson(checks.drop)}};
+}
+
+std::vector<std::string> distinctKeys(std::span<const std::string_view> names) {
+    const std::set<std::string_view> named(names.begin(), names.end());
+    std::set<std::string> taken;
+    std::vector<std::string> keys;
+    for (const std::string_view name : names) {
+        const auto free = [&](const std::string& key) {
+            return !taken.contains(key) && (key == name || !named.contains(key));
+        };
+        std::string key(name);
+        for (int n = 2; !free(key); ++n) key = std::string(name) + '_' + std::to_string(n);
+        taken.insert(key);
+        keys.push_back(std::move(key));
+    }
+    return keys;
 }
 
 }  // namespace cablecalc::cli

@@ -6,6 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace cablecalc::cli {
 
 nlohmann::ordered_json fieldsJson(const MainFields& fields);
@@ -16,5 +21,9 @@ nlohmann::ordered_json workingJson(const Working& working);
 // The "checks" object: the inputs not taken, then each check's name, whether it was asked
 // and passed, and its numbers.
 nlohmann::ordered_json checksJson(const Checks& checks);
+
+// The keys of the carried columns named `names`, one each: a name met again becomes the name
+// with "_2", "_3"... after it, the first such key that no column is named and no key took.
+std::vector<std::string> distinctKeys(std::span<const std::string_view> names);
 
 }  // namespace cablecalc::cli

@@ -40,9 +40,6 @@ int openRaw(const std::string& path, int flags, mode_t mode) {
     return fd;
 }
 
-// An in-place write puts back an old file up to this size when it fails.
-constexpr off_t MaxRestoredBytes = 1024 * 1024;
-
 // Through a link, the file it points at.
 std::string resolved(const std::string& path) {
     char* real = ::realpath(path.c_str(), nullptr);
@@ -84,25 +81,53 @@ void replaceAtomically(const std::string& target, std::string_view text, const s
     syncFolder(folder);
 }
 
-// Where the folder is closed to us but the file is not: the file itself is rewritten.
-// The old bytes, when we may read them, are put back should the write fail part-way.
-void writeInPlace(const std::string& target, std::string_view text, off_t oldSize) {
+// All of a file from its start, however large.
+std::string readWhole(int fd) {
+    std::string bytes(static_cast<std::size_t>(fileStatus(fd).st_size), '\0');
+    std::size_t got = 0;
+    for (std::size_t n; got < bytes.size() && (n = readSome(fd, bytes.data() + got, bytes.size() - got)) != 0;)
+        got += n;
+    bytes.resize(got);
+    return bytes;
+}
+
+// Room on the disk for the first `size` bytes of the file, taken before any is written, so
+// that a full disk fails the write before it starts. False where the file system reserves
+// nothing.
+bool reserveRoom(int fd, std::size_t size) {
+    if (size == 0) return true;
+    const off_t length = static_cast<off_t>(size);
+    if (retried([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); }) == 0) return true;
+    if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return false;
+    fail(errno);
+}
+
+// Best effort: the write's own error is what the caller hears.
+void putBack(int fd, std::string_view old) {
+    std::size_t done = 0;
+    for (ssize_t n; done < old.size(); done += static_cast<std::size_t>(n)) {
+        n = retried([&] { return ::pwrite(fd, old.data() + done, old.size() - done, static_cast<off_t>(done)); });
+        if (n <= 0) return;
+    }
+    std::ignore = ::ftruncate(fd, static_cast<off_t>(old.size()));
+}
+
+// Where the folder is closed to us but the file is not: the file itself is rewritten, but
+// only when a failure cannot leave it cut. Its old bytes, when we may read them, are kept
+// whole to be put back; room for the new ones is reserved first where the file system can.
+// A file we may not read, where nothing can be reserved, is not written.
+void writeInPlace(const std::string& target, std::string_view text) {
     const bool readable = ::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) == 0;
     FileDescriptor fd = openFile(target, readable ? O_RDWR : O_WRONLY);
-    std::string old;
-    if (readable && oldSize <= MaxRestoredBytes) {
-        old.resize(static_cast<std::size_t>(oldSize));
-        old.resize(readSome(fd.get(), old.data(), old.size()));
-    }
-    const bool restorable = readable && static_cast<off_t>(old.size()) == oldSize;
+    const std::optional<std::string> old = readable ? std::optional(readWhole(fd.get())) : std::nullopt;
+    if (!reserveRoom(fd.get(), text.size()) && !old) throw IoError(IoErrorKind::AccessDenied, EACCES);
     try {
         if (::lseek(fd.get(), 0, SEEK_SET) < 0) throw ioErrorFromErrno(errno);
         writeAll(fd.get(), text);
         truncateFile(fd.get(), static_cast<off_t>(text.size()));
         syncFile(fd.get());
     } catch (const IoError&) {
-        if (restorable && ::pwrite(fd.get(), old.data(), old.size(), 0) == static_cast<ssize_t>(old.size()))
-            std::ignore = ::ftruncate(fd.get(), oldSize);  // best effort: the write's error is what counts
+        if (old) putBack(fd.get(), *old);
         throw;
     }
     fd.close();
@@ -333,7 +358,7 @@ void replaceFile(const std::string& path, std::string_view text) {
     } catch (const IoError& e) {
         // A folder we may not write, or a sticky one holding someone else's file.
         if (!deniedPermission(e)) throw;
-        writeInPlace(target, text, old.st_size);
+        writeInPlace(target, text);
     }
 }
 

@@ -122,9 +122,11 @@ bool stillNamed(int fd, const std::string& path);
 // folder that is synced and renamed over the target, so a failure leaves the old file as it
 // was and no temporary file behind. Where the folder's permissions forbid that (a folder we
 // may not write, or a sticky one and someone else's file) but the file may be written, the
-// file is rewritten in place: all of it in one write, then cut to its length and synced; a
-// failure then puts the old bytes back where it can. A device or other special file is
-// written in place. Failures throw IoError.
+// file is rewritten in place: all of it in one write, then cut to its length and synced. Room
+// for the new bytes is reserved first (a full disk then fails before a byte is written) and
+// the old bytes, whatever their size, are kept to be put back should the write fail all the
+// same; a file that can neither be read nor have room reserved is "File access denied" and
+// stays as it was. A device or other special file is written in place. Failures throw IoError.
 void replaceFile(const std::string& path, std::string_view bytes);
 
 // Makes a file-size limit fail the write with EFBIG instead of ending the process;

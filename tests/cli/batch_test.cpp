@@ -170,6 +170,23 @@ TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {
     EXPECT_EQ(row["error"], "'' is not a valid floating point value.");  // sized without a power
 }
 
+// Carried columns of one name each keep their cells: the repeats get a number, past any name
+// the schedule already uses.
+TEST_F(Batch, JsonLinesKeepEveryCarriedColumnOfARepeatedName) {
+    const std::string schedule =
+        "project,power,pf,gf,tf,distance,voltage,drop,cable,note,note,note_2,note,from\n"
+        "A,100,0.8,1,1,500,400,3,0,first,second,own,third,MDB\n";
+    const CliRun r = runCablesize({"--batch", "-", "--format", "jsonl"}, schedule);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "cablesize: column 'note' is named again: written as 'note_3'\n"
+              "cablesize: column 'note' is named again: written as 'note_4'\n");
+    const auto row = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(row["extra"],
+              (nlohmann::ordered_json{
+                  {"note", "first"}, {"note_3", "second"}, {"note_2", "own"}, {"note_4", "third"}, {"from", "MDB"}}));
+}
+
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -109,4 +111,53 @@ TEST(WriteAll, AWriteOfOneByteIsProgressNotAFullDisk) {
     }
     fd.close();
     EXPECT_EQ(testsupport::readBytes(dir.path("f")), "abc");
+}
+
+// A file we may write in a folder we may not: it is rewritten in place, and a write that
+// cannot be undone is never started, however large the file. The disk fills part-way
+// through the new bytes (over 1 MiB in all, as are the old ones).
+TEST(ReplaceFile, AnInPlaceWriteIsUndoneOrNeverStarted) {
+    const auto lines = [](char mark, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "Circuit " + std::to_string(i) + mark + ",75,120,400,3\n";
+        return text;
+    };
+    const std::string old = lines('a', 40000);
+    const std::string replacement = lines('b', 45000);
+    ASSERT_GT(old.size(), 1024u * 1024u);
+    const struct {
+        const char* what;
+        mode_t fileMode;     // 0222: we may write the file but not read it
+        int fallocateFails;  // 0: room is reserved as the file system does it
+        long writeRoom;      // -1: the disk does not fill
+        const char* failure;
+    } cases[] = {
+        {"room reserved, the write fails all the same", 0666, 0, 600000, "Disk full"},
+        {"no room to reserve", 0666, ENOSPC, -1, "Disk full"},
+        {"a file system that reserves nothing fills mid-write", 0666, EOPNOTSUPP, 600000, "Disk full"},
+        {"a file we may not read, room reserved", 0222, 0, -1, ""},
+        {"a file we may not read where nothing is reserved", 0222, EOPNOTSUPP, -1, "File access denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string folder = dir.path("closed");
+        const std::string path = folder + "/schedule.csv";
+        std::filesystem::create_directory(folder);
+        writeBytes(path, old);
+        ::chmod(path.c_str(), c.fileMode);
+        ::chmod(folder.c_str(), 0555);
+        const std::string got = testsupport::inChild([&] {
+            if (!testsupport::dropPrivileges()) return std::string("could not drop privileges");
+            testsupport::faults::Scope faults;
+            testsupport::faults::armed().fallocateFails = c.fallocateFails;
+            testsupport::faults::armed().writeRoom = c.writeRoom;
+            return failureOf([&] { replaceFile(path, replacement); });
+        });
+        EXPECT_EQ(got, c.failure);
+        const std::string now = testsupport::readBytes(path);
+        EXPECT_TRUE(now == (*c.failure ? old : replacement))
+            << now.size() << " bytes, the old file had " << old.size() << " and the new one " << replacement.size();
+        ::chmod(folder.c_str(), 0777);
+    }
 }

@@ -43,6 +43,43 @@ TEST(ScheduleWorkbook, WritesNumbersOnlyForPlainDecimals) {
     for (const auto& c : cases) EXPECT_EQ(workbookNumber(c.text, c.mark), c.value) << c.text << " with " << c.mark;
 }
 
+// Cells as the sheet's XML holds them: what is not UTF-8 shows as U+FFFD, one for each byte;
+// what a reader would take for an escape is escaped itself. Read back through a real reader
+// in batch_xlsx_text.
+TEST(ScheduleWorkbook, CellTextIsAlwaysWellFormed) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string written;
+        bool replaced;
+    } cases[] = {
+        {"plain", "Pump house, 3 x 1.5", "Pump house, 3 x 1.5", false},
+        {"UTF-8 of each length", "\xC3\xA9 \xE2\x84\xA6 \xF0\x9F\x94\x8C", "\xC3\xA9 \xE2\x84\xA6 \xF0\x9F\x94\x8C",
+         false},
+        {"Latin-1", "caf\xE9", "caf" + fffd, true},
+        {"a lone continuation byte", std::string("a\x80") + "b", "a" + fffd + "b", true},
+        {"a character cut short", "\xF0\x9F\x94", fffd + fffd + fffd, true},
+        {"an overlong zero", "\xC0\x80", fffd + fffd, true},
+        {"an overlong slash", "\xE0\x80\xAF", fffd + fffd + fffd, true},
+        {"a surrogate", "\xED\xA0\x80", fffd + fffd + fffd, true},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd, true},
+        {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", fffd + fffd, true},
+        {"U+FFFD itself", fffd, fffd, false},
+        {"a zero byte", std::string("be\0fore", 7), "be_x0000_fore", false},
+        {"control characters, left to the library", "a\x01\tb", "a\x01\tb", false},
+        {"a literal escape", "_x0041_", "_x005F_x0041_", false},
+        {"an escaped underscore", "_x005f_x0041_", "_x005F_x005f_x005F_x0041_", false},
+        {"no escapes", "_X0041_ _x41_ _x00G1_ _x0041", "_X0041_ _x41_ _x00G1_ _x0041", false},
+    };
+    std::string written;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workbookText(c.text, written), c.replaced);
+        EXPECT_EQ(written, c.written);
+    }
+}
+
 TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishedOne) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("scheduleworkbook-" + std::to_string(::getpid()));

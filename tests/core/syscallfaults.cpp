@@ -1,6 +1,7 @@
 #include "syscallfaults.h"
 
 #include <sys/types.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
@@ -10,6 +11,7 @@ ssize_t __real_write(int fd, const void* buffer, std::size_t size);
 int __real_flock(int fd, int operation);
 int __real_link(const char* from, const char* to);
 int __real_fsync(int fd);
+int __real_fallocate(int fd, int mode, off_t offset, off_t length);
 }
 
 namespace testsupport::faults {
@@ -40,7 +42,15 @@ ssize_t __wrap_write(int fd, const void* buffer, std::size_t size) {
         armed().writeOneByte = false;
         return __real_write(fd, buffer, 1);
     }
-    return __real_write(fd, buffer, size);
+    long& room = armed().writeRoom;
+    if (room < 0 || size == 0) return __real_write(fd, buffer, size);
+    if (room == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t written = __real_write(fd, buffer, std::min(size, static_cast<std::size_t>(room)));
+    if (written > 0) room -= written;
+    return written;
 }
 
 int __wrap_flock(int fd, int operation) {
@@ -62,6 +72,14 @@ int __wrap_link(const char* from, const char* to) {
 int __wrap_fsync(int fd) {
     ++armed().fsyncCalls;
     return __real_fsync(fd);
+}
+
+int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
+    if (const int err = armed().fallocateFails) {
+        errno = err;
+        return -1;
+    }
+    return __real_fallocate(fd, mode, offset, length);
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 #pragma once
 // Faults a test arms in the system calls the file layer makes: core_tests links with
-// --wrap for close, write, flock, link and fsync, so that every such call made by the core
+// --wrap for close, write, flock, link, fsync and fallocate, so that every such call made by the core
 // goes through syscallfaults.cpp. Unarmed, each call is passed on unchanged.
 
 namespace testsupport::faults {
@@ -11,6 +11,8 @@ struct Armed {
     int flockFails = 0;         // every flock() fails with this error
     int linkFails = 0;          // every link() fails with this error
     int fsyncCalls = 0;         // counts fsync() calls
+    long writeRoom = -1;        // when 0 or more: write() moves that many bytes in all, then fails with ENOSPC
+    int fallocateFails = 0;     // every fallocate() fails with this error
 };
 
 Armed& armed();

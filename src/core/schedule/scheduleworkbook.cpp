@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace cablecalc {
@@ -78,6 +80,43 @@ std::string_view fitted(std::string_view text) {
     return text.substr(0, end);
 }
 
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+// The well-formed UTF-8 sequences by their first byte: the range of their second byte, and
+// their length.
+struct Utf8Form {
+    unsigned char firstLow, firstHigh, secondLow, secondHigh;
+    std::size_t length;
+};
+constexpr Utf8Form Utf8Forms[] = {
+    {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3}, {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3},
+    {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+};
+
+// The length of the UTF-8 character that starts `text`; 0 when it starts with no character.
+std::size_t utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (byte(0) < 0x80) return 1;
+    const auto* form = std::find_if(std::begin(Utf8Forms), std::end(Utf8Forms),
+                                    [&](const Utf8Form& f) { return byte(0) >= f.firstLow && byte(0) <= f.firstHigh; });
+    if (form == std::end(Utf8Forms) || text.size() < form->length) return 0;
+    if (byte(1) < form->secondLow || byte(1) > form->secondHigh) return 0;
+    for (std::size_t i = 2; i < form->length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    return form->length;
+}
+
+// U+FFFE and U+FFFF: characters, but none that XML holds.
+bool outsideXml(std::string_view character) { return character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF"; }
+
+bool hexDigit(char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'); }
+
+// "_xHHHH_" at the start of `text`: what a reader takes for an escaped character.
+bool startsLikeAnEscape(std::string_view text) {
+    return text.size() >= 7 && text.starts_with("_x") && std::all_of(text.begin() + 2, text.begin() + 6, hexDigit) &&
+           text[6] == '_';
+}
+
 std::string today() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -102,6 +141,32 @@ std::optional<double> workbookNumber(std::string_view text, char mark) {
     return parseFieldNumber(pointed);
 }
 
+bool workbookText(std::string_view text, std::string& out) {
+    const auto plain = [](char ch) { return ch != '\0' && ch != '_' && static_cast<unsigned char>(ch) < 0x80; };
+    if (std::all_of(text.begin(), text.end(), plain)) {  // most cells: nothing to do
+        out.assign(text);
+        return false;
+    }
+    out.clear();
+    bool replaced = false;
+    while (!text.empty()) {
+        const std::size_t length = utf8Length(text);
+        const std::string_view character = text.substr(0, std::max<std::size_t>(length, 1));  // a bad byte alone
+        if (length == 0 || outsideXml(character)) {
+            out += ReplacementCharacter;
+            replaced = true;
+        } else if (character[0] == '\0') {
+            out += "_x0000_";
+        } else if (startsLikeAnEscape(text)) {
+            out += "_x005F_";  // the underscore; the rest follows as it is
+        } else {
+            out += character;
+        }
+        text.remove_prefix(character.size());
+    }
+    return replaced;
+}
+
 struct ScheduleWorkbook::State {
     std::string path;
     FileDescriptor file;
@@ -116,13 +181,16 @@ struct ScheduleWorkbook::State {
     lxw_row_t row = 0;
     std::vector<std::string_view> results;
     bool finished = false;
+    bool replaced = false;  // a cell had a byte shown as U+FFFD
+    std::string written;    // the cell being written, as the XML holds it
 
     void text(lxw_col_t column, std::string_view value, lxw_format* format = nullptr) {
-        const std::string_view cell = fitted(value);
-        widths[column] = std::max(widths[column], characters(cell));
-        if (cell.empty() && !format) return;
-        // libxlsxwriter takes C strings: a cell with a zero byte ends there.
-        check(xlsxLibrary().worksheetWriteString(sheet, row, column, std::string(cell).c_str(), format));
+        replaced = workbookText(value, written) || replaced;
+        written.resize(fitted(written).size());
+        widths[column] = std::max(widths[column], characters(written));
+        if (written.empty() && !format) return;
+        // libxlsxwriter takes C strings, escapes the control characters and not "_xHHHH_".
+        check(xlsxLibrary().worksheetWriteString(sheet, row, column, written.c_str(), format));
     }
 
     void number(lxw_col_t column, double value, std::string_view shown) {
@@ -245,6 +313,8 @@ void ScheduleWorkbook::close() {
         check(error);
     }
 }
+
+bool ScheduleWorkbook::replacedBytes() const { return state_->replaced; }
 
 FileDescriptor ScheduleWorkbook::finish() {
     close();

@@ -33,6 +33,9 @@ public:
     // Finishes the workbook and puts it at `path` in one rename (same file system as `folder`).
     void finishAs(const std::string& path);
 
+    // True once a cell had a byte shown as U+FFFD (see workbookText).
+    bool replacedBytes() const;
+
 private:
     struct State;
     void close();
@@ -42,5 +45,12 @@ private:
 // The value of a cell written as a number: digits with at most one decimal mark (`mark`),
 // no sign, no leading zero before a digit ("007" stays text), and nothing else.
 std::optional<double> workbookNumber(std::string_view text, char mark);
+
+// `text` as a cell of the sheet's XML holds it, into `out`: each byte that is not part of a
+// UTF-8 character, and U+FFFE and U+FFFF, which XML has no room for, becomes U+FFFD; a zero
+// byte becomes the format's escape "_x0000_", as the library writes the other control
+// characters; and the underscore of a literal "_xHHHH_" is escaped ("_x005F_"), so that
+// every reader gives the text back as it stands. True when a U+FFFD was put in.
+bool workbookText(std::string_view text, std::string& out);
 
 }  // namespace cablecalc
