@@ -4,6 +4,7 @@
 #include "core/textfile.h"
 
 #include "filetestsupport.h"
+#include "syscallfaults.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,12 @@ TEST(TextFileErrors, RealFailuresCarryTheirTexts) {
                   r.readLine();
               }),
               "File access denied");
+    // A disk that is full: every write fails with ENOSPC.
+    const testsupport::faults::Scope faults;
+    testsupport::faults::armed().writeRoom = 0;
     EXPECT_EQ(failureOf([&] {
-                  TextWriter w("/dev/full", TextWriter::Mode::Replace);
-                  w.writeLine("x");
+                  TextWriter w(dir.path("plain"), TextWriter::Mode::Replace);
+                  w.writeLine("y");
                   w.close();
               }),
               "Disk full");
