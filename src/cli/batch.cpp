@@ -246,7 +246,7 @@ public:
             if (got == 0) break;
             out_.commit(at + got);
         }
-        if (book_->replacedBytes()) writeMessage("bytes that are not UTF-8 text are shown as U+FFFD in the workbook");
+        if (book_->replacedBytes()) writeMessage(ScheduleWorkbook::ReplacedBytesNote);
     }
 
 private:

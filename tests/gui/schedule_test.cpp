@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -869,6 +870,33 @@ private slots:
         QVERIFY2(ours.contains("('str', 'Invalid Cos(PHI)')"), ours.constData());
         QCOMPARE(ours.count('\n'), 4);
         QCOMPARE(ours, run(DEBIAN_PYTHON3, {"-c", dump, batch}));
+    }
+
+    // A cell that is not UTF-8 reaches the workbook as U+FFFD, and the status bar says so; a
+    // clean one says nothing.
+    void spreadsheetExportSaysWhenBytesWereReplaced() {
+        const struct {
+            QByteArray name, inWorkbook, note;
+        } cases[] = {
+            {"Boiler", "Boiler", ""},
+            {"Boiler \xE9t\xE9", "Boiler \xEF\xBF\xBDt\xEF\xBF\xBD",
+             "Bytes that are not UTF-8 text are shown as U+FFFD in the workbook."},
+        };
+        for (const auto& c : cases) {
+            Fixture f(QByteArray(Small).replace("Boiler", c.name));
+            QVERIFY(f.window);
+            Asker asker;
+            asker.answer = f.folder.filePath("plant.xlsx");
+            f.window->exportSpreadsheetAction->trigger();
+            QCOMPARE(boxTexts(), QStringList());
+            QCOMPARE(f.window->statusBar()->currentMessage(), QString::fromUtf8(c.note));
+            const QByteArray cell = run(DEBIAN_PYTHON3, {"-c",
+                                                         "import openpyxl, sys\n"
+                                                         "sys.stdout.buffer.write(openpyxl.load_workbook(sys.argv[1])"
+                                                         ".worksheets[0]['A3'].value.encode())\n",
+                                                         asker.answer});
+            QCOMPARE(cell, c.inWorkbook);
+        }
     }
 
     void pdfHoldsEveryRowOnA4Landscape() {

@@ -33,8 +33,10 @@ public:
     // Finishes the workbook and puts it at `path` in one rename (same file system as `folder`).
     void finishAs(const std::string& path);
 
-    // True once a cell had a byte shown as U+FFFD (see workbookText).
+    // True once a cell had a byte shown as U+FFFD (see workbookText); ReplacedBytesNote says so.
     bool replacedBytes() const;
+    static constexpr const char* ReplacedBytesNote =
+        "bytes that are not UTF-8 text are shown as U+FFFD in the workbook";
 
 private:
     struct State;

@@ -49,7 +49,7 @@ std::optional<ScheduleDocument> ScheduleOpening::takeDocument() {
     return std::exchange(document_, std::nullopt);
 }
 
-void writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document) {
+bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document) {
     checkFileName(path);
     std::vector<std::string_view> header;
     for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
@@ -64,6 +64,7 @@ void writeScheduleWorkbook(const std::string& path, const ScheduleDocument& docu
         book.addRow(cells, sizer);
     }
     book.finishAs(path);
+    return book.replacedBytes();
 }
 
 }  // namespace cablecalc

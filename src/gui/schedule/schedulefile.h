@@ -51,6 +51,7 @@ private:
 
 // The sized schedule as an .xlsx workbook at `path`, as cablesize --batch --format xlsx writes
 // it; put in place in one rename. Throws IoError or Error, leaving any old file as it was.
-void writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document);
+// True when some cell had bytes that are not UTF-8, shown as U+FFFD in the workbook.
+bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document);
 
 }  // namespace cablecalc

@@ -1,6 +1,7 @@
 #include "gui/schedule/schedulewindow.h"
 
 #include "core/error.h"
+#include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/schedule/schedulefile.h"
@@ -500,7 +501,13 @@ void ScheduleWindow::exportSpreadsheet() {
     const QString path = askSchedulePath(this, SchedulePath::Spreadsheet, besideTheFile(QStringLiteral(".xlsx")));
     if (path.isEmpty()) return;
     const BoxOwner owner(this);
-    guarded([&] { writeScheduleWorkbook(localPath(path), model_->document()); });
+    guarded([&] {
+        if (writeScheduleWorkbook(localPath(path), model_->document())) {
+            QString note = QString::fromUtf8(ScheduleWorkbook::ReplacedBytesNote);
+            note[0] = note[0].toUpper();
+            statusBar()->showMessage(note + QLatin1Char('.'));
+        }
+    });
 }
 
 void ScheduleWindow::print() {
