@@ -230,8 +230,8 @@ TEST(ScheduleRow, AMissingColumnIsTheStartValue) {
     EXPECT_EQ(sizer.fields().projectname, "");
 }
 
-const Cells AllColumns{"project", "power",  "distance",   "voltage",  "drop",    "pf",
-                       "gf",      "tf",     "supply",     "laying",   "cable",   "insulation",
+const Cells AllColumns{"project",  "power",   "distance",    "voltage",  "drop",       "pf",
+                       "gf",       "tf",      "supply",      "laying",   "cable",      "insulation",
                        "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
 
 // What the window shows and copies of a choice (its item text or title), and a check input with
@@ -247,8 +247,8 @@ TEST(ScheduleRow, ShownNamesAndBlanksAroundCheckInputsSizeAsThePlainCells) {
           "PVC (70 °C)", "64", "1", "", "1500", "Circuit breaker"}},
         {"item texts of a two-wire supply, any letter case",
          {"Lift", "2", "50", "110", "2", "0.5", "1", "1", "2", "1", "1", "xlpe", "", "", "", "", "fuse"},
-         {"Lift", "2", "50", "110", "2", "0.5", "1", "1", "DC", "in air", "Single Core, Al", "XLPE/EPR (90 °C)", "",
-          "", "", "", "gG fuse"}},
+         {"Lift", "2", "50", "110", "2", "0.5", "1", "1", "DC", "in air", "Single Core, Al", "XLPE/EPR (90 °C)", "", "",
+          "", "", "gG fuse"}},
         {"the trefoil item the start list writes with a blank",
          {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "", "air", "2", "", "", "", "", "", ""},
          {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "", "air", "Single Core, Cu, Trefoil", "", "", "", "", "",
@@ -297,8 +297,7 @@ TEST(ScheduleRow, APointInANumberOfACommaFileRefusesTheRow) {
         {2, "1.000", "Invalid Floating Point in Distance field (this file's decimal mark is the comma)"},
         {5, "0.8", "Invalid Floating Point in P.F. field (this file's decimal mark is the comma)"},
         {4, "2.5,1", "Invalid Floating Point in Voltage Drop field (this file's decimal mark is the comma)"},
-        {15, "1.5",
-         "Device rating In must be a number from 0.1 to 100000 A (this file's decimal mark is the comma)."},
+        {15, "1.5", "Device rating In must be a number from 0.1 to 100000 A (this file's decimal mark is the comma)."},
         {12, "10.000",
          "Fault current Ik must be a number from 0.001 to 200 kA (this file's decimal mark is the comma)."},
     };
@@ -328,8 +327,8 @@ TEST(ScheduleRow, NumberCellsReadWithTheFilesDecimalMark) {
         char mark;
         std::optional<double> value;
     } cases[] = {
-        {"2,5", ',', 2.5}, {"12,5", ',', 12.5},      {"10", ',', 10},           {"1.000", ',', std::nullopt},
-        {"1.5", '.', 1.5}, {"1,5", '.', std::nullopt}, {"", '.', std::nullopt}, {"x", ',', std::nullopt},
+        {"2,5", ',', 2.5}, {"12,5", ',', 12.5},          {"10", ',', 10},         {"1.000", ',', std::nullopt},
+        {"1.5", '.', 1.5}, {"1,5", '.', std::nullopt},   {"", '.', std::nullopt}, {"x", ',', std::nullopt},
         {",5", ',', 0.5},  {"1,2,3", ',', std::nullopt},
     };
     for (const auto& c : cases) {

@@ -5,9 +5,7 @@
 
 namespace cablecalc {
 
-ScheduleProxy::ScheduleProxy(QObject* parent) : QSortFilterProxyModel(parent) {
-    setSortRole(ScheduleModel::SortRole);
-}
+ScheduleProxy::ScheduleProxy(QObject* parent) : QSortFilterProxyModel(parent) { setSortRole(ScheduleModel::SortRole); }
 
 void ScheduleProxy::setFilter(const QString& text, StatusFilter status) {
     text_ = text;
