@@ -156,7 +156,7 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
         "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;\n"
         "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n"
         // A point is no decimal mark here: "1.000" is refused rather than sized as 1 m.
-        "\"Far, north\";100;0,8;1;1;1.000;400;3;0;0;0;;;;;;;;;;"
+        "Far, north;100;0,8;1;1;1.000;400;3;0;0;0;;;;;;;;;;"
         "Invalid Floating Point in Distance field (this file's decimal mark is the comma)\n");
 }
 

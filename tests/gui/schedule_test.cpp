@@ -982,7 +982,7 @@ private slots:
     // The exported workbook is the one cablesize --batch --format xlsx writes: every cell of
     // the first sheet equal, numbers typed as numbers.
     void spreadsheetExportEqualsBatch() {
-        Fixture f(QByteArray(Small).replace("Boiler,12", "Boiler,\"12\"").replace(",", ";").replace("0.8", "0,8"));
+        Fixture f(QByteArray(Small).replace("Boiler,12", "Boiler,\"12\"").replace(",", ";").replace('.', ','));
         QVERIFY(f.window);
         Asker asker;
         asker.answer = f.folder.filePath("plant.xlsx");
