@@ -94,6 +94,12 @@ void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc
 
 }  // namespace
 
+std::string_view notANumberMessage(std::string MainFields::*field) {
+    for (const NumericField& f : Fields)
+        if (f.text == field) return f.textMessage;
+    return {};
+}
+
 void calculate(const MainFields& fields, CalcOutcome& out) { calculate(fields, out, nullptr); }
 
 void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {

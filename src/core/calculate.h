@@ -39,6 +39,9 @@ void applyOutcome(MainFields& fields, const CalcOutcome& outcome);
 // Both, the way the Go! button runs it.
 CalcOutcome runCalculate(MainFields& fields);
 void runCalculate(MainFields& fields, CalcOutcome& outcome);
+// The message for a number field (given by its member) whose text is no number: "Invalid
+// Floating Point in Power field"; empty for a field that is no number.
+std::string_view notANumberMessage(std::string MainFields::*field);
 
 inline constexpr const char* ChooseCableMessage = "Choose a Cable from list";
 inline constexpr const char* ChooseSupplyMessage = "Choose a Supply";

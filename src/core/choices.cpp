@@ -12,14 +12,21 @@ namespace {
 constexpr std::string_view SupplyNames[] = {"ac3", "ac1", "dc"};
 constexpr std::string_view LayingNames[] = {"ground", "air"};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+char lower(char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); }
+
+// The index of the item `text` names, in any letter case.
+std::optional<int> itemIndex(std::string_view text, std::span<const std::string> items) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (isChoiceName(text, items[i])) return static_cast<int>(i);
+    return std::nullopt;
 }
 
-// A name in any letter case ("AC3", "Dc"), or an integer.
-std::optional<int> namedIndex(std::string_view text, std::span<const std::string_view> names) {
+// A name or an item text in any letter case ("AC3", "Dc", "ac 3 phase"), or an integer.
+std::optional<int> namedIndex(std::string_view text, std::span<const std::string_view> names,
+                              std::span<const std::string> items) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (sameIgnoringCase(text, names[i])) return static_cast<int>(i);
+        if (isChoiceName(text, names[i])) return static_cast<int>(i);
+    if (const auto item = itemIndex(text, items)) return item;
     return integerText(text);
 }
 
@@ -52,9 +59,21 @@ std::optional<int> integerText(std::string_view text) {
     return value;
 }
 
-std::optional<int> supplyIndex(std::string_view text) { return namedIndex(text, SupplyNames); }
+bool isChoiceName(std::string_view text, std::string_view name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    name = name.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    return std::ranges::equal(text, name, [](char x, char y) { return lower(x) == lower(y); });
+}
 
-std::optional<int> layingIndex(std::string_view text) { return namedIndex(text, LayingNames); }
+std::optional<int> supplyIndex(std::string_view text) { return namedIndex(text, SupplyNames, supplyItems()); }
+
+std::optional<int> layingIndex(std::string_view text) { return namedIndex(text, LayingNames, locationItems()); }
+
+std::optional<int> cableIndex(std::string_view text, int supply) {
+    if (const auto* items = cableItemsForSupply(supply))
+        if (const auto item = itemIndex(text, *items)) return item;
+    return integerText(text);
+}
 
 std::string refusedSupply(std::string_view text) { return refusedNamed(text, SupplyNames); }
 

@@ -11,10 +11,16 @@
 
 namespace cablecalc {
 
-// Names accepted besides the indexes, in any letter case.
-std::optional<int> supplyIndex(std::string_view text);  // ac3, ac1, dc or an integer
-std::optional<int> layingIndex(std::string_view text);  // ground, air or an integer
+// Names accepted besides the indexes, in any letter case: the short names and the item texts
+// the window shows, so that what the window copies reads back.
+std::optional<int> supplyIndex(std::string_view text);  // ac3, ac1, dc, AC 3 Phase, ... or an integer
+std::optional<int> layingIndex(std::string_view text);  // ground, air, In Ground, In Air or an integer
+// An integer, or an item text of the cable list of `supply` (an index; the list of none for
+// an index outside the supplies).
+std::optional<int> cableIndex(std::string_view text, int supply);
 std::optional<int> integerText(std::string_view text);
+// Whether `text` is the choice `name` in any letter case, the trailing blank of an item aside.
+bool isChoiceName(std::string_view text, std::string_view name);
 // Why a text the parsers above refuse is no choice, naming what is admitted.
 std::string refusedSupply(std::string_view text);
 std::string refusedLaying(std::string_view text);

@@ -142,7 +142,8 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
         "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note\r\n"
         "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b\r\n"
         "Fan;5;0,9;1;1;40;230;3;ac1;air;0;\r\n"
-        "Bad;1,5;2;1;1;1;1;1;0;0;0;\r\n";
+        "Bad;1,5;2;1;1;1;1;1;0;0;0;\r\n"
+        "\"Far, north\";100;0,8;1;1;1.000;400;3;0;0;0;\r\n";
     const CliRun r = runCablesize({"--batch", file("semi.csv", semicolons)});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
@@ -153,7 +154,37 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
         "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
         "voltage drop;ok;\n"
         "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;\n"
-        "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n");
+        "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n"
+        // A point is no decimal mark here: "1.000" is refused rather than sized as 1 m.
+        "Far, north;100;0,8;1;1;1.000;400;3;0;0;0;;;;;;;;;;"
+        "Invalid Floating Point in Distance field (this file's decimal mark is the comma)\n");
+}
+
+// What the schedule window shows and copies (item texts, titles) and check inputs with blanks
+// around them size a row as the plain cells do.
+TEST_F(Batch, ShownNamesAndBlanksAroundCheckInputsSizeAsThePlainCells) {
+    const std::string header =
+        "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,device_a,"
+        "device_kind\n";
+    const CliRun plain = runCablesize({"--batch", "-", "--format", "jsonl"},
+                                      header +
+                                          "Pump,100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,1411,breaker\n"
+                                          "Lift,2,0.5,1,1,50,110,2,2,1,1,,,,10,fuse\n");
+    const CliRun shown =
+        runCablesize({"--batch", "-", "--format", "jsonl"},
+                     header +
+                         "Pump,100,0.8,1,1,500,400,3,AC 3 Phase,In Ground,\"Single Core, Cu, Flat\",PVC (70 °C),64,1, "
+                         "1411,Circuit breaker\n"
+                         "Lift,2,0.5,1,1,50,110,2,DC,In Air,\"Single Core, Al\",,,,10 ,gG fuse\n");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out, plain.out);
+    std::istringstream lines(shown.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto row = nlohmann::json::parse(line);
+        EXPECT_TRUE(row.contains("result")) << line;
+        EXPECT_EQ(row.at("checks").at("overload").at("asked"), true) << line;
+    }
 }
 
 TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {

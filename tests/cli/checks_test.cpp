@@ -78,6 +78,10 @@ TEST(CablesizeChecks, FailOnCheckExitsThreeAndOtherwiseTheStatusStays) {
         {with(WorkedExample, {"--fail-on-check", "--device-rating", "1411", "--device-kind", "breaker"}), 3,
          "cablesize: Overload protection fails: the cable protects a device of at most 1410 A, not 1411 A; 3 runs "
          "of 1x240mm2 would be protected.\n"},
+        // Blanks around a number are no part of it, as in the dialog and a schedule's cell.
+        {with(WorkedExample, {"--fail-on-check", "--device-rating", " 1411", "--device-kind", "breaker"}), 3,
+         "cablesize: Overload protection fails: the cable protects a device of at most 1410 A, not 1411 A; 3 runs "
+         "of 1x240mm2 would be protected.\n"},
         {with(WorkedExample, {"--fail-on-check", "--insulation", "pvc", "--let-through", "5000000000"}), 3,
          "cablesize: Short-circuit withstand fails: the fault needs 614.875461901346 mm2, the runs have 555 mm2; 3 "
          "runs of 1x240mm2 would withstand it.\n"},

@@ -257,6 +257,34 @@ TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {
     }
 }
 
+// Blanks around an input are no part of it, and a choice may be given by the title the windows
+// show or in any letter case: such inputs are read, and tidied, as the plain ones.
+TEST(Checks, BlanksAroundInputsAndTitlesOfChoicesReadAsThePlainInputs) {
+    const CheckFields plain{"pvc", "64", "1", "", "1500", "breaker"};
+    const Checks expected = calculated(workedExample(plain)).working.checks;
+    ASSERT_TRUE(expected.withstand.asked && expected.overload.asked);
+    const CheckFields given[] = {
+        {" pvc", " 64", "1\t", "", " 1500", "breaker "},
+        {"PVC (70 °C)", "64 ", "\t1", "  ", "1500\r\n", "Circuit breaker"},
+        {"PVC", "64", "1", "", "1500", "BREAKER"},
+    };
+    for (const CheckFields& fields : given) {
+        SCOPED_TRACE(fields.insulation + "|" + fields.faultCurrent + "|" + fields.deviceRating);
+        const Checks checks = calculated(workedExample(fields)).working.checks;
+        EXPECT_TRUE(checks.inputProblems.empty()) << checks.inputProblems.front();
+        EXPECT_TRUE(checks.withstand.asked);
+        EXPECT_TRUE(checks.overload.asked);
+        EXPECT_EQ(checks.failedNames(), expected.failedNames());
+        EXPECT_EQ(checks.overload.deviceRating, expected.overload.deviceRating);
+        CheckFields tidied = fields;
+        tidyCheckFields(tidied);
+        EXPECT_EQ(tidied, plain);
+    }
+    CheckFields unknown{" rubber ", "", "", "", "", ""};
+    tidyCheckFields(unknown);
+    EXPECT_EQ(unknown.insulation, "rubber");  // kept, for the problem to name
+}
+
 TEST(Checks, NeverChangeTheSizing) {
     MainFields with = workedExample({"xlpe", "100", "5", "", "100", "fuse"});
     const Calculated checked = calculated(with);

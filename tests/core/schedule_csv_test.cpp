@@ -95,6 +95,12 @@ const GoodCase GoodCases[] = {
      "a,b;c,d\n1,2;3,4\n",
      {{1, {"a", "b;c", "d"}}, {2, {"1", "2;3", "4"}}}},
     {"quoted semicolons do not count", "\"a;b;c\",d\n1,2\n", {{1, {"a;b;c", "d"}}, {2, {"1", "2"}}}},
+    {"a number first, a quoted name after it",
+     "power,project\n100,\"Pump, north\"\n7,x\n",
+     {{1, {"power", "project"}}, {2, {"100", "Pump, north"}}, {3, {"7", "x"}}}},
+    {"';': a quoted name with a comma first",
+     "project;power\r\n\"Pump, north\";1,5\r\nFan;2\r\n",
+     {{1, {"project", "power"}}, {2, {"Pump, north", "1,5"}}, {3, {"Fan", "2"}}}},
     {"nothing at all", "", {}},
     {"only the mark", "\xEF\xBB\xBF", {}},
 };

@@ -36,7 +36,31 @@ const RoundTrip RoundTrips[] = {
     {"blank lines", "\n" + Header + "\n\nPump,100,0.8,1,1,500,400,3,0,0,0\n\n\n"},
     {"';' and decimal commas", "project;power;pf;note\n\"A;1\";1,5;0,8;x,y\r\nB;2;1;\r\n"},
     {"spaces kept, extra columns in between", "note , project,x\n a ,b, c \n"},
+    {"a number first", "power,project,pf\n100,Pump,0.8\n7,\"Fan, roof\",1\n"},
+    {"';', a quoted name with a comma first", "project;power;pf\n\"Pump, north\";100;0,8\nFan;7;1\n"},
 };
+
+// Each cell as the CSV reader gives it, the first of a row as the others.
+TEST(ScheduleDocument, CellsAreTheReadersCells) {
+    for (const auto& c : RoundTrips) {
+        SCOPED_TRACE(c.what);
+        const ScheduleDocument doc = ScheduleDocument::fromBytes(c.bytes);
+        std::size_t at = 0;
+        CsvReader reader([&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min(size, c.bytes.size() - at);
+            std::copy_n(c.bytes.data() + at, n, buffer);
+            at += n;
+            return n;
+        });
+        CsvRecord record;
+        ASSERT_TRUE(reader.next(record));
+        for (std::size_t row = 0; reader.next(record); ++row) {
+            ASSERT_LT(row, doc.rowCount());
+            for (std::size_t column = 0; column < record.cells.size(); ++column)
+                EXPECT_EQ(doc.cell(row, column), record.cells[column]) << row << ", " << column;
+        }
+    }
+}
 
 TEST(ScheduleDocument, SavesWhatItReadByteForByte) {
     for (const auto& c : RoundTrips) {

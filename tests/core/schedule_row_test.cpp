@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,6 +230,166 @@ TEST(ScheduleRow, AMissingColumnIsTheStartValue) {
     EXPECT_EQ(sizer.fields().projectname, "");
 }
 
+const Cells AllColumns{"project",  "power",   "distance",    "voltage",  "drop",       "pf",
+                       "gf",       "tf",      "supply",      "laying",   "cable",      "insulation",
+                       "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
+
+// What the window shows and copies of a choice (its item text or title), and a check input with
+// blanks around it, size the row as the plain cell does.
+TEST(ScheduleRow, ShownNamesAndBlanksAroundCheckInputsSizeAsThePlainCells) {
+    const struct {
+        const char* what;
+        Cells plain, given;
+    } cases[] = {
+        {"item texts and titles",
+         {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0", "pvc", "64", "1", "", "1500", "breaker"},
+         {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "AC 3 Phase", "In Ground", "Single Core, Cu, Flat",
+          "PVC (70 °C)", "64", "1", "", "1500", "Circuit breaker"}},
+        {"item texts of a two-wire supply, any letter case",
+         {"Lift", "2", "50", "110", "2", "0.5", "1", "1", "2", "1", "1", "xlpe", "", "", "", "", "fuse"},
+         {"Lift", "2", "50", "110", "2", "0.5", "1", "1", "DC", "in air", "Single Core, Al", "XLPE/EPR (90 °C)", "", "",
+          "", "", "gG fuse"}},
+        {"the trefoil item the start list writes with a blank",
+         {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "", "air", "2", "", "", "", "", "", ""},
+         {"Fan", "60", "20", "400", "5", "0.9", "1", "1", "", "air", "Single Core, Cu, Trefoil", "", "", "", "", "",
+          ""}},
+        {"blanks around check inputs",
+         {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0", "", "", "", "", "1411", "fuse"},
+         {"Pump", "100", "500", "400", "3", "0.8", "1", "1", "0", "0", "0", " ", "", "", "", " 1411", "fuse\t"}},
+    };
+    const ScheduleLayout layout(AllColumns);
+    ScheduleRowSizer sizer(layout);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sizer.size(c.plain)) << sizer.failure();
+        const RowStatus status = sizer.status();
+        const std::string checks(sizer.checksCell());
+        const MainFields fields = sizer.fields();
+        ASSERT_TRUE(sizer.size(c.given)) << sizer.failure();
+        EXPECT_EQ(sizer.status(), status);
+        EXPECT_EQ(sizer.checksCell(), checks);
+        EXPECT_EQ(sizer.fields().Supply, fields.Supply);
+        EXPECT_EQ(sizer.fields().location, fields.location);
+        EXPECT_EQ(sizer.fields().ListBox1, fields.ListBox1);
+        EXPECT_EQ(sizer.fields().vcross1, fields.vcross1);
+        EXPECT_EQ(sizer.fields().checks, fields.checks);  // taken by name, as the main window holds them
+    }
+    EXPECT_EQ(RowStatus::CheckFailed, [&] {
+        sizer.size(cases[3].given);
+        return sizer.status();
+    }());
+
+    // A cable's item text is one of its own supply's list.
+    EXPECT_FALSE(sizer.size(
+        Cells{"Lift", "2", "50", "110", "2", "0.5", "1", "1", "dc", "1", "3.5 Core, Cu", "", "", "", "", "", ""}));
+    EXPECT_EQ(sizer.failure(), "cable: not an index or a known name: 3.5 Core, Cu");
+}
+
+// In a ';' file the comma is the decimal mark: a point in a number is no decimal mark there,
+// and its row is refused with the field's message rather than sized with another number.
+TEST(ScheduleRow, APointInANumberOfACommaFileRefusesTheRow) {
+    const Cells good{"Pump", "100", "1,000", "400", "3", "0,8", "1", "1", "0", "0", "0", "", "", "", "", "", ""};
+    const struct {
+        std::size_t cell;
+        const char* text;
+        const char* failure;
+    } cases[] = {
+        {2, "1.000", "Invalid Floating Point in Distance field (this file's decimal mark is the comma)"},
+        {5, "0.8", "Invalid Floating Point in P.F. field (this file's decimal mark is the comma)"},
+        {4, "2.5,1", "Invalid Floating Point in Voltage Drop field (this file's decimal mark is the comma)"},
+        {15, "1.5", "Device rating In must be a number from 0.1 to 100000 A (this file's decimal mark is the comma)."},
+        {12, "10.000",
+         "Fault current Ik must be a number from 0.001 to 200 kA (this file's decimal mark is the comma)."},
+    };
+    const ScheduleLayout layout(AllColumns);
+    ScheduleRowSizer sizer(layout, ',');
+    ASSERT_TRUE(sizer.size(good)) << sizer.failure();
+    EXPECT_EQ(sizer.fields().dist1, "1.000");
+    EXPECT_EQ(sizer.fields().pf1, "0.8");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Cells row = good;
+        row[c.cell] = c.text;
+        EXPECT_FALSE(sizer.size(row));
+        EXPECT_EQ(sizer.status(), RowStatus::Rejected);
+        EXPECT_EQ(sizer.failure(), c.failure);
+    }
+    // The project and the choices are no numbers: a point there is text.
+    Cells named = good;
+    named[0] = "P.1";
+    EXPECT_TRUE(sizer.size(named)) << sizer.failure();
+}
+
+// The one reading of a number cell, as the row is sized with it.
+TEST(ScheduleRow, NumberCellsReadWithTheFilesDecimalMark) {
+    const struct {
+        const char* cell;
+        char mark;
+        std::optional<double> value;
+    } cases[] = {
+        {"2,5", ',', 2.5}, {"12,5", ',', 12.5},          {"10", ',', 10},         {"1.000", ',', std::nullopt},
+        {"1.5", '.', 1.5}, {"1,5", '.', std::nullopt},   {"", '.', std::nullopt}, {"x", ',', std::nullopt},
+        {",5", ',', 0.5},  {"1,2,3", ',', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(scheduleCellNumber(c.cell, c.mark), c.value);
+    }
+    EXPECT_EQ(numberCellText("1.5", ','), "1,5");
+    EXPECT_EQ(numberCellText("1.5", '.'), "1.5");
+}
+
+// A circuit goes into a schedule as cells that size back to its fields, the checks' inputs
+// too, whatever the schedule's columns, their order and its decimal mark.
+TEST(ScheduleRow, RowCellsOfACircuitSizeBackToItsFields) {
+    MainFields circuit;
+    circuit.projectname = "Pump, north";
+    circuit.power = "100";
+    circuit.dist1 = "500.5";
+    circuit.voltage1 = "400";
+    circuit.DU1 = "3";
+    circuit.pf1 = "0.8";
+    circuit.gf1 = "1";
+    circuit.tf1 = "1";
+    selectSupply(circuit, 0);
+    circuit.location = 0;
+    circuit.ListBox1 = 2;
+    circuit.checks = {"xlpe", "10", "0.1", "", "200", "breaker"};
+    const struct {
+        const char* what;
+        Cells header;
+        char mark;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"every column",
+         AllColumns,
+         '.',
+         {"Pump, north", "100", "500.5", "400", "3", "0.8", "1", "1", "0", "0", "2", "xlpe", "10", "0.1", "", "200",
+          "breaker"}},
+        {"a ';' file, other columns between and in another order",
+         {"device_a", "note", "pf", "project", "distance", "cable", "supply", "laying", "power", "voltage", "drop",
+          "gf", "tf", "insulation", "fault_ka", "fault_s", "device_kind"},
+         ',',
+         {"200", "", "0,8", "Pump, north", "500,5", "2", "0", "0", "100", "400", "3", "1", "1", "xlpe", "10", "0,1",
+          "breaker"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScheduleLayout layout(c.header);
+        const std::vector<std::string> cells = scheduleRowCells(circuit, layout, c.header.size(), c.mark);
+        EXPECT_EQ(cells, c.cells);
+        ScheduleRowSizer sizer(layout, c.mark);
+        ASSERT_TRUE(sizer.size(Cells(cells.begin(), cells.end()))) << sizer.failure();
+        const MainFields& back = sizer.fields();
+        EXPECT_EQ(back.projectname, circuit.projectname);
+        EXPECT_EQ(back.dist1, circuit.dist1);
+        EXPECT_EQ(back.pf1, circuit.pf1);
+        EXPECT_EQ(back.ListBox1, circuit.ListBox1);
+        EXPECT_EQ(back.location, circuit.location);
+        EXPECT_EQ(back.checks, circuit.checks);
+    }
+}
+
 TEST(ScheduleRow, ChoiceNamesAndIndexes) {
     EXPECT_EQ(supplyIndex("dc"), 2);
     EXPECT_EQ(supplyIndex("DC"), 2);  // names in any letter case, as on the command line
@@ -236,6 +397,12 @@ TEST(ScheduleRow, ChoiceNamesAndIndexes) {
     EXPECT_EQ(supplyIndex("ac4"), std::nullopt);
     EXPECT_EQ(layingIndex("ground"), 0);
     EXPECT_EQ(layingIndex("Air"), 1);
+    EXPECT_EQ(supplyIndex("AC Single Phase"), 1);  // the item texts the window shows
+    EXPECT_EQ(layingIndex("In Ground"), 0);
+    EXPECT_EQ(cableIndex("3.5 Core, Al", 0), 5);
+    EXPECT_EQ(cableIndex("Single Core, Al", 1), 1);
+    EXPECT_EQ(cableIndex("Single Core, Al", 0), std::nullopt);  // not in the three-phase list
+    EXPECT_EQ(cableIndex("4", 0), 4);
     EXPECT_EQ(integerText("3"), 3);
     EXPECT_EQ(integerText("3 "), std::nullopt);
     EXPECT_EQ(integerText(""), std::nullopt);

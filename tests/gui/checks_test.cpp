@@ -152,6 +152,17 @@ private slots:
         QCOMPARE(Cable->snapshot().checks, CheckFields{});
     }
 
+    // Blanks around an input are no part of it, in the dialog as in a schedule's cell and on
+    // the command line.
+    void blanksAroundAnInputAreNoPartOfIt() {
+        guitest::typeWorkedExample();
+        enterChecks(1, " 64", "1 ", " 1411", 1);
+        QCOMPARE(boxTexts(), QStringList());
+        QCOMPARE(Cable->snapshot().checks, (CheckFields{"pvc", "64", "1", "", "1411", "breaker"}));
+        go(0);
+        QVERIFY(sheet().contains("In <= Iz         1411 A > 1410 A"));
+    }
+
     // Export Sheet as PDF carries the Checks section, its numbers and verdicts, as the sheet does.
     void pdfSheetHoldsTheChecks() {
         guitest::typeWorkedExample();

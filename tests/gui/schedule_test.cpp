@@ -630,6 +630,141 @@ private slots:
         QCOMPARE(readBytes(f.path), QByteArray(Small).replace("Bad factor,10,", "Bad factor,11,"));
     }
 
+    // Numbers sort by the values their rows are sized with: a ';' file's decimal commas too.
+    void sortingReadsTheFilesDecimalMark() {
+        Fixture f(
+            "project;power;distance;voltage;drop;pf;gf;tf;cable\n"
+            "A;10;40;400;3;0,8;1;1;0\nB;2,5;40;400;3;0,8;1;1;0\nC;7;40;400;3;0,8;1;1;0\n"
+            "D;12,5;40;400;3;0,8;1;1;0\nE;x;40;400;3;0,8;1;1;0\n",
+            "semi.csv");
+        QVERIFY(f.window);
+        ScheduleProxy* proxy = f.window->proxy();
+        const auto order = [&] {
+            QString names;
+            for (int r = 0; r < proxy->rowCount(); ++r) names += proxy->index(r, 0).data().toString();
+            return names;
+        };
+        f.view()->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(order(), QString("BCADE"));  // a text after the numbers
+        f.view()->sortByColumn(f.model()->resultColumn(ScheduleModel::Result::Current), Qt::DescendingOrder);
+        QCOMPARE(order(), QString("EDACB"));
+    }
+
+    // A schedule whose first column is a number, and a ';' file whose first cell is a quoted
+    // name with a comma: each row's first cell is read whole.
+    void firstCellsAreReadWhole() {
+        Fixture number(
+            "power,project,distance,voltage,drop,pf,gf,tf,cable\n"
+            "100,Pump,500,400,3,0.8,1,1,0\n"
+            "7,\"Fan, roof\",40,400,3,0.8,1,1,0\n");
+        QVERIFY(number.window);
+        QCOMPARE(number.model()->cellText(0, 0), QString("100"));
+        QCOMPARE(number.model()->status(0), RowStatus::VoltageDrop);
+        compareWithBatch(number);
+        Fixture semi(
+            "project;power;distance;voltage;drop;pf;gf;tf;cable\n"
+            "\"Pump, north\";100;500;400;3;0,8;1;1;0\nFan;100;500;400;3;0,8;1;1;0\n",
+            "semi.csv");
+        QVERIFY(semi.window);
+        QCOMPARE(semi.model()->cellText(0, 0), QString("Pump, north"));
+        QCOMPARE(semi.model()->cellText(1, 0), QString("Fan"));
+        QCOMPARE(semi.model()->resultCells(0), number.model()->resultCells(0));
+    }
+
+    // In a ';' file the comma is the decimal mark: a point in a number refuses its row, saying
+    // so, and a number typed with a point is written with the comma.
+    void aSemicolonFileWritesAndReadsTheComma() {
+        Fixture f("project;power;distance;voltage;drop;pf;gf;tf;cable\nPump;100;1.000;400;3;0,8;1;1;0\n", "semi.csv");
+        QVERIFY(f.window);
+        ScheduleModel* m = f.model();
+        const int distance = f.column(ScheduleColumn::Distance);
+        QCOMPARE(m->status(0), RowStatus::Rejected);
+        QCOMPARE(m->displayText(0, m->resultColumn(ScheduleModel::Result::Message)),
+                 QString("Invalid Floating Point in Distance field (this file's decimal mark is the comma)"));
+        QCOMPARE(m->displayText(0, distance), QString("1.000"));
+        QVERIFY(m->setData(m->index(0, distance), QString("500.5"), Qt::EditRole));
+        QCOMPARE(m->status(0), RowStatus::VoltageDrop);
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(readBytes(f.path),
+                 QByteArray("project;power;distance;voltage;drop;pf;gf;tf;cable\nPump;100;500,5;400;3;0,8;1;1;0\n"));
+    }
+
+    // What the window copies (item texts, titles) reads back: pasted over another supply, in a
+    // saved file opened again, and in cablesize --batch.
+    void copiedItemTextsReadBack() {
+        Fixture f(Checked, "checked.csv");
+        ScheduleModel* m = f.model();
+        f.view()->selectionModel()->select(
+            QItemSelection(f.view()->model()->index(1, 0), f.view()->model()->index(1, m->inputColumnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        const QString copied = f.view()->copyText();
+        QVERIFY2(copied.contains("\tAC 3 Phase\tIn Ground\tSingle Core, Cu, Flat\tPVC (70 °C)\t") &&
+                     copied.contains("Circuit breaker"),
+                 qPrintable(copied));
+        QStringList cells = copied.trimmed().split('\t');
+        for (QString& cell : cells)
+            if (cell.contains(',')) cell = '"' + cell + '"';
+        const QByteArray header = Checked.left(Checked.indexOf('\n') + 1);
+        Fixture pasted(header + cells.join(',').toUtf8() + "\n", "copied.csv");
+        QVERIFY(pasted.window);
+        QCOMPARE(pasted.model()->status(0), m->status(1));
+        QCOMPARE(pasted.model()->resultCells(0), m->resultCells(1));
+        compareWithBatch(pasted);
+
+        // A DC row pasted over a three-phase one: its cable is a name of the DC list.
+        f.select(0, f.column(ScheduleColumn::Supply));
+        f.view()->pasteText("DC\tIn Air\tSingle Core, Al\n");
+        QCOMPARE(m->status(0), RowStatus::VoltageDrop);
+        QCOMPARE(m->displayText(0, f.column(ScheduleColumn::Cable)), QString("Single Core, Al"));
+        const std::vector<std::string> results = m->resultCells(0);
+        QVERIFY(f.window->saveTo(f.path));
+        Fixture again(readBytes(f.path), "again.csv");
+        QVERIFY(again.window);
+        QCOMPARE(again.model()->resultCells(0), results);
+        compareWithBatch(again);
+    }
+
+    // Add Circuit carries the checks' inputs, numbers with the file's decimal mark, and Open in
+    // Main Window brings them back.
+    void addCircuitCarriesTheCheckInputs() {
+        const QByteArray header =
+            "project;power;distance;voltage;drop;pf;gf;tf;supply;laying;cable;insulation;fault_ka;fault_s;"
+            "let_through;device_a;device_kind\n";
+        Fixture f(header, "semi.csv");
+        QVERIFY(f.window);
+        MainFields circuit;
+        for (auto [field, text] : {std::pair{&MainFields::projectname, "Pump house"},
+                                   {&MainFields::power, "100"},
+                                   {&MainFields::dist1, "500"},
+                                   {&MainFields::voltage1, "400"},
+                                   {&MainFields::DU1, "3"},
+                                   {&MainFields::pf1, "0.8"},
+                                   {&MainFields::gf1, "1"},
+                                   {&MainFields::tf1, "1"}})
+            circuit.*field = text;
+        circuit.location = 0;
+        circuit.ListBox1 = 0;
+        circuit.checks = {"pvc", "64", "0.5", "", "1411", "breaker"};
+        f.window->addCircuit(circuit);
+        QCOMPARE(text(f.window), header + "Pump house;100;500;400;3;0,8;1;1;0;0;0;pvc;64;0,5;;1411;breaker\n");
+        QCOMPARE(f.model()->status(0), RowStatus::CheckFailed);
+        f.select(0, 0);
+        f.window->openInMainAction->trigger();
+        QCOMPARE(Cable->snapshot().checks, circuit.checks);
+        QCOMPARE(guitest::inputTexts(), QStringList({"Pump house", "100", "500", "400", "3", "0.8", "1", "1"}));
+        guitest::freshWindow();
+    }
+
+    // A check input with blanks around it is read as the dialog reads it.
+    void blanksAroundACheckInputAreNoPartOfIt() {
+        Fixture f(Checked, "checked.csv");
+        ScheduleModel* m = f.model();
+        const int rating = f.column(ScheduleColumn::DeviceA), kind = f.column(ScheduleColumn::DeviceKind);
+        m->changeCells({{0, rating, " 1411"}, {0, kind, "breaker"}}, "device");
+        QCOMPARE(m->status(0), RowStatus::CheckFailed);
+        QCOMPARE(m->displayText(0, m->resultColumn(ScheduleModel::Result::Checks)), QString("overload protection"));
+    }
+
     void findMovesToTheNextMatch() {
         Fixture f;
         f.select(0, 0);
@@ -848,7 +983,7 @@ private slots:
     // The exported workbook is the one cablesize --batch --format xlsx writes: every cell of
     // the first sheet equal, numbers typed as numbers.
     void spreadsheetExportEqualsBatch() {
-        Fixture f(QByteArray(Small).replace("Boiler,12", "Boiler,\"12\"").replace(",", ";").replace("0.8", "0,8"));
+        Fixture f(QByteArray(Small).replace("Boiler,12", "Boiler,\"12\"").replace(",", ";").replace('.', ','));
         QVERIFY(f.window);
         Asker asker;
         asker.answer = f.folder.filePath("plant.xlsx");

@@ -31,8 +31,15 @@ struct CheckInputs {
     std::vector<std::string> problems;
 };
 
-// Reads the texts, numbers with the point as the main window's are.
+// Reads the texts, numbers with the point as the main window's are. Every way in (the dialog,
+// a schedule cell, the command line) is read alike: blanks around a text are no part of it, and
+// a choice is taken by its name or its title in any letter case.
 CheckInputs readCheckFields(const CheckFields& fields);
+// The texts as they are read: blanks around them taken away, a choice given by its name or
+// title written as its name ("pvc").
+void tidyCheckFields(CheckFields& fields);
+// What readCheckFields says of a number input (given by its text member) that is no number.
+std::string checkNumberProblem(std::string CheckFields::*field);
 
 // What the texts and the project file take for the two choices, in index order.
 inline constexpr const char* InsulationNames[] = {"pvc", "xlpe"};

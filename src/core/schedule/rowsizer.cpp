@@ -1,6 +1,7 @@
 #include "core/schedule/rowsizer.h"
 
 #include "core/checks/checks.h"
+#include "core/incheck.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -14,11 +15,13 @@ struct ScheduleRowSizer::TextColumn {
     bool number;  // takes the file's decimal mark
 };
 
-// Choice cells are read and applied as --supply, --laying and --cable are.
+// Choice cells are read and applied as --supply, --laying and --cable are, by index or by name;
+// a cable's name is one of its supply's list.
 struct ScheduleRowSizer::ChoiceColumn {
     ScheduleColumn column;
     std::optional<int> Choices::*choice;
-    std::optional<int> (*parse)(std::string_view);
+    int MainFields::*index;
+    std::optional<int> (*parse)(std::string_view text, int supply);
 };
 
 // The checks' cells go into their texts as the check options do.
@@ -46,9 +49,11 @@ constexpr TextColumn TextColumns[] = {
 };
 
 constexpr ChoiceColumn ChoiceColumns[] = {
-    {ScheduleColumn::Supply, &Choices::supply, supplyIndex},
-    {ScheduleColumn::Laying, &Choices::laying, layingIndex},
-    {ScheduleColumn::Cable, &Choices::cable, integerText},
+    {ScheduleColumn::Supply, &Choices::supply, &MainFields::Supply,
+     [](std::string_view text, int) { return supplyIndex(text); }},
+    {ScheduleColumn::Laying, &Choices::laying, &MainFields::location,
+     [](std::string_view text, int) { return layingIndex(text); }},
+    {ScheduleColumn::Cable, &Choices::cable, &MainFields::ListBox1, cableIndex},
 };
 
 constexpr CheckColumn CheckColumns[] = {
@@ -62,10 +67,23 @@ constexpr CheckColumn CheckColumns[] = {
 
 constexpr char Point = '.';
 
-// The cell's text in `field`, its decimal mark made a point where it is a number.
-void takeCell(std::string& field, std::string_view cell, bool number, char decimalMark) {
+// The cell's text in `field`, its decimal mark made a point where it is a number. False for a
+// number holding a point where the decimal mark is another: "1.000" there is no number.
+bool takeCell(std::string& field, std::string_view cell, bool number, char decimalMark) {
     field.assign(cell);
-    if (number && decimalMark != Point) std::replace(field.begin(), field.end(), decimalMark, Point);
+    if (!number || decimalMark == Point) return true;
+    if (field.find(Point) != std::string::npos) return false;
+    std::replace(field.begin(), field.end(), decimalMark, Point);
+    return true;
+}
+
+// A field's message for a number written with a point in a file whose decimal mark is the comma.
+std::string pointRefused(std::string_view message) {
+    const bool period = message.ends_with('.');
+    std::string text(message.substr(0, message.size() - (period ? 1 : 0)));
+    text += " (this file's decimal mark is the comma)";
+    if (period) text += '.';
+    return text;
 }
 
 void setChecksCell(const Checks& checks, std::string& cell) {
@@ -107,6 +125,34 @@ const char* rowStatusWord(RowStatus status) {
 
 std::span<const ScheduleResultColumn> scheduleResultColumns() { return ResultColumns; }
 
+std::optional<double> scheduleCellNumber(std::string_view cell, char decimalMark) {
+    std::string text;
+    if (!takeCell(text, cell, true, decimalMark) || !IsRealText(text)) return std::nullopt;
+    return parseFieldNumber(text);
+}
+
+std::string numberCellText(std::string_view text, char decimalMark) {
+    std::string cell(text);
+    std::replace(cell.begin(), cell.end(), Point, decimalMark);
+    return cell;
+}
+
+std::vector<std::string> scheduleRowCells(const MainFields& fields, const ScheduleLayout& layout, std::size_t width,
+                                          char decimalMark) {
+    std::vector<std::string> cells(width);
+    const auto put = [&](ScheduleColumn column, std::string_view text, bool number) {
+        if (const auto at = layout.index(column))
+            cells[*at] = number ? numberCellText(text, decimalMark) : std::string(text);
+    };
+    for (const auto& text : TextColumns) put(text.column, fields.*text.field, text.number);
+    for (const auto& choice : ChoiceColumns) {
+        const int index = fields.*choice.index;
+        put(choice.column, index >= 0 ? std::to_string(index) : std::string(), false);
+    }
+    for (const auto& check : CheckColumns) put(check.column, fields.checks.*check.field, check.number);
+    return cells;
+}
+
 ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMark)
     : decimalMark_(decimalMark), unasked_(unaskedChecks({})) {
     for (const auto& text : TextColumns) {
@@ -126,12 +172,16 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
     sized_ = false;
     try {
         startFields();
-        for (const auto& [text, cell] : texts_) takeCell(fields_.*text->field, row[cell], text->number, decimalMark_);
+        for (const auto& [text, cell] : texts_)
+            if (!takeCell(fields_.*text->field, row[cell], text->number, decimalMark_) && failure_.empty())
+                failure_ = pointRefused(notANumberMessage(text->field));
         for (const auto field : startTexts_) fields_.*field = start_.*field;
         fields_.checks = {};
         for (const auto& [check, cell] : checkCells_)
-            takeCell(fields_.checks.*check->field, row[cell], check->number, decimalMark_);
-        const bool readable = takeChoices(row);
+            if (!takeCell(fields_.checks.*check->field, row[cell], check->number, decimalMark_) && failure_.empty())
+                failure_ = pointRefused(checkNumberProblem(check->field));
+        tidyCheckFields(fields_.checks);
+        const bool readable = takeChoices(row);  // false too after a refused number
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
         calculateRow(working != nullptr);
@@ -203,7 +253,7 @@ bool ScheduleRowSizer::takeChoices(std::span<const std::string_view> row) {
         const std::string_view text = row[cell];
         if (text.empty()) continue;
         auto& given = choicesGiven_.*choice->choice;
-        given = choice->parse(text);
+        given = choice->parse(text, choicesGiven_.supply.value_or(start_.Supply));
         if (!given && failure_.empty())
             failure_ = std::string(scheduleColumnName(choice->column)) +
                        ": not an index or a known name: " + std::string(text);

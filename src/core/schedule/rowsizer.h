@@ -10,6 +10,7 @@
 #include "core/working/working.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,16 @@ struct ScheduleResultColumn {
     std::string_view (*cell)(const ScheduleRowSizer& sizer);
 };
 std::span<const ScheduleResultColumn> scheduleResultColumns();
+
+// A number cell's value as a row is sized with it, in a file of this decimal mark; nullopt for
+// a cell that is no number there ("1.000" where the mark is the comma).
+std::optional<double> scheduleCellNumber(std::string_view cell, char decimalMark);
+// A number text with the point, as a cell of a file of this decimal mark holds it.
+std::string numberCellText(std::string_view text, char decimalMark);
+// The cells of a row that sizes to these fields, `width` of them placed by `layout`: the other
+// cells empty, numbers with the file's decimal mark, choices by index, the checks' by name.
+std::vector<std::string> scheduleRowCells(const MainFields& fields, const ScheduleLayout& layout, std::size_t width,
+                                          char decimalMark);
 
 class ScheduleRowSizer {
 public:

@@ -102,11 +102,12 @@ void ChecksDialog::setFields(const CheckFields& f) {
 CheckFields ChecksDialog::fields() const {
     CheckFields f;
     f.insulation = textOf(insulation, InsulationNames);
-    f.faultCurrent = faultCurrent->text().trimmed().toStdString();
-    f.faultTime = faultTime->text().trimmed().toStdString();
-    f.letThrough = letThrough->text().trimmed().toStdString();
-    f.deviceRating = deviceRating->text().trimmed().toStdString();
+    f.faultCurrent = faultCurrent->text().toStdString();
+    f.faultTime = faultTime->text().toStdString();
+    f.letThrough = letThrough->text().toStdString();
+    f.deviceRating = deviceRating->text().toStdString();
     f.deviceKind = textOf(deviceKind, DeviceKindNames);
+    tidyCheckFields(f);  // as every way in reads them
     return f;
 }
 

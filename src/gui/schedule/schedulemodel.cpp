@@ -250,6 +250,7 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
                 return QLatin1String(named->names[i]);
         return typed;
     }
+    if (isNumberColumn(which)) return qs(numberCellText(typed.toStdString(), document_.format().decimalMark));
     if (!isIndexChoice(which)) return typed;
     const QStringList items = choiceItems(row, column);
     for (int i = 0; i < items.size(); ++i)
@@ -338,6 +339,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
             return note.isEmpty() ? word : word + QStringLiteral(": ") + note;
         }
         case StatusRole: return static_cast<int>(status);
+        case SortRole: return sortValue(row, column);
         default: return {};
     }
 }
@@ -346,6 +348,14 @@ QString ScheduleModel::statusSaying(int row) const {
     const QString word = resultText(row, Result::Status);
     const QString more = status(row) == RowStatus::Rejected ? resultText(row, Result::Message) : checksNote(row);
     return more.isEmpty() ? word : word + QStringLiteral(": ") + more;
+}
+
+// The results' numbers are the fields' texts, with the point.
+QVariant ScheduleModel::sortValue(int row, int column) const {
+    const QString text = displayText(row, column);
+    const char mark = isResultColumn(column) ? '.' : document_.format().decimalMark;
+    if (const auto number = scheduleCellNumber(text.toStdString(), mark)) return *number;
+    return text;
 }
 
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -30,6 +30,8 @@ public:
     static constexpr int ResultCount = 8;
     // The row's status as a number, for filters and tests.
     static constexpr int StatusRole = Qt::UserRole + 1;
+    // What a cell sorts by: a number cell's value as its row is sized with it, else its text.
+    static constexpr int SortRole = Qt::UserRole + 2;
 
     struct Summary {
         int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
@@ -129,6 +131,7 @@ private:
     QString checksNote(int row) const;
     // The status in words, with the rejected row's message or the checks' note.
     QString statusSaying(int row) const;
+    QVariant sortValue(int row, int column) const;
 
     QUndoStack* undo_;
     ScheduleDocument document_;

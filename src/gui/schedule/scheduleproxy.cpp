@@ -5,7 +5,7 @@
 
 namespace cablecalc {
 
-ScheduleProxy::ScheduleProxy(QObject* parent) : QSortFilterProxyModel(parent) {}
+ScheduleProxy::ScheduleProxy(QObject* parent) : QSortFilterProxyModel(parent) { setSortRole(ScheduleModel::SortRole); }
 
 void ScheduleProxy::setFilter(const QString& text, StatusFilter status) {
     text_ = text;
@@ -33,12 +33,11 @@ bool ScheduleProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePar
 }
 
 bool ScheduleProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const QString a = left.data().toString(), b = right.data().toString();
-    bool aNumber = false, bNumber = false;
-    const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
-    if (aNumber && bNumber) return x < y;
+    const QVariant a = left.data(sortRole()), b = right.data(sortRole());
+    const bool aNumber = a.typeId() == QMetaType::Double, bNumber = b.typeId() == QMetaType::Double;
+    if (aNumber && bNumber) return a.toDouble() < b.toDouble();
     if (aNumber != bNumber) return aNumber;
-    return QString::localeAwareCompare(a, b) < 0;
+    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
 }
 
 }  // namespace cablecalc

@@ -17,7 +17,7 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    // Numbers as numbers, texts in the desktop's order, numbers first.
+    // By the model's sort values: numbers as numbers, texts in the desktop's order, numbers first.
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:

@@ -454,23 +454,11 @@ void ScheduleWindow::changeEvent(QEvent* event) {
 }
 
 void ScheduleWindow::addCircuit(const MainFields& f) {
-    std::vector<QString> cells(static_cast<std::size_t>(model_->inputColumnCount()));
-    const auto put = [&](ScheduleColumn column, const QString& text) {
-        const int at = model_->columnOf(column);
-        if (at >= 0) cells[static_cast<std::size_t>(at)] = text;
-    };
-    const auto index = [](int i) { return i >= 0 ? QString::number(i) : QString(); };
-    put(ScheduleColumn::Project, QString::fromStdString(f.projectname));
-    put(ScheduleColumn::Power, QString::fromStdString(f.power));
-    put(ScheduleColumn::Distance, QString::fromStdString(f.dist1));
-    put(ScheduleColumn::Voltage, QString::fromStdString(f.voltage1));
-    put(ScheduleColumn::Drop, QString::fromStdString(f.DU1));
-    put(ScheduleColumn::Pf, QString::fromStdString(f.pf1));
-    put(ScheduleColumn::Gf, QString::fromStdString(f.gf1));
-    put(ScheduleColumn::Tf, QString::fromStdString(f.tf1));
-    put(ScheduleColumn::Supply, index(f.Supply));
-    put(ScheduleColumn::Laying, index(f.location));
-    put(ScheduleColumn::Cable, index(f.ListBox1));
+    const ScheduleDocument& document = model_->document();
+    std::vector<QString> cells;
+    for (const std::string& cell :
+         scheduleRowCells(f, document.layout(), document.columnCount(), document.format().decimalMark))
+        cells.push_back(QString::fromStdString(cell));
     const int at = model_->rowCount();
     model_->addRows(at, {cells}, tr("Add Circuit"));
     view_->goToFileRow(at);
