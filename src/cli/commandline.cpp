@@ -67,9 +67,12 @@ std::vector<std::string> argumentsToParse(const CLI::App& app, int argc, const c
     return args;
 }
 
-// A check's number option: refused at once, as a usage error naming the input and its range.
-CLI::Option* addCheckNumber(CLI::App& app, const std::string& name, std::optional<std::string>& target,
-                            std::string CheckFields::*field, const std::string& help, const std::string& typeName) {
+// A check's input option: refused at once, as a usage error naming the input, by the very
+// reading the checks make (blanks around it ignored; a choice in any letter case, or as the
+// window shows it). `choices`, when given, is listed in the help.
+CLI::Option* addCheckInput(CLI::App& app, const std::string& name, std::optional<std::string>& target,
+                           std::string CheckFields::*field, const std::string& help, const std::string& typeName,
+                           const std::string& choices = {}) {
     return app.add_option(name, target, help)
         ->type_name(typeName)
         ->group("Checks (advisory)")
@@ -80,33 +83,36 @@ CLI::Option* addCheckNumber(CLI::App& app, const std::string& name, std::optiona
                 const auto problems = readCheckFields(only).problems;
                 return problems.empty() ? std::string() : problems.front();
             },
-            ""));
+            choices));
 }
 
 // The checks' inputs, all optional, and whether a failed check fails the run.
 void defineCheckOptions(CLI::App& app, Options& o, std::vector<CLI::Option*>& single) {
-    const auto kind = [&](const std::string& name, std::optional<std::string>& target, const std::string& help,
-                          std::vector<std::string> names) {
-        return app.add_option(name, target, help)
-            ->type_name("KIND")
-            ->group("Checks (advisory)")
-            ->check(CLI::IsMember(std::move(names)));
+    const auto kind = [&](const std::string& name, std::optional<std::string>& target, std::string CheckFields::*field,
+                          const std::string& help, const char* const(&names)[2]) {
+        return addCheckInput(app, name, target, field, help, "KIND",
+                             "{" + std::string(names[0]) + "," + names[1] + "}");
     };
-    single.push_back(
-        kind("--insulation", o.insulation, "Cable insulation: pvc (70 C) or xlpe (XLPE/EPR, 90 C)", {"pvc", "xlpe"}));
-    single.push_back(addCheckNumber(app, "--fault-current", o.faultCurrent, &CheckFields::faultCurrent,
+    const auto addCheckNumber = [&](const std::string& name, std::optional<std::string>& target,
+                                    std::string CheckFields::*field, const std::string& help,
+                                    const std::string& typeName) {
+        return addCheckInput(app, name, target, field, help, typeName);
+    };
+    single.push_back(kind("--insulation", o.insulation, &CheckFields::insulation,
+                          "Cable insulation: pvc (70 C) or xlpe (XLPE/EPR, 90 C)", InsulationNames));
+    single.push_back(addCheckNumber("--fault-current", o.faultCurrent, &CheckFields::faultCurrent,
                                     "Prospective short-circuit current Ik in kA", "KA"));
-    CLI::Option* time = addCheckNumber(app, "--fault-time", o.faultTime, &CheckFields::faultTime,
+    CLI::Option* time = addCheckNumber("--fault-time", o.faultTime, &CheckFields::faultTime,
                                        "Fault clearing time t in s (0.01 to 5)", "S");
     CLI::Option* letThrough =
-        addCheckNumber(app, "--let-through", o.letThrough, &CheckFields::letThrough,
+        addCheckNumber("--let-through", o.letThrough, &CheckFields::letThrough,
                        "The protective device's let-through energy I2t in A2s, instead of --fault-time", "A2S");
     single.push_back(time);
     single.push_back(letThrough);
-    single.push_back(addCheckNumber(app, "--device-rating", o.deviceRating, &CheckFields::deviceRating,
+    single.push_back(addCheckNumber("--device-rating", o.deviceRating, &CheckFields::deviceRating,
                                     "Protective device's rated current In in A", "A"));
-    single.push_back(
-        kind("--device-kind", o.deviceKind, "Protective device: breaker or fuse (gG)", {"breaker", "fuse"}));
+    single.push_back(kind("--device-kind", o.deviceKind, &CheckFields::deviceKind,
+                          "Protective device: breaker or fuse (gG)", DeviceKindNames));
     app.add_flag("--fail-on-check", o.failOnCheck, "Exit with status 3 when a check fails")->group("Checks (advisory)");
     time->excludes(letThrough);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace {
 
 // 160 kW at 400 V, 3.5-core Al in ground, GF 0.75, TF 0.94: 2 x 3x95/50mm2 at 4.33 % against 4 %.
@@ -111,8 +113,11 @@ TEST(CablesizeChecks, BadCheckOptionsAreUsageErrors) {
          "1000000000000 A2s.\n"},
         {{"--device-rating", "-3"},
          "cablesize: --device-rating: Device rating In must be a number from 0.1 to 100000 A.\n"},
-        {{"--insulation", "paper"}, "cablesize: --insulation: paper not in {pvc,xlpe}\n"},
-        {{"--device-kind", "mcb"}, "cablesize: --device-kind: mcb not in {breaker,fuse}\n"},
+        {{"--let-through", "1e12"},
+         "cablesize: --let-through: Let-through energy I2t must be a number from 1 to 1000000000000 A2s, written in "
+         "full: an exponent (1e12) is not taken.\n"},
+        {{"--insulation", "paper"}, "cablesize: --insulation: Insulation must be pvc or xlpe.\n"},
+        {{"--device-kind", "mcb"}, "cablesize: --device-kind: Device kind must be breaker or fuse.\n"},
         {{"--fault-time", "1", "--let-through", "100"}, "cablesize: --fault-time excludes --let-through\n"},
     };
     for (const auto& c : cases) {
@@ -120,6 +125,23 @@ TEST(CablesizeChecks, BadCheckOptionsAreUsageErrors) {
         EXPECT_EQ(r.status, 64);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, std::string(c.err) + "Run with --help for more information.\n");
+    }
+}
+
+// A choice reads as the checks read it everywhere: any letter case, blanks around it, or the
+// title the window shows.
+TEST(CablesizeChecks, ChoicesReadAsTheWindowAndTheScheduleReadThem) {
+    const std::vector<std::string> asked = {"--fault-current", "20", "--fault-time", "0.2", "--device-rating", "100"};
+    const CliRun plain = runCablesize(
+        with(with(WorkedExample, asked), {"--insulation", "pvc", "--device-kind", "fuse", "--format", "sheet"}));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const auto& [insulation, kind] : std::vector<std::pair<std::string, std::string>>{
+             {"PVC", "Fuse"}, {" pvc ", " fuse"}, {"PVC (70 \xC2\xB0C)", "gG fuse"}}) {
+        SCOPED_TRACE(insulation + "/" + kind);
+        const CliRun r = runCablesize(
+            with(with(WorkedExample, asked), {"--insulation", insulation, "--device-kind", kind, "--format", "sheet"}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, plain.out);
     }
 }
 
