@@ -238,7 +238,13 @@ TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {
         {{"", "", "6", "", "", ""}, "Fault clearing time t must be a number from 0.01 to 5 s."},
         {{"", "", "0.005", "", "", ""}, "Fault clearing time t must be a number from 0.01 to 5 s."},
         {{"", "", "-1", "", "", ""}, "Fault clearing time t must be a number from 0.01 to 5 s."},
-        {{"", "", "", "1E6", "", ""}, "Let-through energy I2t must be a number from 1 to 1000000000000 A2s."},
+        {{"", "", "", "1E6", "", ""},
+         "Let-through energy I2t must be a number from 1 to 1000000000000 A2s, written in full: an exponent (1E6) "
+         "is not taken."},
+        {{"", "", "2.5e-1", "", "", ""},
+         "Fault clearing time t must be a number from 0.01 to 5 s, written in full: an exponent (2.5e-1) is not "
+         "taken."},
+        {{"", "", "", "e5", "", ""}, "Let-through energy I2t must be a number from 1 to 1000000000000 A2s."},
         {{"", "", "", "", "0", ""}, "Device rating In must be a number from 0.1 to 100000 A."},
         {{"", "", "", "", "", "mcb"}, "Device kind must be breaker or fuse."},
         {{"pvc", "10", "1", "1000", "", ""},

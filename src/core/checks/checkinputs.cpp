@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace cablecalc {
@@ -32,13 +33,28 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
+// A number written with an exponent, such as 1e12 or 2.5E-3, which numbers here never take.
+bool looksExponential(std::string_view text) {
+    const std::size_t e = text.find_first_of("eE");
+    if (e == std::string_view::npos || e == 0 || e + 1 == text.size()) return false;
+    const auto numeric = [](std::string_view part) {
+        return part.find_first_not_of("0123456789.,+-") == std::string_view::npos;
+    };
+    return numeric(text.substr(0, e)) && numeric(text.substr(e + 1));
+}
+
 std::optional<double> readNumber(const CheckFields& fields, const CheckNumber& number,
                                  std::vector<std::string>& problems) {
     const std::string_view text = trimmed(fields.*number.text);
     if (text.empty()) return std::nullopt;
     const auto value = IsRealText(text) ? parseFieldNumber(text) : std::nullopt;
     if (value && InRange(*value, number.range->high, number.range->low)) return value;
-    problems.push_back(numberProblem(number));
+    std::string problem = numberProblem(number);
+    if (looksExponential(text)) {
+        problem.pop_back();
+        problem += ", written in full: an exponent (" + std::string(text) + ") is not taken.";
+    }
+    problems.push_back(std::move(problem));
     return std::nullopt;
 }
 
