@@ -485,6 +485,45 @@ private slots:
         QCOMPARE(m->inputColumnCount(), 18);
     }
 
+    // A row deleted, check columns added, both undone: the rows are the file's again, the
+    // window says nothing changed, and the file saves as it was read.
+    void undoAcrossAddedColumnsGivesTheRowsBack() {
+        Fixture f;
+        f.view()->selectionModel()->select(f.view()->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        f.window->deleteRowsAction->trigger();
+        f.window->addCheckColumnsAction->trigger();
+        f.window->undoAction->trigger();
+        f.window->undoAction->trigger();
+        ScheduleModel* m = f.model();
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->cellText(0, 0), QString("Pump house"));
+        QCOMPARE(m->cellText(1, 0), QString("Boiler"));
+        QCOMPARE(m->status(2), RowStatus::Rejected);
+        QVERIFY(!f.window->isWindowModified());
+        QCOMPARE(text(f.window), Small);
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(csvRows(readBytes(f.path)).size(), 4);
+    }
+
+    // Undo gives a cell that is not UTF-8 its own bytes back, not the replacement characters
+    // it is shown with.
+    void undoGivesACellItsOwnBytes() {
+        const QByteArray bytes =
+            "project,power,distance,voltage,drop,pf,gf,tf,cable\n"
+            "\xFF\xFE\xC3,100,500,400,3,0.8,1,1,0\n";
+        Fixture f(bytes);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.view()->setFocus();
+        f.select(0, f.column(ScheduleColumn::Project));
+        typeIntoCell(f.view(), "Pump");
+        QCOMPARE(f.model()->cellText(0, 0), QString("Pump"));
+        f.window->undoAction->trigger();
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(readBytes(f.path), bytes);
+    }
+
     void pasteBlock_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");

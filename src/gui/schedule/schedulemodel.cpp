@@ -204,6 +204,10 @@ QString ScheduleModel::cellText(int row, int column) const {
     return qs(document_.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
 }
 
+std::string ScheduleModel::cellBytes(int row, int column) const {
+    return std::string(document_.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
+}
+
 QStringList ScheduleModel::choiceItems(int row, int column) const {
     const auto which = scheduleColumn(column);
     const std::vector<std::string>* items = nullptr;
@@ -425,15 +429,15 @@ void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
 
 void ScheduleModel::endMacro() { undo_->endMacro(); }
 
-void ScheduleModel::setCellsNow(const std::vector<CellChange>& changes) {
+void ScheduleModel::setCellsNow(const std::vector<CellBytes>& changes) {
     // Grouped by row: each changed row is sized once.
-    std::vector<CellChange> sorted = changes;
+    std::vector<CellBytes> sorted = changes;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
     for (std::size_t i = 0; i < sorted.size();) {
         const int row = sorted[i].row;
         for (; i < sorted.size() && sorted[i].row == row; ++i)
             document_.setCell(static_cast<std::size_t>(row), static_cast<std::size_t>(sorted[i].column),
-                              sorted[i].text.toStdString());
+                              sorted[i].bytes);
         sizeRow(row);
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit rowChanged(row);

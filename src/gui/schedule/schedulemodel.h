@@ -107,8 +107,14 @@ public:
     void beginMacro(const QString& what);
     void endMacro();
 
-    // Without undo: what the undo commands call.
-    void setCellsNow(const std::vector<CellChange>& changes);  // text is the new text
+    // Without undo: what the undo commands call. Cells as the file's bytes, so that undo gives
+    // back a cell that is not UTF-8 as it was.
+    struct CellBytes {
+        int row, column;
+        std::string bytes;
+    };
+    std::string cellBytes(int row, int column) const;
+    void setCellsNow(const std::vector<CellBytes>& changes);
     void insertRowsNow(int at, const std::vector<ScheduleRow>& rows);
     void removeRowsNow(int at, int count);
     // A row as it stands, for putting back as it was.
