@@ -524,6 +524,37 @@ private slots:
         QCOMPARE(readBytes(f.path), bytes);
     }
 
+    // A row the reader would refuse is refused when typed or pasted, with a message, and
+    // nothing changes: no cell, no row added, no step to undo.
+    void overlongRowIsRefused_data() {
+        QTest::addColumn<std::function<void(Fixture&)>>("change");
+        using F = std::function<void(Fixture&)>;
+        const QString huge(2000000, QLatin1Char('x'));
+        QTest::newRow("typed") << F(
+            [huge](Fixture& f) { QVERIFY(!f.model()->setData(f.model()->index(0, 0), huge, Qt::EditRole)); });
+        QTest::newRow("pasted at a cell") << F([huge](Fixture& f) {
+            f.select(1, 0);
+            f.view()->pasteText(huge);
+        });
+        QTest::newRow("pasted past the last row") << F([huge](Fixture& f) {
+            f.select(2, 0);
+            f.view()->pasteText("X\t1\n" + huge + "\t2\n");
+        });
+        QTest::newRow("cells that fit, a row that does not") << F([](Fixture& f) {
+            f.select(0, 0);
+            f.view()->pasteText(QString(600000, QLatin1Char('a')) + "\t" + QString(600000, QLatin1Char('b')));
+        });
+    }
+    void overlongRowIsRefused() {
+        QFETCH(std::function<void(Fixture&)>, change);
+        Fixture f;
+        change(f);
+        QCOMPARE(text(f.window), Small);
+        QCOMPARE(f.window->undoStack()->count(), 0);
+        QCOMPARE(boxTexts(), QStringList{"error: A row would be longer than 1048576 bytes, which no schedule can be "
+                                         "read with. Nothing was changed."});
+    }
+
     void pasteBlock_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");

@@ -5,6 +5,7 @@
 
 #include "gui/schedule/schedulecommands.h"
 #include "gui/schedule/statusicons.h"
+#include "gui/toolkit/messages.h"
 
 #include <QBrush>
 #include <QColor>
@@ -126,6 +127,17 @@ void sizeInto(ScheduleModel::Sizing& sizing, std::size_t row, const ScheduleDocu
 
 constexpr std::size_t RowsBetweenProgress = 4096;
 
+void sayRowTooLong() {
+    showError(ScheduleModel::tr("A row would be longer than %1 bytes, which no schedule "
+                                "can be read with. Nothing was changed.")
+                  .arg(ScheduleDocument::MaxRowBytes));
+}
+
+bool fits(const std::vector<std::string>& cells) {
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    return ScheduleDocument::rowFits(views);
+}
+
 }  // namespace
 
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName) {
@@ -215,7 +227,8 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
     if (which == ScheduleColumn::Laying) items = &locationItems();
     if (which == ScheduleColumn::Cable) {
         const int supplyColumn = columnOf(ScheduleColumn::Supply);
-        const QString supply = supplyColumn < 0 ? QString() : cellText(row, supplyColumn);
+        // A row about to be added (a paste past the last row) has no supply yet.
+        const QString supply = supplyColumn < 0 || row >= rowCount() ? QString() : cellText(row, supplyColumn);
         const auto index = supply.isEmpty() ? std::optional<int>(0) : supplyIndex(supply.toStdString());
         items = index ? cableItemsForSupply(*index) : nullptr;
     }
@@ -371,27 +384,52 @@ bool ScheduleModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole || isResultColumn(index.column())) return false;
     const QString text = storedText(index.row(), index.column(), value.toString());
     if (text == cellText(index.row(), index.column())) return true;
-    changeCells({{index.row(), index.column(), text}},
-                tr("Edit %1").arg(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+    return changeCells({{index.row(), index.column(), text}},
+                       tr("Edit %1").arg(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+}
+
+bool ScheduleModel::rowsFit(const std::vector<CellChange>& changes) const {
+    std::vector<CellChange> sorted = changes;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < sorted.size();) {
+        const int row = sorted[i].row;
+        cells.assign(static_cast<std::size_t>(inputColumnCount()), std::string());
+        if (row < rowCount())
+            for (int c = 0; c < inputColumnCount(); ++c) cells[static_cast<std::size_t>(c)] = cellBytes(row, c);
+        for (; i < sorted.size() && sorted[i].row == row; ++i)
+            cells[static_cast<std::size_t>(sorted[i].column)] = sorted[i].text.toStdString();
+        if (!fits(cells)) {
+            sayRowTooLong();
+            return false;
+        }
+    }
     return true;
 }
 
-void ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QString& what) {
-    if (changes.empty()) return;
+bool ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QString& what) {
+    if (changes.empty()) return true;
+    if (!rowsFit(changes)) return false;
     undo_->push(new SetCellsCommand(this, changes, what));
+    return true;
 }
 
-void ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what) {
-    if (rows.empty()) return;
+bool ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what) {
+    if (rows.empty()) return true;
     std::vector<ScheduleRow> added;
     added.reserve(rows.size());
     for (const auto& cells : rows) {
         std::vector<std::string> texts;
         texts.reserve(cells.size());
         for (const auto& cell : cells) texts.push_back(cell.toStdString());
+        if (!fits(texts)) {
+            sayRowTooLong();
+            return false;
+        }
         added.push_back(document_.newRow(std::move(texts)));
     }
     undo_->push(new InsertRowsCommand(this, at, std::move(added), what));
+    return true;
 }
 
 void ScheduleModel::removeRowsAt(std::vector<int> rows, const QString& what) {

@@ -95,8 +95,13 @@ public:
         int row, column;
         QString text;
     };
-    void changeCells(const std::vector<CellChange>& changes, const QString& what);
-    void addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what);
+    // Both refuse, saying so and changing nothing, when a row would be longer than the reader
+    // takes; false then.
+    bool changeCells(const std::vector<CellChange>& changes, const QString& what);
+    bool addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what);
+    // Whether the rows the changes leave can be read again, rows past the last being new empty
+    // rows; if not, says so.
+    bool rowsFit(const std::vector<CellChange>& changes) const;
     void removeRowsAt(std::vector<int> rows, const QString& what);
     // The checks' input columns the schedule lacks, in the file format's order; adding them
     // appends empty cells to every row, as one undo step.
