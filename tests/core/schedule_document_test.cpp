@@ -178,6 +178,9 @@ TEST(ScheduleDocument, RefusesARowTheReaderWouldRefuse) {
     EXPECT_THROW(doc.setCell(0, 0, over), ScheduleRowTooLong);
     EXPECT_THROW(doc.insertRow(0, {over, "100"}), ScheduleRowTooLong);
     EXPECT_EQ(doc.bytes(), "project,power\nPump,100\n");
+    doc.setCell(0, 0, fits);
+    EXPECT_THROW(doc.appendColumns({"note"}), ScheduleRowTooLong);  // its empty cell would pass the limit
+    EXPECT_EQ(doc.columnCount(), 2u);
     doc.setCell(0, 0, "a,\"" + fits.substr(3));  // quotes in the file do not count, as in the reader
     const ScheduleDocument reread = ScheduleDocument::fromBytes(doc.bytes());
     EXPECT_EQ(reread.cell(0, 0), doc.cell(0, 0));

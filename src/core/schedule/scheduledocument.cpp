@@ -255,6 +255,16 @@ bool ScheduleDocument::rowFits(std::span<const std::string_view> cells) {
     return size <= MaxRowBytes;
 }
 
+bool ScheduleDocument::columnsFit(std::size_t count) const {
+    std::vector<std::string_view> cells;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        rowCells(row, cells);
+        cells.resize(cells.size() + count);
+        if (!rowFits(cells)) return false;
+    }
+    return true;
+}
+
 void ScheduleDocument::setCell(std::size_t row, std::size_t column, std::string text) {
     if (cell(row, column) == text) return;
     std::vector<std::string_view> cells;
@@ -356,6 +366,7 @@ void ScheduleDocument::setColumns(std::vector<std::string> header) {
 }
 
 void ScheduleDocument::appendColumns(const std::vector<std::string>& names) {
+    if (!columnsFit(names.size())) throw ScheduleRowTooLong();
     std::vector<std::string> header = header_;
     header.insert(header.end(), names.begin(), names.end());
     setColumns(std::move(header));

@@ -105,10 +105,12 @@ public:
     void rowCells(std::size_t row, std::vector<std::string_view>& cells) const;
 
     // The reader refuses a row whose cells, each with a separator after it, take more bytes
-    // than this; setCell and new rows throw ScheduleRowTooLong, changing nothing, rather than
-    // make one.
+    // than this; setCell, new rows and appendColumns throw ScheduleRowTooLong, changing
+    // nothing, rather than make one.
     static constexpr std::size_t MaxRowBytes = CsvReader::MaxRecordBytes;
     static bool rowFits(std::span<const std::string_view> cells);
+    // Whether every row still fits with `count` empty cells more.
+    bool columnsFit(std::size_t count) const;
 
     void setCell(std::size_t row, std::size_t column, std::string text);
     // Inserts a row before `row` (rowCount(): at the end); `cells` short of the header's

@@ -447,7 +447,12 @@ std::vector<ScheduleColumn> ScheduleModel::missingCheckColumns() const {
 void ScheduleModel::addCheckColumns(const QString& what) {
     std::vector<std::string> names;
     for (const ScheduleColumn column : missingCheckColumns()) names.emplace_back(scheduleColumnName(column));
-    if (!names.empty()) undo_->push(new AddColumnsCommand(this, std::move(names), what));
+    if (names.empty()) return;
+    if (!document_.columnsFit(names.size())) {
+        sayRowTooLong();
+        return;
+    }
+    undo_->push(new AddColumnsCommand(this, std::move(names), what));
 }
 
 // The same file with other columns: its line format kept, every row sized again.

@@ -104,7 +104,8 @@ public:
     bool rowsFit(const std::vector<CellChange>& changes) const;
     void removeRowsAt(std::vector<int> rows, const QString& what);
     // The checks' input columns the schedule lacks, in the file format's order; adding them
-    // appends empty cells to every row, as one undo step.
+    // appends empty cells to every row, as one undo step (refused as above when a row would
+    // then be too long).
     std::vector<ScheduleColumn> missingCheckColumns() const;
     bool hasCheckColumns() const { return missingCheckColumns().size() < ScheduleColumnCount - NewScheduleColumnCount; }
     void addCheckColumns(const QString& what);
