@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,252 @@ TEST(ScheduleDocument, ChangesUndoneLeaveTheBytesAsRead) {
     // A row put after the last line, which has no line end, starts a line of its own.
     doc.insertRow(3, doc.takeRow(0));
     EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\nfour;\"5;6\";y\r\n7;8;9\r\n\"1\";2,5;x\r\n\n");
+}
+
+// Rows taken out and cells set back across a column change: the columns added and taken
+// away again must leave both the rows put back and the cells set back as they were read.
+TEST(ScheduleDocument, ColumnChangesLeaveRowsTakenAndCellsSetBackAsRead) {
+    const std::string bytes = "project,power\nPump,100\n\"Fan\",\"5\"\nLift,7\n";
+    ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+    const ScheduleRow pump = doc.takeRow(0);
+    doc.removeRow(0);
+    doc.setCell(0, 1, "6");
+    doc.appendColumns({"note"});
+    doc.setCell(1, 2, "x");
+    EXPECT_EQ(doc.bytes(), "project,power,note\n\"Fan\",6,\nLift,7,x\n");
+    doc.setCell(1, 2, "");
+    doc.removeLastColumns(1);
+    doc.setCell(0, 1, "5");
+    doc.insertRow(0, pump);
+    EXPECT_EQ(doc.bytes(), bytes);
+    EXPECT_EQ(doc.cell(0, 0), "Pump");
+    EXPECT_EQ(doc.cell(1, 1), "5");
+}
+
+// The reader refuses a row whose cells, each with a separator after it, pass its limit: the
+// document refuses to make one, and a row at the limit saves and reads again.
+TEST(ScheduleDocument, RefusesARowTheReaderWouldRefuse) {
+    ScheduleDocument doc = ScheduleDocument::fromBytes("project,power\nPump,100\n");
+    const std::size_t room = CsvReader::MaxRecordBytes - std::string("100").size() - 2;
+    const std::string fits(room, 'x'), over(room + 1, 'y');
+    std::vector<std::string_view> cells{fits, "100"};
+    EXPECT_TRUE(ScheduleDocument::rowFits(cells));
+    cells[0] = over;
+    EXPECT_FALSE(ScheduleDocument::rowFits(cells));
+
+    EXPECT_THROW(doc.setCell(0, 0, over), ScheduleRowTooLong);
+    EXPECT_THROW(doc.insertRow(0, {over, "100"}), ScheduleRowTooLong);
+    EXPECT_EQ(doc.bytes(), "project,power\nPump,100\n");
+    doc.setCell(0, 0, fits);
+    EXPECT_THROW(doc.appendColumns({"note"}), ScheduleRowTooLong);  // its empty cell would pass the limit
+    EXPECT_EQ(doc.columnCount(), 2u);
+    doc.setCell(0, 0, "a,\"" + fits.substr(3));  // quotes in the file do not count, as in the reader
+    const ScheduleDocument reread = ScheduleDocument::fromBytes(doc.bytes());
+    EXPECT_EQ(reread.cell(0, 0), doc.cell(0, 0));
+    std::string longer = doc.bytes();
+    longer.insert(longer.rfind("\","), "z");
+    try {
+        ScheduleDocument::fromBytes(longer);
+        ADD_FAILURE() << "a row one byte longer read";
+    } catch (const MalformedCsv& e) {
+        EXPECT_STREQ(e.what(), "malformed CSV at line 2: row longer than 1048576 bytes");
+    }
+}
+
+// Edits, inserts, removals, column changes, undo and redo in a seeded random order, against
+// a plain list of rows: after every step the same cells, the bytes a row written anew would
+// have (unchanged cells as read, changed ones with standard quoting), and those bytes read back
+// to the same cells.
+class RandomEdits {
+public:
+    RandomEdits() : doc_(ScheduleDocument::fromBytes(fileBytes())) {
+        for (const auto& row : Fixture) {
+            Row r;
+            for (const auto& cell : row) {
+                r.written.emplace_back(cell.written);
+                r.read.emplace_back(cell.text);
+            }
+            r.cells = r.read;
+            rows_.push_back(std::move(r));
+        }
+    }
+
+    void step() {
+        // Kept small, so that each step is checked whole. Undo and redo go back and forth a few steps at a time, across
+        // the other changes.
+        const int pick = roll(100);
+        if (pick < 35 && !rows_.empty())
+            setCell();
+        else if (pick < 45 && rows_.size() < 8)
+            insertRow();
+        else if (pick < 57 && !rows_.empty())
+            removeRow();
+        else if (pick < 67 && header_.size() < 9)
+            appendColumns();
+        else if (pick < 87)
+            for (int n = roll(3); n >= 0; --n) undo();
+        else
+            for (int n = roll(3); n >= 0; --n) redo();
+    }
+
+    void check() const {
+        ASSERT_EQ(doc_.rowCount(), rows_.size());
+        ASSERT_EQ(doc_.columnCount(), header_.size());
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            for (std::size_t c = 0; c < header_.size(); ++c) ASSERT_EQ(doc_.cell(r, c), rows_[r].cells[c]);
+        const std::string bytes = doc_.bytes();
+        ASSERT_EQ(bytes, expectedBytes());
+        const ScheduleDocument reread = ScheduleDocument::fromBytes(bytes);
+        ASSERT_EQ(reread.rowCount(), rows_.size());
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            for (std::size_t c = 0; c < header_.size(); ++c) ASSERT_EQ(reread.cell(r, c), rows_[r].cells[c]);
+    }
+
+private:
+    struct Cell {
+        const char* written;
+        const char* text;
+    };
+    static constexpr std::size_t Width = 4;
+    static constexpr Cell Fixture[][Width] = {
+        {{"Pump", "Pump"}, {"100", "100"}, {"\"a,b\"", "a,b"}, {"x", "x"}},
+        {{"\"Fan\"", "Fan"}, {"\"5\"", "5"}, {"", ""}, {"\xFF\xFE\xC3", "\xFF\xFE\xC3"}},
+        {{"Lift", "Lift"}, {"7", "7"}, {"\"say \"\"hi\"\"\"", "say \"hi\""}, {"\"\"", ""}},
+        {{"\"two\nlines\"", "two\nlines"}, {"1.5", "1.5"}, {"z", "z"}, {"", ""}},
+    };
+    static constexpr const char* Texts[] = {"", "x", "100", "a,b", "\"q\"", "\xFF\xFE\xC3", "line\nbreak", "Pump"};
+
+    struct Row {
+        std::vector<std::string> written, read;  // empty for a row added
+        std::vector<std::string> cells;
+    };
+    struct Command {
+        std::function<void()> redo, undo;
+    };
+
+    static std::string fileBytes() {
+        std::string bytes = "project,power,note,tag\n";
+        for (const auto& row : Fixture) {
+            for (std::size_t c = 0; c < Width; ++c) bytes += std::string(c ? "," : "") + row[c].written;
+            bytes += "\n";
+        }
+        return bytes;
+    }
+
+    static std::string quoted(const std::string& text) {
+        if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+        std::string out = "\"";
+        for (const char ch : text) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return out + "\"";
+    }
+
+    std::string expectedBytes() const {
+        std::string bytes;
+        for (std::size_t c = 0; c < header_.size(); ++c) bytes += (c ? "," : "") + quoted(header_[c]);
+        bytes += "\n";
+        for (const Row& row : rows_) {
+            for (std::size_t c = 0; c < header_.size(); ++c) {
+                const bool asRead = c < row.read.size() && row.cells[c] == row.read[c];
+                bytes += (c ? "," : "") + (asRead ? row.written[c] : quoted(row.cells[c]));
+            }
+            bytes += "\n";
+        }
+        return bytes;
+    }
+
+    int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    std::string text() { return Texts[roll(static_cast<int>(std::size(Texts)))]; }
+
+    void push(Command command) {
+        command.redo();
+        done_.push_back(std::move(command));
+        undone_.clear();
+    }
+    void undo() {
+        if (done_.empty()) return;
+        done_.back().undo();
+        undone_.push_back(std::move(done_.back()));
+        done_.pop_back();
+    }
+    void redo() {
+        if (undone_.empty()) return;
+        undone_.back().redo();
+        done_.push_back(std::move(undone_.back()));
+        undone_.pop_back();
+    }
+
+    // As the window's cell command: the old text kept as the document's bytes.
+    void setCell() {
+        const auto r = static_cast<std::size_t>(roll(static_cast<int>(rows_.size())));
+        const auto c = static_cast<std::size_t>(roll(static_cast<int>(header_.size())));
+        const bool back = roll(3) == 0 && c < rows_[r].read.size();
+        const std::string now = back ? rows_[r].read[c] : text();
+        const std::string before(doc_.cell(r, c));
+        auto set = [this, r, c](const std::string& value) {
+            doc_.setCell(r, c, value);
+            rows_[r].cells[c] = value;
+        };
+        push({[=] { set(now); }, [=] { set(before); }});
+    }
+    void insertRow() {
+        const auto at = static_cast<std::size_t>(roll(static_cast<int>(rows_.size()) + 1));
+        std::vector<std::string> cells;
+        for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(text());
+        const ScheduleRow made = doc_.newRow(cells);
+        push({[=, this] {
+                  doc_.insertRow(at, made);
+                  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{{}, {}, cells});
+              },
+              [=, this] {
+                  doc_.removeRow(at);
+                  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+              }});
+    }
+    void removeRow() {
+        const auto at = static_cast<std::size_t>(roll(static_cast<int>(rows_.size())));
+        const ScheduleRow taken = doc_.takeRow(at);
+        const Row row = rows_[at];
+        push({[=, this] {
+                  doc_.removeRow(at);
+                  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+              },
+              [=, this] {
+                  doc_.insertRow(at, taken);
+                  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), row);
+              }});
+    }
+    void appendColumns() {
+        const std::vector<std::string> names{"added " + std::to_string(++added_), "b,\"c\""};
+        const std::size_t count = static_cast<std::size_t>(roll(2)) + 1;
+        const std::vector<std::string> taken(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
+        push({[=, this] {
+                  doc_.appendColumns(taken);
+                  header_.insert(header_.end(), taken.begin(), taken.end());
+                  for (Row& row : rows_) row.cells.resize(header_.size());
+              },
+              [=, this] {
+                  doc_.removeLastColumns(count);
+                  header_.resize(header_.size() - count);
+                  for (Row& row : rows_) row.cells.resize(header_.size());
+              }});
+    }
+
+    ScheduleDocument doc_;
+    std::vector<std::string> header_{"project", "power", "note", "tag"};
+    std::vector<Row> rows_;
+    std::vector<Command> done_, undone_;
+    std::mt19937 random_{20240611};
+    int added_ = 0;
+};
+
+TEST(ScheduleDocument, RandomEditsMatchAPlainListOfRows) {
+    RandomEdits edits;
+    edits.check();
+    for (int step = 0; step < 10000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        edits.step();
+        ASSERT_NO_FATAL_FAILURE(edits.check());
+    }
 }
 
 TEST(ScheduleDocument, RefusesAMalformedFileNamingTheLine) {

@@ -486,6 +486,86 @@ private slots:
         QCOMPARE(m->inputColumnCount(), 18);
     }
 
+    // A row deleted, check columns added, both undone: the rows are the file's again, the
+    // window says nothing changed, and the file saves as it was read.
+    void undoAcrossAddedColumnsGivesTheRowsBack() {
+        Fixture f;
+        f.view()->selectionModel()->select(f.view()->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        f.window->deleteRowsAction->trigger();
+        f.window->addCheckColumnsAction->trigger();
+        f.window->undoAction->trigger();
+        f.window->undoAction->trigger();
+        ScheduleModel* m = f.model();
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->cellText(0, 0), QString("Pump house"));
+        QCOMPARE(m->cellText(1, 0), QString("Boiler"));
+        QCOMPARE(m->status(2), RowStatus::Rejected);
+        QVERIFY(!f.window->isWindowModified());
+        QCOMPARE(text(f.window), Small);
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(csvRows(readBytes(f.path)).size(), 4);
+    }
+
+    // Undo gives a cell that is not UTF-8 its own bytes back, not the replacement characters
+    // it is shown with.
+    void undoGivesACellItsOwnBytes() {
+        const QByteArray bytes =
+            "project,power,distance,voltage,drop,pf,gf,tf,cable\n"
+            "\xFF\xFE\xC3,100,500,400,3,0.8,1,1,0\n";
+        Fixture f(bytes);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.view()->setFocus();
+        f.select(0, f.column(ScheduleColumn::Project));
+        typeIntoCell(f.view(), "Pump");
+        QCOMPARE(f.model()->cellText(0, 0), QString("Pump"));
+        f.window->undoAction->trigger();
+        QVERIFY(f.window->saveTo(f.path));
+        QCOMPARE(readBytes(f.path), bytes);
+    }
+
+    // A row the reader would refuse is refused when typed, pasted or given check columns,
+    // with a message, and nothing changes: no cell, no row or column added, no step to undo.
+    void overlongRowIsRefused_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<std::function<void(Fixture&)>>("change");
+        using F = std::function<void(Fixture&)>;
+        const QString huge(2000000, QLatin1Char('x'));
+        // A row 3 bytes short of the limit (cells and a separator after each): the six empty
+        // check cells would pass it.
+        const QByteArray rest = ",100,500,400,3,0.8,1,1,0";
+        const QByteArray nearLimit = "project,power,distance,voltage,drop,pf,gf,tf,cable\n" +
+                                     QByteArray(1048576 - 3 - rest.size() - 1, 'x') + rest + "\n";
+        QTest::newRow("check columns added")
+            << nearLimit << F([](Fixture& f) { f.window->addCheckColumnsAction->trigger(); });
+        QTest::newRow("typed") << Small << F([huge](Fixture& f) {
+            QVERIFY(!f.model()->setData(f.model()->index(0, 0), huge, Qt::EditRole));
+        });
+        QTest::newRow("pasted at a cell") << Small << F([huge](Fixture& f) {
+            f.select(1, 0);
+            f.view()->pasteText(huge);
+        });
+        QTest::newRow("pasted past the last row") << Small << F([huge](Fixture& f) {
+            f.select(2, 0);
+            f.view()->pasteText("X\t1\n" + huge + "\t2\n");
+        });
+        QTest::newRow("cells that fit, a row that does not") << Small << F([](Fixture& f) {
+            f.select(0, 0);
+            f.view()->pasteText(QString(600000, QLatin1Char('a')) + "\t" + QString(600000, QLatin1Char('b')));
+        });
+    }
+    void overlongRowIsRefused() {
+        QFETCH(QByteArray, file);
+        QFETCH(std::function<void(Fixture&)>, change);
+        Fixture f(file);
+        change(f);
+        QCOMPARE(text(f.window), file);
+        QCOMPARE(f.window->undoStack()->count(), 0);
+        QCOMPARE(boxTexts(), QStringList{"error: A row would be longer than 1048576 bytes, which no schedule can be "
+                                         "read with. Nothing was changed."});
+    }
+
     void pasteBlock_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");

@@ -20,6 +20,9 @@ struct ScheduleRowEdit {
     std::vector<bool> changed;
 };
 
+ScheduleRowTooLong::ScheduleRowTooLong()
+    : Error("row longer than " + std::to_string(ScheduleDocument::MaxRowBytes) + " bytes") {}
+
 ScheduleRow::ScheduleRow() = default;
 ScheduleRow::ScheduleRow(const ScheduleRow& other)
     : rawBegin(other.rawBegin),
@@ -88,6 +91,10 @@ bool standsAsItIs(std::string_view raw, std::size_t at, std::span<const std::str
     return at == raw.size() || isLineEnd(raw[at]);
 }
 
+bool anyChanged(const ScheduleRowEdit& edit) {
+    return std::any_of(edit.changed.begin(), edit.changed.end(), [](bool changed) { return changed; });
+}
+
 bool endsLine(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
 
 std::string readWhole(const std::string& path) {
@@ -152,6 +159,8 @@ void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     read.format_.separator = record.separator;
     read.format_.decimalMark = record.separator == ';' ? ',' : '.';
     for (const auto cell : record.cells) read.header_.emplace_back(cell);
+    read.readWidth_ = read.header_.size();
+    read.headerLine_ = record.line;
     read.layout_ = std::make_unique<ScheduleLayout>(record.cells, record.line);
     read.headerEnd_ = raw.size();
     read.rows_.reserve(rowsGuess);
@@ -197,10 +206,14 @@ std::string_view ScheduleDocument::readCell(const Row& r, std::size_t column) co
     return bytes.substr(at, end - at);
 }
 
+std::string_view ScheduleDocument::readText(const Row& r, std::size_t column) const {
+    return r.rawSize && column < readWidth_ ? readCell(r, column) : std::string_view();
+}
+
 std::string_view ScheduleDocument::cell(std::size_t row, std::size_t column) const {
     const Row& r = rows_.at(row);
     if (column >= header_.size()) throw std::out_of_range("schedule column");
-    return r.edited ? std::string_view(r.edited->cells[column]) : readCell(r, column);
+    return r.edited ? std::string_view(r.edited->cells[column]) : readText(r, column);
 }
 
 void ScheduleDocument::rowCells(std::size_t row, std::vector<std::string_view>& cells) const {
@@ -210,7 +223,7 @@ void ScheduleDocument::rowCells(std::size_t row, std::vector<std::string_view>& 
         cells.assign(r.edited->cells.begin(), r.edited->cells.end());
     } else if (r.quoted != Row::Plain) {
         std::size_t at = static_cast<std::size_t>(r.quoted);
-        for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(nextPackedCell(quotedCells_, at));
+        for (std::size_t c = 0; c < readWidth_; ++c) cells.push_back(nextPackedCell(quotedCells_, at));
     } else {
         const std::string_view bytes = std::string_view(raw_).substr(static_cast<std::size_t>(r.rawBegin), r.rawSize);
         std::size_t start = 0, at = 0;
@@ -221,6 +234,7 @@ void ScheduleDocument::rowCells(std::size_t row, std::vector<std::string_view>& 
             }
         cells.push_back(bytes.substr(start, at - start));
     }
+    cells.resize(header_.size());  // the columns added: empty
 }
 
 ScheduleDocument::Edited& ScheduleDocument::edit(std::size_t row) {
@@ -235,18 +249,39 @@ ScheduleDocument::Edited& ScheduleDocument::edit(std::size_t row) {
     return *r.edited;
 }
 
+bool ScheduleDocument::rowFits(std::span<const std::string_view> cells) {
+    std::size_t size = 0;
+    for (const auto cell : cells) size += cell.size() + 1;
+    return size <= MaxRowBytes;
+}
+
+bool ScheduleDocument::columnsFit(std::size_t count) const {
+    std::vector<std::string_view> cells;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        rowCells(row, cells);
+        cells.resize(cells.size() + count);
+        if (!rowFits(cells)) return false;
+    }
+    return true;
+}
+
 void ScheduleDocument::setCell(std::size_t row, std::size_t column, std::string text) {
     if (cell(row, column) == text) return;
+    std::vector<std::string_view> cells;
+    rowCells(row, cells);
+    cells[column] = text;
+    if (!rowFits(cells)) throw ScheduleRowTooLong();
     Row& r = rows_[row];
     Edited& e = edit(row);
     // A cell changed back to what was read is written as it was read.
-    e.changed[column] = r.rawSize == 0 || readCell(r, column) != text;
+    e.changed[column] = r.rawSize == 0 || readText(r, column) != text;
     e.cells[column] = std::move(text);
-    if (std::none_of(e.changed.begin(), e.changed.end(), [](bool changed) { return changed; })) r.edited.reset();
+    if (!anyChanged(e)) r.edited.reset();
 }
 
 ScheduleRow ScheduleDocument::newRow(std::vector<std::string> cells) const {
     cells.resize(header_.size());
+    if (!rowFits(std::vector<std::string_view>(cells.begin(), cells.end()))) throw ScheduleRowTooLong();
     Row r;
     r.edited = std::make_unique<Edited>();
     r.edited->cells = std::move(cells);
@@ -258,8 +293,16 @@ void ScheduleDocument::insertRow(std::size_t row, std::vector<std::string> cells
     insertRow(row, newRow(std::move(cells)));
 }
 
+void ScheduleDocument::fitWidth(Row& r) const {
+    if (!r.edited) return;
+    r.edited->cells.resize(header_.size());
+    r.edited->changed.resize(header_.size(), r.rawSize == 0);
+    if (r.rawSize && !anyChanged(*r.edited)) r.edited.reset();
+}
+
 void ScheduleDocument::insertRow(std::size_t row, ScheduleRow taken) {
     if (row > rows_.size()) throw std::out_of_range("schedule row");
+    fitWidth(taken);
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::move(taken));
 }
 
@@ -274,67 +317,69 @@ void ScheduleDocument::appendRow(std::string& out, const Row& r) const {
     // A row after a last line that had no line end of its own starts a line.
     if (!out.empty() && !endsLine(out)) out += format_.lineEnd;
     const std::string_view bytes = std::string_view(raw_).substr(static_cast<std::size_t>(r.rawBegin), r.rawSize);
-    if (!r.edited) {
+    if (!r.edited && header_.size() == readWidth_) {
         out += bytes;
         return;
     }
     std::vector<std::string> rawCells;
     std::string after = format_.lineEnd;
     if (r.rawSize) splitRaw(bytes, format_.separator, rawCells, after);
-    const Edited& e = *r.edited;
-    for (std::size_t c = 0; c < e.cells.size(); ++c) {
+    for (std::size_t c = 0; c < header_.size(); ++c) {
         if (c) out += format_.separator;
-        if (e.changed[c])
-            appendCsvCell(out, e.cells[c], format_.separator);
-        else
+        if (r.edited && r.edited->changed[c])
+            appendCsvCell(out, r.edited->cells[c], format_.separator);
+        else if (c < rawCells.size())
             out += rawCells[c];
+        // else a cell of a column added, empty
     }
     out += after;
 }
 
-void ScheduleDocument::rewriteRecords(const std::function<void(std::vector<std::string>&, bool)>& change) {
-    std::string out, row, after;
-    std::vector<std::string> cells;
-    auto record = [&](std::string_view bytes, bool header) {
-        if (!out.empty() && !endsLine(out)) out += format_.lineEnd;
-        splitRaw(bytes, format_.separator, cells, after);
-        change(cells, header);
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c) out += format_.separator;
-            out += cells[c];
-        }
-        out += after;
-    };
-    // Blank lines before the header stay as they are.
+void ScheduleDocument::appendHeader(std::string& out) const {
     const std::string_view header = std::string_view(raw_).substr(0, headerEnd_);
+    if (header_.size() == readWidth_) {
+        out += header;
+        return;
+    }
+    // Blank lines before the header stay as they are.
     const std::size_t lead = std::min(header.find_first_not_of("\r\n"), header.size());
     out += header.substr(0, lead);
-    record(header.substr(lead), true);
-    for (const Row& r : rows_) {
-        row.clear();
-        appendRow(row, r);
-        record(row, false);
+    std::vector<std::string> rawCells;
+    std::string after;
+    splitRaw(header.substr(lead), format_.separator, rawCells, after);
+    for (std::size_t c = 0; c < header_.size(); ++c) {
+        if (c) out += format_.separator;
+        if (c < rawCells.size())
+            out += rawCells[c];
+        else
+            appendCsvCell(out, header_[c], format_.separator);
     }
-    load(std::move(out), {});
+    out += after;
+}
+
+void ScheduleDocument::setColumns(std::vector<std::string> header) {
+    const std::vector<std::string_view> names(header.begin(), header.end());
+    auto layout = std::make_unique<ScheduleLayout>(names, headerLine_);
+    header_ = std::move(header);
+    layout_ = std::move(layout);
+    for (Row& r : rows_) fitWidth(r);
 }
 
 void ScheduleDocument::appendColumns(const std::vector<std::string>& names) {
-    rewriteRecords([&](std::vector<std::string>& cells, bool header) {
-        for (const std::string& name : names) {
-            cells.emplace_back();
-            if (header) appendCsvCell(cells.back(), name, format_.separator);
-        }
-    });
+    if (!columnsFit(names.size())) throw ScheduleRowTooLong();
+    std::vector<std::string> header = header_;
+    header.insert(header.end(), names.begin(), names.end());
+    setColumns(std::move(header));
 }
 
 void ScheduleDocument::removeLastColumns(std::size_t count) {
-    if (count > header_.size()) throw std::out_of_range("schedule column");
-    const std::size_t kept = header_.size() - count;
-    rewriteRecords([&](std::vector<std::string>& cells, bool) { cells.resize(std::min(cells.size(), kept)); });
+    if (count > header_.size() - readWidth_) throw std::out_of_range("schedule column");
+    setColumns(std::vector<std::string>(header_.begin(), header_.end() - static_cast<std::ptrdiff_t>(count)));
 }
 
 std::string ScheduleDocument::bytes() const {
-    std::string out(raw_, 0, headerEnd_);
+    std::string out;
+    appendHeader(out);
     for (const Row& r : rows_) appendRow(out, r);
     return out;
 }

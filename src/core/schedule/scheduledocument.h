@@ -8,10 +8,12 @@
 // what was read is written as it was read. Results are never part of the document; rows are
 // sized on demand by the same call cablesize --batch makes.
 //
-// The file's bytes are the store: a row whose cells stand in the file as they are (no quotes)
-// is cut at its separators when asked for; only quoted rows keep their cells a second time,
-// and only edited rows hold strings of their own.
+// The file's bytes are the store, never changed once read: a row whose cells stand in the
+// file as they are (no quotes) is cut at its separators when asked for; only quoted rows keep
+// their cells a second time, and only edited rows hold strings of their own. Columns added
+// lie over the rows as read, so a row taken out (undo) still finds its bytes after any change.
 
+#include "core/schedule/csvreader.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
 
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,12 @@ struct ScheduleFormat {
     char decimalMark = '.';      // ',' in a ';' file: its numbers' decimal commas read as points
     bool byteOrderMark = false;  // the file begins with a UTF-8 byte-order mark
     std::string lineEnd = "\n";  // the first line's end ("\r\n" or "\n"): new rows take it
+};
+
+// A change that would make a row the reader refuses.
+class ScheduleRowTooLong : public Error {
+public:
+    ScheduleRowTooLong();
 };
 
 // Reading was cancelled through its progress callback.
@@ -56,7 +65,7 @@ private:
     std::uint64_t rawBegin = 0;               // its bytes in the file, its line end and any blank lines after
     std::uint64_t quoted = Plain;             // where its cells are packed, when they are not its bytes
     std::uint32_t rawSize = 0;                // 0: a row added, not read
-    std::unique_ptr<ScheduleRowEdit> edited;  // its cells, once changed
+    std::unique_ptr<ScheduleRowEdit> edited;  // its cells, once changed (every cell of a row added)
 };
 
 class ScheduleDocument {
@@ -95,16 +104,27 @@ public:
     // All cells of a row, into `cells`.
     void rowCells(std::size_t row, std::vector<std::string_view>& cells) const;
 
+    // The reader refuses a row whose cells, each with a separator after it, take more bytes
+    // than this; setCell, new rows and appendColumns throw ScheduleRowTooLong, changing
+    // nothing, rather than make one.
+    static constexpr std::size_t MaxRowBytes = CsvReader::MaxRecordBytes;
+    static bool rowFits(std::span<const std::string_view> cells);
+    // Whether every row still fits with `count` empty cells more.
+    bool columnsFit(std::size_t count) const;
+
     void setCell(std::size_t row, std::size_t column, std::string text);
     // Inserts a row before `row` (rowCount(): at the end); `cells` short of the header's
     // width are filled with empty cells.
     void insertRow(std::size_t row, std::vector<std::string> cells = {});
     void removeRow(std::size_t row);
-    // Columns added at the right, empty in every row, or the last ones taken away again: the
-    // file keeps its bytes otherwise, so taking back what was added gives the file as it was.
+    // Columns added at the right, empty in every row, or the last ones added taken away
+    // again: the file keeps its bytes otherwise, so taking back what was added gives the
+    // file as it was. appendColumns throws MalformedCsv when a column of ours would be named
+    // twice, removeLastColumns std::out_of_range for more than were added.
     void appendColumns(const std::vector<std::string>& names);
     void removeLastColumns(std::size_t count);
-    // A row as it stands, to be put back later (undo) so that it is written as it was.
+    // A row as it stands, to be put back later (undo) so that it is written as it was; put
+    // back under other columns, it is cut or filled with empty cells to their width.
     // Only for this document.
     ScheduleRow takeRow(std::size_t row) const;
     void insertRow(std::size_t row, ScheduleRow taken);
@@ -123,16 +143,21 @@ private:
     explicit ScheduleDocument(Unread);
     void load(std::string bytes, const Progress& progress);
     std::string_view readCell(const Row& row, std::size_t column) const;
+    // What was read in a cell: empty in a column added.
+    std::string_view readText(const Row& row, std::size_t column) const;
     Edited& edit(std::size_t row);
+    // A row's edited cells cut or filled to the header's width.
+    void fitWidth(Row& row) const;
+    void setColumns(std::vector<std::string> header);
+    void appendHeader(std::string& out) const;
     void appendRow(std::string& out, const Row& row) const;
-    // The bytes with each record's cells, as written, passed through `change` (told whether
-    // the record is the header), and read again.
-    void rewriteRecords(const std::function<void(std::vector<std::string>& cells, bool header)>& change);
 
     ScheduleFormat format_;
-    std::string raw_;            // the file as read
+    std::string raw_;            // the file as read; never changed, rows taken out point into it
     std::size_t headerEnd_ = 0;  // the header line's bytes: raw_[0, headerEnd_)
     std::string quotedCells_;    // the cells of the rows that are not their bytes, packed
+    std::size_t readWidth_ = 0;  // the columns read; those after them were added
+    long headerLine_ = 1;
     std::vector<std::string> header_;
     std::unique_ptr<ScheduleLayout> layout_;
     std::vector<Row> rows_;

@@ -4,11 +4,15 @@
 
 namespace cablecalc {
 
-SetCellsCommand::SetCellsCommand(ScheduleModel* model, std::vector<ScheduleModel::CellChange> changes,
+SetCellsCommand::SetCellsCommand(ScheduleModel* model, const std::vector<ScheduleModel::CellChange>& changes,
                                  const QString& text, QUndoCommand* parent)
-    : QUndoCommand(text, parent), model_(model), new_(std::move(changes)) {
-    old_.reserve(new_.size());
-    for (const auto& c : new_) old_.push_back({c.row, c.column, model_->cellText(c.row, c.column)});
+    : QUndoCommand(text, parent), model_(model) {
+    new_.reserve(changes.size());
+    old_.reserve(changes.size());
+    for (const auto& c : changes) {
+        new_.push_back({c.row, c.column, c.text.toStdString()});
+        old_.push_back({c.row, c.column, model_->cellBytes(c.row, c.column)});
+    }
 }
 
 void SetCellsCommand::redo() { model_->setCellsNow(new_); }

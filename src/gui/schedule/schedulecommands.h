@@ -11,15 +11,15 @@ namespace cablecalc {
 
 class SetCellsCommand : public QUndoCommand {
 public:
-    // `changes` hold the new texts; the old ones are taken from the model.
-    SetCellsCommand(ScheduleModel* model, std::vector<ScheduleModel::CellChange> changes, const QString& text,
+    // `changes` hold the new texts; the old ones are taken from the model as the file's bytes.
+    SetCellsCommand(ScheduleModel* model, const std::vector<ScheduleModel::CellChange>& changes, const QString& text,
                     QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
 
 private:
     ScheduleModel* model_;
-    std::vector<ScheduleModel::CellChange> new_, old_;
+    std::vector<ScheduleModel::CellBytes> new_, old_;
 };
 
 class InsertRowsCommand : public QUndoCommand {

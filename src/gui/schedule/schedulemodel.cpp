@@ -5,6 +5,7 @@
 
 #include "gui/schedule/schedulecommands.h"
 #include "gui/schedule/statusicons.h"
+#include "gui/toolkit/messages.h"
 
 #include <QBrush>
 #include <QColor>
@@ -126,6 +127,17 @@ void sizeInto(ScheduleModel::Sizing& sizing, std::size_t row, const ScheduleDocu
 
 constexpr std::size_t RowsBetweenProgress = 4096;
 
+void sayRowTooLong() {
+    showError(ScheduleModel::tr("A row would be longer than %1 bytes, which no schedule "
+                                "can be read with. Nothing was changed.")
+                  .arg(ScheduleDocument::MaxRowBytes));
+}
+
+bool fits(const std::vector<std::string>& cells) {
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    return ScheduleDocument::rowFits(views);
+}
+
 }  // namespace
 
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName) {
@@ -204,6 +216,10 @@ QString ScheduleModel::cellText(int row, int column) const {
     return qs(document_.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
 }
 
+std::string ScheduleModel::cellBytes(int row, int column) const {
+    return std::string(document_.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
+}
+
 QStringList ScheduleModel::choiceItems(int row, int column) const {
     const auto which = scheduleColumn(column);
     const std::vector<std::string>* items = nullptr;
@@ -211,7 +227,8 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
     if (which == ScheduleColumn::Laying) items = &locationItems();
     if (which == ScheduleColumn::Cable) {
         const int supplyColumn = columnOf(ScheduleColumn::Supply);
-        const QString supply = supplyColumn < 0 ? QString() : cellText(row, supplyColumn);
+        // A row about to be added (a paste past the last row) has no supply yet.
+        const QString supply = supplyColumn < 0 || row >= rowCount() ? QString() : cellText(row, supplyColumn);
         const auto index = supply.isEmpty() ? std::optional<int>(0) : supplyIndex(supply.toStdString());
         items = index ? cableItemsForSupply(*index) : nullptr;
     }
@@ -377,27 +394,52 @@ bool ScheduleModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole || isResultColumn(index.column())) return false;
     const QString text = storedText(index.row(), index.column(), value.toString());
     if (text == cellText(index.row(), index.column())) return true;
-    changeCells({{index.row(), index.column(), text}},
-                tr("Edit %1").arg(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+    return changeCells({{index.row(), index.column(), text}},
+                       tr("Edit %1").arg(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+}
+
+bool ScheduleModel::rowsFit(const std::vector<CellChange>& changes) const {
+    std::vector<CellChange> sorted = changes;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < sorted.size();) {
+        const int row = sorted[i].row;
+        cells.assign(static_cast<std::size_t>(inputColumnCount()), std::string());
+        if (row < rowCount())
+            for (int c = 0; c < inputColumnCount(); ++c) cells[static_cast<std::size_t>(c)] = cellBytes(row, c);
+        for (; i < sorted.size() && sorted[i].row == row; ++i)
+            cells[static_cast<std::size_t>(sorted[i].column)] = sorted[i].text.toStdString();
+        if (!fits(cells)) {
+            sayRowTooLong();
+            return false;
+        }
+    }
     return true;
 }
 
-void ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QString& what) {
-    if (changes.empty()) return;
+bool ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QString& what) {
+    if (changes.empty()) return true;
+    if (!rowsFit(changes)) return false;
     undo_->push(new SetCellsCommand(this, changes, what));
+    return true;
 }
 
-void ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what) {
-    if (rows.empty()) return;
+bool ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what) {
+    if (rows.empty()) return true;
     std::vector<ScheduleRow> added;
     added.reserve(rows.size());
     for (const auto& cells : rows) {
         std::vector<std::string> texts;
         texts.reserve(cells.size());
         for (const auto& cell : cells) texts.push_back(cell.toStdString());
+        if (!fits(texts)) {
+            sayRowTooLong();
+            return false;
+        }
         added.push_back(document_.newRow(std::move(texts)));
     }
     undo_->push(new InsertRowsCommand(this, at, std::move(added), what));
+    return true;
 }
 
 void ScheduleModel::removeRowsAt(std::vector<int> rows, const QString& what) {
@@ -415,7 +457,12 @@ std::vector<ScheduleColumn> ScheduleModel::missingCheckColumns() const {
 void ScheduleModel::addCheckColumns(const QString& what) {
     std::vector<std::string> names;
     for (const ScheduleColumn column : missingCheckColumns()) names.emplace_back(scheduleColumnName(column));
-    if (!names.empty()) undo_->push(new AddColumnsCommand(this, std::move(names), what));
+    if (names.empty()) return;
+    if (!document_.columnsFit(names.size())) {
+        sayRowTooLong();
+        return;
+    }
+    undo_->push(new AddColumnsCommand(this, std::move(names), what));
 }
 
 // The same file with other columns: its line format kept, every row sized again.
@@ -435,15 +482,15 @@ void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
 
 void ScheduleModel::endMacro() { undo_->endMacro(); }
 
-void ScheduleModel::setCellsNow(const std::vector<CellChange>& changes) {
+void ScheduleModel::setCellsNow(const std::vector<CellBytes>& changes) {
     // Grouped by row: each changed row is sized once.
-    std::vector<CellChange> sorted = changes;
+    std::vector<CellBytes> sorted = changes;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
     for (std::size_t i = 0; i < sorted.size();) {
         const int row = sorted[i].row;
         for (; i < sorted.size() && sorted[i].row == row; ++i)
             document_.setCell(static_cast<std::size_t>(row), static_cast<std::size_t>(sorted[i].column),
-                              sorted[i].text.toStdString());
+                              sorted[i].bytes);
         sizeRow(row);
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit rowChanged(row);

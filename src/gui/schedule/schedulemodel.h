@@ -97,11 +97,17 @@ public:
         int row, column;
         QString text;
     };
-    void changeCells(const std::vector<CellChange>& changes, const QString& what);
-    void addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what);
+    // Both refuse, saying so and changing nothing, when a row would be longer than the reader
+    // takes; false then.
+    bool changeCells(const std::vector<CellChange>& changes, const QString& what);
+    bool addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what);
+    // Whether the rows the changes leave can be read again, rows past the last being new empty
+    // rows; if not, says so.
+    bool rowsFit(const std::vector<CellChange>& changes) const;
     void removeRowsAt(std::vector<int> rows, const QString& what);
     // The checks' input columns the schedule lacks, in the file format's order; adding them
-    // appends empty cells to every row, as one undo step.
+    // appends empty cells to every row, as one undo step (refused as above when a row would
+    // then be too long).
     std::vector<ScheduleColumn> missingCheckColumns() const;
     bool hasCheckColumns() const { return missingCheckColumns().size() < ScheduleColumnCount - NewScheduleColumnCount; }
     void addCheckColumns(const QString& what);
@@ -109,8 +115,14 @@ public:
     void beginMacro(const QString& what);
     void endMacro();
 
-    // Without undo: what the undo commands call.
-    void setCellsNow(const std::vector<CellChange>& changes);  // text is the new text
+    // Without undo: what the undo commands call. Cells as the file's bytes, so that undo gives
+    // back a cell that is not UTF-8 as it was.
+    struct CellBytes {
+        int row, column;
+        std::string bytes;
+    };
+    std::string cellBytes(int row, int column) const;
+    void setCellsNow(const std::vector<CellBytes>& changes);
     void insertRowsNow(int at, const std::vector<ScheduleRow>& rows);
     void removeRowsNow(int at, int count);
     // A row as it stands, for putting back as it was.

@@ -136,13 +136,9 @@ void ScheduleView::pasteText(const QString& text) {
     std::vector<int> targets;
     for (int i = 0; i < rows.size() && top + i < visible; ++i) targets.push_back(fileRow(top + i));
     const int added = static_cast<int>(rows.size()) - static_cast<int>(targets.size());
+    const int end = model_->rowCount();
+    for (int i = 0; i < added; ++i) targets.push_back(end + i);
 
-    model_->beginMacro(tr("Paste"));
-    if (added > 0) {
-        const int end = model_->rowCount();
-        model_->addRows(end, std::vector<std::vector<QString>>(static_cast<std::size_t>(added)), tr("Add rows"));
-        for (int i = 0; i < added; ++i) targets.push_back(end + i);
-    }
     std::vector<ScheduleModel::CellChange> changes;
     for (int i = 0; i < rows.size(); ++i) {
         for (int c = 0; c < rows[i].size() && c < static_cast<int>(columns.size()); ++c) {
@@ -152,6 +148,11 @@ void ScheduleView::pasteText(const QString& text) {
             changes.push_back({row, column, model_->storedText(row, column, rows[i][c])});
         }
     }
+    // Checked whole before anything changes: a refused paste adds no rows either.
+    if (!model_->rowsFit(changes)) return;
+    model_->beginMacro(tr("Paste"));
+    if (added > 0)
+        model_->addRows(end, std::vector<std::vector<QString>>(static_cast<std::size_t>(added)), tr("Add rows"));
     model_->changeCells(changes, tr("Paste"));
     model_->endMacro();
 }
