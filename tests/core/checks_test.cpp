@@ -165,6 +165,46 @@ TEST(Checks, OverloadInequalitiesAtAndAroundEachBoundary) {
     }
 }
 
+TEST(Checks, GgFuseFusingCurrentFollowsItsRatingBand) {
+    // 2 kW at 230 V single phase, 10 m in air, GF 0.5: 1 run of 1x2.5mm2, Iz = 26 x 0.5 = 13 A.
+    MainFields f = testsupport::fieldsOf({1, 1, 0, "2", "1", "0.5", "1", "10", "230", "3"});
+    const struct {
+        double in, factor;
+        const char* band;  // how the sheet names it, "" for none
+    } cases[] = {
+        {4, 2.1, ", In up to 4 A"},
+        {4.000001, 1.9, ", In above 4 A and below 16 A"},
+        {9.92, 1.9, ", In above 4 A and below 16 A"},
+        {10, 1.9, ", In above 4 A and below 16 A"},
+        {15.999999, 1.9, ", In above 4 A and below 16 A"},
+        {16, 1.6, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(text(c.in));
+        f.checks = {"", "", "", "", text(c.in), "fuse"};
+        const Working w = calculated(f).working;
+        const OverloadCheck& o = w.checks.overload;
+        ASSERT_TRUE(o.asked) << o.missing;
+        EXPECT_EQ(o.capacity, 13);
+        EXPECT_EQ(o.tripFactor, c.factor);
+        EXPECT_EQ(o.tripCurrent, c.factor * c.in);
+        EXPECT_EQ(o.tripWithinLimit, c.factor * c.in <= 18.85);
+        // The largest protected is in the band of 1.9: 1.45 x 13 / 1.9.
+        EXPECT_DOUBLE_EQ(o.largestProtected, 18.85 / 1.9);
+        EXPECT_NE(flowing(composeSheet(w, ""))
+                      .find("I2 = " + text(c.factor) + " x In = " + text(c.factor) + " x " + text(c.in) + " = " +
+                            text(c.factor * c.in) + " A (gG fuse" + c.band + ")"),
+                  std::string::npos);
+    }
+    // The fuse that passed at 16 A <= 18.85 A: 19 A > 18.85 A.
+    f.checks = {"", "", "", "", "10", "fuse"};
+    const Checks tenAmps = calculated(f).working.checks;
+    EXPECT_FALSE(tenAmps.overload.passed);
+    EXPECT_EQ(tenAmps.overload.tripCurrent, 19);
+    f.checks.deviceRating = "9.92";
+    EXPECT_TRUE(calculated(f).working.checks.overload.passed);
+}
+
 TEST(Checks, OverloadCapacityIsTheDeratedRatingOfEveryRun) {
     // 2 runs of 3x95/50mm2 Al in ground, 211 A, GF 0.75, TF 0.94.
     MainFields f = currentGoverns();

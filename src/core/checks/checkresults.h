@@ -41,7 +41,7 @@ struct OverloadCheck {
     double deviceRating = 0;                 // In, A
     double rating = 0;                       // the table rating of the recommended size, A
     double capacity = 0;                     // Iz = rating x GF x TF x runs, A
-    double tripFactor = 0;                   // 1.45 breaker, 1.6 gG fuse
+    double tripFactor = 0;                   // 1.45 breaker; gG fuse 2.1 to 4 A, 1.9 below 16 A, 1.6 from 16 A
     double tripCurrent = 0;                  // I2 = tripFactor x In, A
     double tripLimit = 0;                    // 1.45 x Iz, A
     bool loadWithinDevice = false;           // Ib <= In

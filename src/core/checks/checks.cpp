@@ -2,7 +2,9 @@
 
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace cablecalc {
@@ -89,6 +91,31 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
 
 double capacityOf(const Working& w, double rating) { return rating * w.gf * w.tf * w.recommendedRuns; }
 
+// The bands of a gG fuse's rating, the highest first: from `low` A (above it when not `fromLow`).
+struct FuseRatings {
+    double low;
+    bool fromLow;
+    FuseBand band;
+};
+constexpr FuseRatings FuseBands[] = {
+    {16, true, {1.6, ""}},
+    {4, false, {1.9, "above 4 A and below 16 A"}},
+    {0, true, {2.1, "up to 4 A"}},
+};
+
+bool inBand(const FuseRatings& r, double rating) { return r.fromLow ? rating >= r.low : rating > r.low; }
+
+// The largest In with In <= Iz and I2 <= 1.45 Iz. A fuse's factor falls as its rating rises, so
+// the highest band whose own limit lies in it holds it.
+double largestProtected(const OverloadCheck& c) {
+    if (c.kind == DeviceKind::Breaker) return std::min(c.capacity, c.tripLimit / c.tripFactor);
+    for (const FuseRatings& r : FuseBands) {
+        const double largest = std::min(c.capacity, c.tripLimit / r.band.factor);
+        if (inBand(r, largest)) return largest;
+    }
+    return 0;
+}
+
 OverloadCheck overload(const Working& w, const CheckInputs& in) {
     OverloadCheck c;
     c.missing = missingOverloadInputs(in);
@@ -100,14 +127,14 @@ OverloadCheck overload(const Working& w, const CheckInputs& in) {
     const ChartRow* row = recommendedRow(w);
     c.rating = row ? row->rating : 0;
     c.capacity = capacityOf(w, c.rating);
-    c.tripFactor = c.kind == DeviceKind::Breaker ? 1.45 : 1.6;
+    c.tripFactor = c.kind == DeviceKind::Breaker ? 1.45 : fuseBand(c.deviceRating).factor;
     c.tripCurrent = c.tripFactor * c.deviceRating;
     c.tripLimit = 1.45 * c.capacity;
     c.loadWithinDevice = atMost(c.loadCurrent, c.deviceRating);
     c.deviceWithinCapacity = atMost(c.deviceRating, c.capacity);
     c.tripWithinLimit = atMost(c.tripCurrent, c.tripLimit);
     c.passed = c.loadWithinDevice && c.deviceWithinCapacity && c.tripWithinLimit;
-    c.largestProtected = std::min(c.capacity, c.tripLimit / c.tripFactor);
+    c.largestProtected = largestProtected(c);
     // A larger cable protects a larger device, but never makes a device too small for the load good.
     if (!c.passed && c.loadWithinDevice)
         c.passingSize = smallestPassing(w, [&](const ChartRow& r) {
@@ -155,6 +182,12 @@ double phaseCrossSection(const std::string& sizeName) {
     const auto value =
         parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
+}
+
+FuseBand fuseBand(double rating) {
+    for (const FuseRatings& r : FuseBands)
+        if (inBand(r, rating)) return r.band;
+    return FuseBands[std::size(FuseBands) - 1].band;
 }
 
 Conductor conductorOf(SupplyCalc calc) {

@@ -70,9 +70,13 @@ void overload(Rows& r, const OverloadCheck& c, const Working& w) {
         r.line("Not asked: needs " + c.missing + ".");
         return;
     }
-    const bool breaker = c.kind == DeviceKind::Breaker;
-    r.formula(std::string("I2 = ") + (breaker ? "1.45" : "1.6") + " x In = " + num(c.tripFactor) + " x " +
-              num(c.deviceRating) + " = " + amps(c.tripCurrent) + (breaker ? " (circuit breaker)" : " (gG fuse)"));
+    std::string device = " (circuit breaker)";
+    if (c.kind == DeviceKind::Fuse) {
+        const std::string ratings = fuseBand(c.deviceRating).ratings;
+        device = " (gG fuse" + (ratings.empty() ? "" : ", In " + ratings) + ")";
+    }
+    r.formula("I2 = " + num(c.tripFactor) + " x In = " + num(c.tripFactor) + " x " + num(c.deviceRating) + " = " +
+              amps(c.tripCurrent) + device);
     r.formula("Iz = rating x GF x TF x n = " + num(c.rating) + " x " + num(w.gf) + " x " + num(w.tf) + " x " +
               std::to_string(w.recommendedRuns) + " = " + amps(c.capacity));
     r.header({"Condition", "Numbers", ""});
