@@ -231,7 +231,8 @@ TEST(Checks, DropAboveThePermittedFailsAndNamesWhatMeetsBoth) {
     EXPECT_NE(c.working.notes.front().find("2 runs of 3x120/70mm2 would meet both the current and the drop, at "),
               std::string::npos)
         << c.working.notes.front();
-    EXPECT_EQ(c.working.checks.failureSummary().size(), 1u);
+    ASSERT_EQ(c.working.checks.failureSummary().size(), 1u);
+    EXPECT_EQ(c.working.checks.failureSummary().front().check, CheckId::Drop);
 
     const Working passes = calculated(workedExample({})).working;
     EXPECT_TRUE(passes.checks.drop.passed);
@@ -264,6 +265,66 @@ TEST(Checks, MissingInputsMeanNotAsked) {
         EXPECT_FALSE(checks.withstand.asked && checks.withstand.passed == false);
         EXPECT_TRUE(checks.inputProblems.empty());
     }
+}
+
+// Some of a check's inputs but not all: not asked, and never read as passed; each place says what to give.
+TEST(Checks, IncompleteInputsSayWhatToGive) {
+    const struct {
+        CheckFields fields;
+        std::vector<std::string> cells;  // as the checks column names them
+        const char* sheet;               // the sheet's line of the first check named
+    } cases[] = {
+        {{"pvc", "200", "", "", "", ""},
+         {"short-circuit withstand not asked: give the fault clearing time t or the let-through energy I2t"},
+         "Not asked: give the fault clearing time t or the let-through energy I2t."},
+        {{"xlpe", "", "", "", "", ""},
+         {"short-circuit withstand not asked: give the fault current Ik and the fault clearing time t or the "
+          "let-through energy I2t"},
+         "Not asked: give the fault current Ik and the fault clearing time t or the let-through energy I2t."},
+        {{"", "10", "1", "", "", ""},
+         {"short-circuit withstand not asked: give the insulation"},
+         "Not asked: give the insulation."},
+        {{"", "", "", "", "200", ""},
+         {"overload protection not asked: give the device kind"},
+         "Not asked: give the device kind."},
+        {{"pvc", "", "", "", "", "fuse"},
+         {"short-circuit withstand not asked: give the fault current Ik and the fault clearing time t or the "
+          "let-through energy I2t",
+          "overload protection not asked: give the device rating In"},
+         "Not asked: give the fault current Ik"},
+        // Nothing given: not asked, with nothing to say.
+        {{}, {}, "Not asked: needs the insulation, the fault current Ik and"},
+    };
+    for (const auto& c : cases) {
+        const Working w = calculated(workedExample(c.fields)).working;
+        SCOPED_TRACE(c.sheet);
+        EXPECT_EQ(w.checks.incompleteNames(), c.cells);
+        EXPECT_EQ(w.checks.anyIncomplete(), !c.cells.empty());
+        EXPECT_FALSE(w.checks.withstand.asked && w.checks.overload.asked);
+        EXPECT_FALSE(w.checks.anyFailed());
+        EXPECT_NE(flowing(composeSheet(w, "")).find(c.sheet), std::string::npos) << composeSheet(w, "");
+        EXPECT_EQ(w.checks.incompleteSummary().size(), c.cells.size());
+    }
+    const Checks both = calculated(workedExample({"pvc", "200", "", "", "", "fuse"})).working.checks;
+    const std::vector<CheckNote> summary = both.incompleteSummary();
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[0].check, CheckId::Withstand);
+    EXPECT_EQ(summary[0].text,
+              "Short-circuit withstand not asked: give the fault clearing time t or the let-through energy I2t.");
+    EXPECT_EQ(summary[1].check, CheckId::Overload);
+    EXPECT_EQ(summary[1].text, "Overload protection not asked: give the device rating In.");
+}
+
+// Each failure carries its check, whatever its words.
+TEST(Checks, EachFailureNamesItsCheck) {
+    MainFields f = currentGoverns();
+    f.checks = {"pvc", "64", "5", "", "5000", "breaker"};
+    const Checks checks = calculated(f).working.checks;
+    std::vector<CheckId> failed;
+    for (const CheckNote& note : checks.failureSummary()) failed.push_back(note.check);
+    EXPECT_EQ(failed, (std::vector<CheckId>{CheckId::Withstand, CheckId::Overload, CheckId::Drop}));
+    EXPECT_EQ(checks.failedNames(), (std::vector<std::string>{"short-circuit withstand", "overload protection",
+                                                              "voltage drop above the permitted"}));
 }
 
 TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {

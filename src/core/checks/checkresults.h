@@ -15,7 +15,8 @@ enum class Conductor { Copper, Aluminium };
 // Short-circuit withstand by the adiabatic equation: I2t <= k2 S2.
 struct WithstandCheck {
     bool asked = false;
-    std::string missing;  // not asked: the inputs it needs that were not given
+    std::string missing;      // not asked: the inputs it needs that were not given
+    bool incomplete = false;  // not asked, though some of its inputs were given
     bool passed = false;
     Conductor conductor = Conductor::Copper;
     Insulation insulation = Insulation::Pvc;
@@ -35,6 +36,7 @@ struct WithstandCheck {
 struct OverloadCheck {
     bool asked = false;
     std::string missing;
+    bool incomplete = false;
     bool passed = false;
     DeviceKind kind = DeviceKind::Breaker;
     double loadCurrent = 0;                  // Ib, A
@@ -61,6 +63,14 @@ struct DropCheck {
     double passingDrop = 0, passingDropPercent = 0;
 };
 
+// Which check a line of the checks is about.
+enum class CheckId { Withstand, Overload, Drop };
+struct CheckNote {
+    CheckId check;
+    std::string text;
+    bool operator==(const CheckNote&) const = default;
+};
+
 struct Checks {
     std::vector<std::string> inputProblems;
     WithstandCheck withstand;
@@ -72,7 +82,14 @@ struct Checks {
     std::vector<std::string> failedNames() const;
     bool anyFailed() const { return !failedNames().empty(); }
     // One line per failed check: what failed and what would pass.
-    std::vector<std::string> failureSummary() const;
+    std::vector<CheckNote> failureSummary() const;
+
+    // The checks given some of their inputs but not all: not asked, which must never read as
+    // passed. Named as the checks column names them, "short-circuit withstand not asked: give
+    // the insulation", and as a line each, "Short-circuit withstand not asked: give the insulation."
+    std::vector<std::string> incompleteNames() const;
+    std::vector<CheckNote> incompleteSummary() const;
+    bool anyIncomplete() const { return withstand.incomplete || overload.incomplete; }
 };
 
 inline constexpr const char* WithstandName = "short-circuit withstand";

@@ -65,6 +65,7 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
     WithstandCheck c;
     c.faultCurrent = in.faultCurrent;
     c.missing = missingWithstandInputs(in);
+    c.incomplete = !c.missing.empty() && (in.insulation || in.faultCurrent || in.faultTime || in.letThrough);
     if (!c.missing.empty()) return c;
     c.asked = true;
     c.conductor = conductorOf(w.calc);
@@ -119,6 +120,7 @@ double largestProtected(const OverloadCheck& c) {
 OverloadCheck overload(const Working& w, const CheckInputs& in) {
     OverloadCheck c;
     c.missing = missingOverloadInputs(in);
+    c.incomplete = !c.missing.empty() && (in.deviceRating || in.deviceKind);
     if (!c.missing.empty()) return c;
     c.asked = true;
     c.kind = *in.deviceKind;
@@ -161,6 +163,24 @@ DropCheck drop(const Working& w) {
 
 std::string runsOf(std::int32_t runs, const std::string& size) {
     return std::to_string(runs) + (runs == 1 ? " run of " : " runs of ") + size;
+}
+
+// The checks that may go unasked, as the checks column and a line name them.
+struct Unaskable {
+    CheckId check;
+    const char* name;
+    const char* title;
+};
+constexpr Unaskable Unaskables[] = {
+    {CheckId::Withstand, WithstandName, "Short-circuit withstand"},
+    {CheckId::Overload, OverloadName, "Overload protection"},
+};
+
+// What a check given some of its inputs still needs; null when it is not so.
+const std::string* missingOf(const Checks& checks, CheckId check) {
+    const bool incomplete = check == CheckId::Withstand ? checks.withstand.incomplete : checks.overload.incomplete;
+    if (!incomplete) return nullptr;
+    return check == CheckId::Withstand ? &checks.withstand.missing : &checks.overload.missing;
 }
 
 }  // namespace
@@ -238,16 +258,17 @@ std::vector<std::string> Checks::failedNames() const {
     return names;
 }
 
-std::vector<std::string> Checks::failureSummary() const {
-    std::vector<std::string> lines;
+std::vector<CheckNote> Checks::failureSummary() const {
+    std::vector<CheckNote> lines;
     const std::int32_t runs = drop.runs;
     if (withstand.asked && !withstand.passed)
-        lines.push_back("Short-circuit withstand fails: the fault needs " +
-                        formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
-                        formatGeneral(withstand.crossSection) + " mm2; " +
-                        (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
-                                               : "no size of this cable type withstands it at " + std::to_string(runs) +
-                                                     (runs == 1 ? " run." : " runs.")));
+        lines.push_back({CheckId::Withstand,
+                         "Short-circuit withstand fails: the fault needs " +
+                             formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
+                             formatGeneral(withstand.crossSection) + " mm2; " +
+                             (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
+                                                    : "no size of this cable type withstands it at " +
+                                                          std::to_string(runs) + (runs == 1 ? " run." : " runs."))});
     if (overload.asked && !overload.passed) {
         std::string line = "Overload protection fails: ";
         if (!overload.loadWithinDevice)
@@ -257,16 +278,33 @@ std::vector<std::string> Checks::failureSummary() const {
             line += "the cable protects a device of at most " + formatGeneral(overload.largestProtected) + " A, not " +
                     formatGeneral(overload.deviceRating) + " A";
         if (overload.passingSize) line += "; " + runsOf(runs, *overload.passingSize) + " would be protected";
-        lines.push_back(line + ".");
+        lines.push_back({CheckId::Overload, line + "."});
     }
     if (!drop.passed)
-        lines.push_back("Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
-                        formatGeneral(drop.permittedPercent) + " %; " +
-                        (drop.passingSize
-                             ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
-                                   formatGeneral(drop.passingDropPercent) + " %."
-                             : "no size of this cable type meets both at these runs."));
+        lines.push_back({CheckId::Drop,
+                         "Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
+                             formatGeneral(drop.permittedPercent) + " %; " +
+                             (drop.passingSize
+                                  ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
+                                        formatGeneral(drop.passingDropPercent) + " %."
+                                  : "no size of this cable type meets both at these runs.")});
     return lines;
+}
+
+std::vector<CheckNote> Checks::incompleteSummary() const {
+    std::vector<CheckNote> lines;
+    for (const Unaskable& c : Unaskables)
+        if (const std::string* missing = missingOf(*this, c.check))
+            lines.push_back({c.check, std::string(c.title) + " not asked: give " + *missing + "."});
+    return lines;
+}
+
+std::vector<std::string> Checks::incompleteNames() const {
+    std::vector<std::string> names;
+    for (const Unaskable& c : Unaskables)
+        if (const std::string* missing = missingOf(*this, c.check))
+            names.push_back(std::string(c.name) + " not asked: give " + *missing);
+    return names;
 }
 
 }  // namespace cablecalc

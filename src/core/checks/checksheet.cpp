@@ -39,10 +39,15 @@ std::string remedy(const std::optional<std::string>& size, std::int32_t n, const
     return text;
 }
 
+// Nothing given: what the check needs; some inputs given: what is still to give.
+void notAsked(Rows& r, bool incomplete, const std::string& missing) {
+    r.line(std::string("Not asked: ") + (incomplete ? "give " : "needs ") + missing + ".");
+}
+
 void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
     r.line("Short-circuit withstand: I2t <= k^2 x S^2 (adiabatic, t up to 5 s).");
     if (!c.asked) {
-        r.line("Not asked: needs " + c.missing + ".");
+        notAsked(r, c.incomplete, c.missing);
         return;
     }
     if (c.faultTime)
@@ -67,7 +72,7 @@ void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
 void overload(Rows& r, const OverloadCheck& c, const Working& w) {
     r.line("Overload protection: Ib <= In <= Iz and I2 <= 1.45 x Iz.");
     if (!c.asked) {
-        r.line("Not asked: needs " + c.missing + ".");
+        notAsked(r, c.incomplete, c.missing);
         return;
     }
     std::string device = " (circuit breaker)";

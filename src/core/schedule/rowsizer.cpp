@@ -71,6 +71,7 @@ void takeCell(std::string& field, std::string_view cell, bool number, char decim
 void setChecksCell(const Checks& checks, std::string& cell) {
     cell.clear();
     for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
+    for (const std::string& name : checks.incompleteNames()) cell.append(cell.empty() ? "" : "; ").append(name);
     for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : "; ").append(problem);
     if (cell.empty()) cell = "ok";
 }

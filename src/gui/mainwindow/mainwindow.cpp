@@ -334,10 +334,8 @@ void TCable::goClick(QObject*) {
 
 void TCable::markChecks(const Checks& checks) {
     QStringList sizeLines, dropLines;
-    for (const std::string& line : checks.failureSummary()) {
-        const QString text = qs(line);
-        (text.startsWith(QStringLiteral("Voltage drop")) ? dropLines : sizeLines) << text;
-    }
+    for (const CheckNote& failure : checks.failureSummary())
+        (failure.check == CheckId::Drop ? dropLines : sizeLines) << qs(failure.text);
     for (const auto& [edit, lines] : {std::pair{DU2, dropLines}, std::pair{vcross1, sizeLines}}) {
         if (lines.isEmpty())
             unmarkEdit(edit);
