@@ -81,6 +81,10 @@ struct Checks {
     // "voltage drop above the permitted".
     std::vector<std::string> failedNames() const;
     bool anyFailed() const { return !failedNames().empty(); }
+    // An asked withstand or overload check fails (the drop apart).
+    bool askedCheckFailed() const {
+        return (withstand.asked && !withstand.passed) || (overload.asked && !overload.passed);
+    }
     // One line per failed check: what failed and what would pass.
     std::vector<CheckNote> failureSummary() const;
 

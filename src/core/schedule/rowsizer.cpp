@@ -167,9 +167,7 @@ void ScheduleRowSizer::calculateRow(bool workingWanted) {
 
 RowStatus ScheduleRowSizer::status() const {
     if (!sized_) return RowStatus::Rejected;
-    const Checks& checks = this->checks();
-    if ((checks.withstand.asked && !checks.withstand.passed) || (checks.overload.asked && !checks.overload.passed))
-        return RowStatus::CheckFailed;
+    if (checks().askedCheckFailed()) return RowStatus::CheckFailed;
     if (!outcome_.numbers.CapacityAdopted) return RowStatus::VoltageDrop;
     // The permitted drop is a number here: the Calculate command accepted it.
     const double permitted = parseFieldNumber(fields_.DU1).value_or(0);

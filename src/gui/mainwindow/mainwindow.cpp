@@ -317,6 +317,11 @@ void TCable::writeBack(const MainFields& f) {
     }
 }
 
+void TCable::showResults(const MainFields& fields, const Checks& checks) {
+    writeBack(fields);
+    markChecks(checks);
+}
+
 void TCable::goClick(QObject*) {
     MainFields fields = snapshot();
     CalcOutcome outcome;
@@ -375,7 +380,7 @@ void TCable::New1Click(QObject*) {
     MainFields fields = snapshot();
     clearEdits(fields);
     fields.checks = {};
-    writeBack(fields);
+    showResults(fields, Checks{});  // no results, no marks
 }
 
 void TCable::SaveAs1Click(QObject* Sender) {

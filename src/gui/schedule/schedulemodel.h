@@ -30,6 +30,10 @@ public:
     static constexpr int ResultCount = 8;
     // The row's status as a number, for filters and tests.
     static constexpr int StatusRole = Qt::UserRole + 1;
+    // What the row's own checks found, as booleans: its drop above the permitted, an asked
+    // withstand or overload check failed (a row may have both).
+    static constexpr int DropAboveRole = Qt::UserRole + 8;
+    static constexpr int CheckFailedRole = Qt::UserRole + 9;
 
     struct Summary {
         int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
@@ -39,6 +43,7 @@ public:
         struct Row {
             std::uint32_t failure = 0;  // index into failures when rejected
             RowStatus status = RowStatus::Rejected;
+            bool dropAbove = false, checkFailed = false;  // the checks' own results
             PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
         };
         std::vector<Row> rows;
@@ -83,8 +88,9 @@ public:
     QString storedText(int row, int column, const QString& typed) const;
     // The row's result cells as cablesize --batch writes them, in scheduleResultColumns() order.
     std::vector<std::string> resultCells(int row) const;
-    // The row's fields as the main window holds them after Go! on them.
-    MainFields rowFields(int row) const;
+    // The row's fields as the main window holds them after Go! on them, and into `checks`
+    // what their checks found (none for a rejected row).
+    MainFields rowFields(int row, Checks* checks = nullptr) const;
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
 
