@@ -451,7 +451,8 @@ private slots:
         const int checks = m->resultColumn(ScheduleModel::Result::Checks);
         QCOMPARE(m->status(1), RowStatus::CheckFailed);
         QCOMPARE(m->displayText(1, checks), QString("overload protection; voltage drop above the permitted"));
-        QCOMPARE(f.window->summaryLabel()->text(), QString("4 row(s), 1 rejected, 2 above the permitted drop, 1 failing a check"));
+        QCOMPARE(f.window->summaryLabel()->text(),
+                 QString("4 row(s), 1 rejected, 2 above the permitted drop, 1 failing a check"));
         const ScheduleModel::Summary s = m->summary();
         const struct {
             int filter;
