@@ -260,6 +260,28 @@ std::unique_ptr<RowWriter> rowWriter(const std::string& format, Output& out, con
     return std::make_unique<CsvRows>(out);
 }
 
+// The rows with a check not asked for want of an input: --fail-on-check cannot pass them. The
+// first is named with what to give; the checks column names every one.
+struct Unasked {
+    long rows = 0;
+    long first = 0;
+    std::vector<std::string> firstNames;
+
+    void note(long row, const Checks& checks) {
+        if (!checks.anyIncomplete()) return;
+        if (rows++ == 0) {
+            first = row;
+            firstNames = checks.incompleteNames();
+        }
+    }
+    void tell() const {
+        for (const std::string& name : firstNames) writeMessage("row " + std::to_string(first) + ": " + name);
+        if (rows > 1)
+            writeMessage(std::to_string(rows - 1) + (rows == 2 ? " more row has" : " more rows have") +
+                         " a check not asked; the checks column names what to give.");
+    }
+};
+
 }  // namespace
 
 int runBatch(const std::string& file, const std::string& format, std::ostream& out, bool failOnCheck) {
@@ -283,17 +305,20 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         ScheduleRowSizer sizer(layout, record.separator == ';' ? ',' : Point);
         long rows = 0;
         bool anyFailed = false, anyCheckFailed = false;
+        Unasked unasked;
         while (reader.next(record)) {
             const bool sized = sizer.size(record.cells);
             anyFailed = anyFailed || !sized;
             anyCheckFailed = anyCheckFailed || (sized && sizer.checks().anyFailed());
             writer->row(++rows, record, sizer);
+            if (sized) unasked.note(rows, sizer.checks());
             progress.rowDone(rows);
         }
         writer->finish();
         output.flush();
         progress.clear();
-        if (anyFailed) return Rejected;
+        if (failOnCheck) unasked.tell();
+        if (anyFailed || (failOnCheck && unasked.rows > 0)) return Rejected;
         return failOnCheck && anyCheckFailed ? CheckFailed : Success;
     } catch (const Error& e) {
         try {

@@ -57,6 +57,15 @@ void appendReport(const std::string& name, const MainFields& f) {
     }
 }
 
+// With --fail-on-check: a failed check exits 3. A check not asked for want of an input has no
+// verdict, so it cannot pass: its inputs are what to mend, as for a rejected input (exit 1).
+int checkStatus(const Checks& checks) {
+    for (const CheckNote& failure : checks.failureSummary()) writeMessage(failure.text);
+    for (const CheckNote& unasked : checks.incompleteSummary()) writeMessage(unasked.text);
+    if (checks.anyIncomplete()) return Rejected;
+    return checks.anyFailed() ? CheckFailed : Success;
+}
+
 }  // namespace
 
 MainFields fieldsFromOptions(const Options& o) {
@@ -106,11 +115,7 @@ int runSingle(const Options& o, std::string& out) {
             // Typed names are shown on a terminal, never obeyed by it.
             out = ::isatty(STDOUT_FILENO) ? escapeControls(shown) : shown;
         }
-        if (o.failOnCheck && working.checks.anyFailed()) {
-            for (const std::string& line : working.checks.failureSummary()) writeMessage(line);
-            return CheckFailed;
-        }
-        return Success;
+        return o.failOnCheck ? checkStatus(working.checks) : Success;
     } catch (const ChoiceOutOfRange& e) {
         return usageError("--" + e.choice() + ": " + e.reason());
     } catch (const IoError& e) {

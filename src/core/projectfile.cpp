@@ -23,7 +23,8 @@ int clampToGroup(int index, std::size_t count) {
 }
 
 // The checks' inputs after line 11, when any is set: a line "Checks", then the
-// insulation index, four number texts and the device kind index (-1: not given).
+// insulation index, four number texts and the device kind index (-1, or any index
+// outside the choices: not given).
 // Whatever else follows line 11 is read past, as it always was.
 constexpr std::string_view ChecksMark = "Checks";
 constexpr std::array<std::string CheckFields::*, 4> CheckNumberLines{
@@ -36,10 +37,11 @@ int choiceIndex(const std::string& text, const char* const (&names)[N]) {
     return -1;
 }
 
+// An index outside the choices is not given: never taken for the nearest one, which may be
+// the less conservative.
 template <std::size_t N>
 std::string choiceText(int index, const char* const (&names)[N]) {
-    const int held = clampToGroup(index, N);
-    return held < 0 ? std::string() : names[held];
+    return index >= 0 && index < static_cast<int>(N) ? names[index] : std::string();
 }
 
 void readCheckLines(TextReader& in, CheckFields& checks) {

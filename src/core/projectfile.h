@@ -27,7 +27,8 @@ void WriteProjectFile(const std::string& path, const MainFields& fields);
 // a blank number line reads as an empty field, a missing one as 0; a different
 // supply rebuilds the cable list; radio indexes are held to the groups (below 0:
 // none, beyond the last: the last); a cable index outside the list selects none.
-// The checks' lines, read by the same rules, default to not given when absent.
+// The checks' lines, read by the same rules but for their indexes (one outside the
+// choices is not given), default to not given when absent.
 // Failures throw IoError.
 void ReadProjectFile(const std::string& path, MainFields& fields);
 

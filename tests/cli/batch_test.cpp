@@ -438,8 +438,10 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
     const char* checksCells[] = {
         "voltage drop,ok,",
         "voltage drop,short-circuit withstand; overload protection,",
-        "current capacity,voltage drop above the permitted,",
-        "voltage drop,Fault clearing time t must be a number from 0.01 to 5 s.,",
+        "current capacity,voltage drop above the permitted; short-circuit withstand not asked: give the fault "
+        "clearing time t or the let-through energy I2t,",
+        "voltage drop,overload protection not asked: give the device rating In; Fault clearing time t must be a "
+        "number from 0.01 to 5 s.,",
         ",,Invalid Cos(PHI)",
     };
     for (const char* cells : checksCells) {
@@ -490,4 +492,15 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
         runCablesize({"--batch", "-", "--fail-on-check"}, header + okRow + "160,0.85,0.75,0.94,200,400,4,0,0,5,,,,,,\n")
             .status,
         3);
+
+    // A check given some inputs but not all has no verdict: --fail-on-check says so and cannot pass.
+    const std::string noTime = "100,0.8,1,1,500,400,3,0,0,0,pvc,200,,,,\n";
+    const CliRun unaskedRows = runCablesize({"--batch", "-", "--fail-on-check"}, header + okRow + noTime + noTime);
+    EXPECT_EQ(unaskedRows.status, 1);
+    EXPECT_EQ(unaskedRows.err,
+              "cablesize: row 2: short-circuit withstand not asked: give the fault clearing time t or the let-through "
+              "energy I2t\ncablesize: 1 more row has a check not asked; the checks column names what to give.\n");
+    const CliRun plain = runCablesize({"--batch", "-"}, header + okRow + noTime);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
 }

@@ -87,6 +87,16 @@ TEST(CablesizeChecks, FailOnCheckExitsThreeAndOtherwiseTheStatusStays) {
         {with(WorkedExample, {"--fail-on-check", "--insulation", "pvc", "--let-through", "5000000000"}), 3,
          "cablesize: Short-circuit withstand fails: the fault needs 614.875461901346 mm2, the runs have 555 mm2; 3 "
          "runs of 1x240mm2 would withstand it.\n"},
+        // Some inputs of a check but not all: no verdict, so no pass; the inputs are what to mend.
+        {with(WorkedExample, {"--insulation", "pvc", "--fault-current", "200"}), 0, ""},
+        {with(WorkedExample, {"--fail-on-check", "--insulation", "pvc", "--fault-current", "200"}), 1,
+         "cablesize: Short-circuit withstand not asked: give the fault clearing time t or the let-through energy "
+         "I2t.\n"},
+        {with(WorkedExample, {"--fail-on-check", "--device-rating", "1411", "--device-kind", "breaker",
+                              "--fault-current", "200", "--fault-time", "1"}),
+         1,
+         "cablesize: Overload protection fails: the cable protects a device of at most 1410 A, not 1411 A; 3 runs "
+         "of 1x240mm2 would be protected.\ncablesize: Short-circuit withstand not asked: give the insulation.\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runCablesize(c.args);

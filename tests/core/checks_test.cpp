@@ -165,6 +165,46 @@ TEST(Checks, OverloadInequalitiesAtAndAroundEachBoundary) {
     }
 }
 
+TEST(Checks, GgFuseFusingCurrentFollowsItsRatingBand) {
+    // 2 kW at 230 V single phase, 10 m in air, GF 0.5: 1 run of 1x2.5mm2, Iz = 26 x 0.5 = 13 A.
+    MainFields f = testsupport::fieldsOf({1, 1, 0, "2", "1", "0.5", "1", "10", "230", "3"});
+    const struct {
+        double in, factor;
+        const char* band;  // how the sheet names it, "" for none
+    } cases[] = {
+        {4, 2.1, ", In up to 4 A"},
+        {4.000001, 1.9, ", In above 4 A and below 16 A"},
+        {9.92, 1.9, ", In above 4 A and below 16 A"},
+        {10, 1.9, ", In above 4 A and below 16 A"},
+        {15.999999, 1.9, ", In above 4 A and below 16 A"},
+        {16, 1.6, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(text(c.in));
+        f.checks = {"", "", "", "", text(c.in), "fuse"};
+        const Working w = calculated(f).working;
+        const OverloadCheck& o = w.checks.overload;
+        ASSERT_TRUE(o.asked) << o.missing;
+        EXPECT_EQ(o.capacity, 13);
+        EXPECT_EQ(o.tripFactor, c.factor);
+        EXPECT_EQ(o.tripCurrent, c.factor * c.in);
+        EXPECT_EQ(o.tripWithinLimit, c.factor * c.in <= 18.85);
+        // The largest protected is in the band of 1.9: 1.45 x 13 / 1.9.
+        EXPECT_DOUBLE_EQ(o.largestProtected, 18.85 / 1.9);
+        EXPECT_NE(flowing(composeSheet(w, ""))
+                      .find("I2 = " + text(c.factor) + " x In = " + text(c.factor) + " x " + text(c.in) + " = " +
+                            text(c.factor * c.in) + " A (gG fuse" + c.band + ")"),
+                  std::string::npos);
+    }
+    // The fuse that passed at 16 A <= 18.85 A: 19 A > 18.85 A.
+    f.checks = {"", "", "", "", "10", "fuse"};
+    const Checks tenAmps = calculated(f).working.checks;
+    EXPECT_FALSE(tenAmps.overload.passed);
+    EXPECT_EQ(tenAmps.overload.tripCurrent, 19);
+    f.checks.deviceRating = "9.92";
+    EXPECT_TRUE(calculated(f).working.checks.overload.passed);
+}
+
 TEST(Checks, OverloadCapacityIsTheDeratedRatingOfEveryRun) {
     // 2 runs of 3x95/50mm2 Al in ground, 211 A, GF 0.75, TF 0.94.
     MainFields f = currentGoverns();
@@ -191,7 +231,8 @@ TEST(Checks, DropAboveThePermittedFailsAndNamesWhatMeetsBoth) {
     EXPECT_NE(c.working.notes.front().find("2 runs of 3x120/70mm2 would meet both the current and the drop, at "),
               std::string::npos)
         << c.working.notes.front();
-    EXPECT_EQ(c.working.checks.failureSummary().size(), 1u);
+    ASSERT_EQ(c.working.checks.failureSummary().size(), 1u);
+    EXPECT_EQ(c.working.checks.failureSummary().front().check, CheckId::Drop);
 
     const Working passes = calculated(workedExample({})).working;
     EXPECT_TRUE(passes.checks.drop.passed);
@@ -224,6 +265,66 @@ TEST(Checks, MissingInputsMeanNotAsked) {
         EXPECT_FALSE(checks.withstand.asked && checks.withstand.passed == false);
         EXPECT_TRUE(checks.inputProblems.empty());
     }
+}
+
+// Some of a check's inputs but not all: not asked, and never read as passed; each place says what to give.
+TEST(Checks, IncompleteInputsSayWhatToGive) {
+    const struct {
+        CheckFields fields;
+        std::vector<std::string> cells;  // as the checks column names them
+        const char* sheet;               // the sheet's line of the first check named
+    } cases[] = {
+        {{"pvc", "200", "", "", "", ""},
+         {"short-circuit withstand not asked: give the fault clearing time t or the let-through energy I2t"},
+         "Not asked: give the fault clearing time t or the let-through energy I2t."},
+        {{"xlpe", "", "", "", "", ""},
+         {"short-circuit withstand not asked: give the fault current Ik and the fault clearing time t or the "
+          "let-through energy I2t"},
+         "Not asked: give the fault current Ik and the fault clearing time t or the let-through energy I2t."},
+        {{"", "10", "1", "", "", ""},
+         {"short-circuit withstand not asked: give the insulation"},
+         "Not asked: give the insulation."},
+        {{"", "", "", "", "200", ""},
+         {"overload protection not asked: give the device kind"},
+         "Not asked: give the device kind."},
+        {{"pvc", "", "", "", "", "fuse"},
+         {"short-circuit withstand not asked: give the fault current Ik and the fault clearing time t or the "
+          "let-through energy I2t",
+          "overload protection not asked: give the device rating In"},
+         "Not asked: give the fault current Ik"},
+        // Nothing given: not asked, with nothing to say.
+        {{}, {}, "Not asked: needs the insulation, the fault current Ik and"},
+    };
+    for (const auto& c : cases) {
+        const Working w = calculated(workedExample(c.fields)).working;
+        SCOPED_TRACE(c.sheet);
+        EXPECT_EQ(w.checks.incompleteNames(), c.cells);
+        EXPECT_EQ(w.checks.anyIncomplete(), !c.cells.empty());
+        EXPECT_FALSE(w.checks.withstand.asked && w.checks.overload.asked);
+        EXPECT_FALSE(w.checks.anyFailed());
+        EXPECT_NE(flowing(composeSheet(w, "")).find(c.sheet), std::string::npos) << composeSheet(w, "");
+        EXPECT_EQ(w.checks.incompleteSummary().size(), c.cells.size());
+    }
+    const Checks both = calculated(workedExample({"pvc", "200", "", "", "", "fuse"})).working.checks;
+    const std::vector<CheckNote> summary = both.incompleteSummary();
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[0].check, CheckId::Withstand);
+    EXPECT_EQ(summary[0].text,
+              "Short-circuit withstand not asked: give the fault clearing time t or the let-through energy I2t.");
+    EXPECT_EQ(summary[1].check, CheckId::Overload);
+    EXPECT_EQ(summary[1].text, "Overload protection not asked: give the device rating In.");
+}
+
+// Each failure carries its check, whatever its words.
+TEST(Checks, EachFailureNamesItsCheck) {
+    MainFields f = currentGoverns();
+    f.checks = {"pvc", "64", "5", "", "5000", "breaker"};
+    const Checks checks = calculated(f).working.checks;
+    std::vector<CheckId> failed;
+    for (const CheckNote& note : checks.failureSummary()) failed.push_back(note.check);
+    EXPECT_EQ(failed, (std::vector<CheckId>{CheckId::Withstand, CheckId::Overload, CheckId::Drop}));
+    EXPECT_EQ(checks.failedNames(), (std::vector<std::string>{"short-circuit withstand", "overload protection",
+                                                              "voltage drop above the permitted"}));
 }
 
 TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {

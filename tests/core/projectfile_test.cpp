@@ -434,14 +434,25 @@ TEST_F(ProjectFile, CheckInputsFollowTheElevenLinesOnlyWhenOneIsSet) {
         std::string extra;
         CheckFields checks;
     } cases[] = {
-        {"indexes held to the choices",
+        {"indexes outside the choices are not given",
          lines({"Checks", "7", "1", "", "1e3", "", "-4"}),
-         {"xlpe", "1", "", "1000", "", ""}},
+         {"", "1", "", "1000", "", ""}},
+        {"insulation index 2", lines({"Checks", "2", "64", "1", "", "", "-1"}), {"", "64", "1", "", "", ""}},
+        {"insulation index 255", lines({"Checks", "255", "64", "1", "", "", "-1"}), {"", "64", "1", "", "", ""}},
+        {"device kind index 2", lines({"Checks", "-1", "", "", "", "16", "2"}), {"", "", "", "", "16", ""}},
         {"cut short", lines({"Checks", "0", "12.50"}), {"pvc", "12.5", "", "", "", ""}},
         {"none given", lines({"Checks", "-1", "", "", "", "", "-1"}), {}},
         {"not our lines", lines({"Checks2", "0", "1"}), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(readFrom(eleven + c.extra).checks, c.checks) << c.what;
+
+    // The withstand that passes with XLPE and fails with PVC is not asked, and the sheet says for want of what.
+    MainFields undefined = readFrom(eleven + lines({"Checks", "5", "64", "1", "", "", "-1"}));
+    undefined.ListBox1 = 0;
+    const testsupport::Calculated c = testsupport::calculated(undefined);
+    ASSERT_EQ(c.outcome.kind, OutcomeKind::Success) << c.outcome.text;
+    EXPECT_FALSE(c.working.checks.withstand.asked);
+    EXPECT_EQ(c.working.checks.withstand.missing, "the insulation");
 
     MainFields f;
     writeBytes(dir.path("bad"), eleven + lines({"Checks", "0", "2,5"}));

@@ -107,38 +107,58 @@ TEST(ScheduleRow, AFailedCheckIsAStatusOfItsOwn) {
     const Cells header{"power",   "pf",          "gf",       "tf",         "distance",   "voltage",
                        "drop",    "supply",      "laying",   "cable",      "insulation", "fault_ka",
                        "fault_s", "let_through", "device_a", "device_kind"};
+    const std::string noTime =
+        "short-circuit withstand not asked: give the fault clearing time t or the let-through energy I2t";
     const struct {
         const char* what;
         Cells row;
         RowStatus status;
+        std::string checks;  // the checks cell
     } cases[] = {
         {"nothing asked",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""},
-         RowStatus::VoltageDrop},
+         RowStatus::VoltageDrop,
+         "ok"},
         {"withstand and overload pass",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "xlpe", "1", "0.1", "", "200", "breaker"},
-         RowStatus::VoltageDrop},
+         RowStatus::VoltageDrop,
+         "ok"},
         {"withstand fails",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
-         RowStatus::CheckFailed},
+         RowStatus::CheckFailed,
+         "short-circuit withstand"},
         {"nothing asked, after a row whose check failed",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", ""},
-         RowStatus::VoltageDrop},
+         RowStatus::VoltageDrop,
+         "ok"},
         {"overload fails",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "1411", "fuse"},
-         RowStatus::CheckFailed},
+         RowStatus::CheckFailed,
+         "overload protection"},
         {"drop above alone",
          {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "", ""},
-         RowStatus::DropAbovePermitted},
+         RowStatus::DropAbovePermitted,
+         "voltage drop above the permitted"},
         {"drop above and overload fails",
          {"160", "0.85", "0.75", "0.94", "200", "400", "4", "0", "0", "5", "", "", "", "", "5000", "breaker"},
-         RowStatus::CheckFailed},
+         RowStatus::CheckFailed,
+         "overload protection; voltage drop above the permitted"},
         {"an input not taken asks nothing",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "9", "", "", ""},
-         RowStatus::VoltageDrop},
+         RowStatus::VoltageDrop,
+         noTime + "; Fault clearing time t must be a number from 0.01 to 5 s."},
+        {"insulation and fault current without the time",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "", "", "", ""},
+         RowStatus::VoltageDrop,
+         noTime},
+        {"the device kind alone",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", "", "", "fuse"},
+         RowStatus::VoltageDrop,
+         "overload protection not asked: give the device rating In"},
         {"rejected",
          {"100", "2", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "1", "", "", ""},
-         RowStatus::Rejected},
+         RowStatus::Rejected,
+         ""},
     };
     const ScheduleLayout layout(header);
     ScheduleRowSizer sizer(layout);
@@ -146,6 +166,7 @@ TEST(ScheduleRow, AFailedCheckIsAStatusOfItsOwn) {
         SCOPED_TRACE(c.what);
         sizer.size(c.row);
         EXPECT_EQ(sizer.status(), c.status) << resultCell(sizer, "checks");
+        EXPECT_EQ(resultCell(sizer, "checks"), c.checks);
     }
     EXPECT_STREQ(rowStatusWord(RowStatus::CheckFailed), "check failed");
 }

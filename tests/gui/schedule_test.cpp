@@ -92,6 +92,18 @@ const QByteArray Small =
 
 // The checks' inputs in a schedule: nothing asked; withstand and overload both failing; the
 // current governing above the permitted drop; a fault time out of range; a rejected row.
+// The drop above the permitted alone, with an overload that fails too, and neither.
+const QByteArray DropAbove =
+    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,device_a,device_kind\n"
+    "Long feeder,160,0.85,0.75,0.94,200,400,4,0,0,5,,\n"
+    "Long and unprotected,160,0.85,0.75,0.94,200,400,4,0,0,5,5000,breaker\n"
+    "Plain,100,0.8,1,1,500,400,3,0,0,0,,\n"
+    "Bad factor,100,2,1,1,500,400,3,0,0,0,,\n";
+
+bool marked(QLineEdit* edit) {
+    return !edit->toolTip().isEmpty() && edit->palette().color(QPalette::Base) == QColor(0xb0, 0x1c, 0x1c);
+}
+
 const QByteArray Checked =
     "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,let_through,"
     "device_a,device_kind\n"
@@ -346,8 +358,12 @@ private slots:
         } rows[] = {
             {RowStatus::VoltageDrop, "voltage drop", "ok"},
             {RowStatus::CheckFailed, "check failed", "short-circuit withstand; overload protection"},
-            {RowStatus::DropAbovePermitted, "drop above permitted", "voltage drop above the permitted"},
-            {RowStatus::VoltageDrop, "voltage drop", "Fault clearing time t must be a number from 0.01 to 5 s."},
+            {RowStatus::DropAbovePermitted, "drop above permitted",
+             "voltage drop above the permitted; short-circuit withstand not asked: give the fault clearing time t or "
+             "the let-through energy I2t"},
+            {RowStatus::VoltageDrop, "voltage drop",
+             "overload protection not asked: give the device rating In; Fault clearing time t must be a number from "
+             "0.01 to 5 s."},
             {RowStatus::Rejected, "rejected", ""},
         };
         for (int r = 0; r < 5; ++r) {
@@ -384,6 +400,84 @@ private slots:
         QCOMPARE(f.window->proxy()->rowCount(), 0);
         QCOMPARE(f.window->summaryLabel()->text(),
                  QString("5 row(s), 1 rejected, 1 above the permitted drop, 0 failing a check"));
+        f.window->statusFilter()->setCurrentIndex(0);
+    }
+
+    // Every status cell shows its icon as the schedule opens, before any sort, and after a sort and
+    // back to the file's order: the icon's own fill colour is painted in the cell.
+    void everyStatusCellHasItsIconOnOpen() {
+        Fixture f(Checked, "checked.csv");
+        ScheduleView* view = f.view();
+        ScheduleModel* m = f.model();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        const int status = m->resultColumn(ScheduleModel::Result::Status);
+        const auto fill = [](RowStatus s) {
+            switch (s) {
+                case RowStatus::VoltageDrop:
+                case RowStatus::CurrentCapacity: return QColor(0x2e, 0x7d, 0x32);
+                case RowStatus::DropAbovePermitted: return QColor(0xb2, 0x6a, 0x00);
+                case RowStatus::CheckFailed: return QColor(0x6a, 0x1b, 0x9a);
+                case RowStatus::Rejected: break;
+            }
+            return QColor(0xc6, 0x28, 0x28);
+        };
+        const auto iconsShown = [&] {
+            QStringList missing;
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                const QModelIndex index = view->model()->index(r, status);
+                view->scrollTo(index);
+                const QRect cell = view->visualRect(index);
+                const QImage shot = view->viewport()->grab(cell).toImage();
+                const int row = f.window->proxy()->mapToSource(index).row();
+                const QColor colour = fill(m->status(row));
+                bool found = false;
+                for (int y = 0; y < shot.height() && !found; ++y)
+                    for (int x = 0; x < shot.width() && !found; ++x) found = shot.pixelColor(x, y) == colour;
+                if (!found) missing << QString::number(row + 1);
+            }
+            return missing;
+        };
+        QCOMPARE(iconsShown(), QStringList());
+        view->sortByColumn(status, Qt::AscendingOrder);
+        QCOMPARE(iconsShown(), QStringList());
+        f.window->fileOrderAction->trigger();
+        QCOMPARE(iconsShown(), QStringList());
+    }
+
+    // A row failing a check with its drop above the permitted is in both counts and both filters;
+    // each count is the number of rows its filter shows.
+    void dropAboveIsReadFromTheDropCheck() {
+        Fixture f(DropAbove, "dropabove.csv");
+        ScheduleModel* m = f.model();
+        const int checks = m->resultColumn(ScheduleModel::Result::Checks);
+        QCOMPARE(m->status(1), RowStatus::CheckFailed);
+        QCOMPARE(m->displayText(1, checks), QString("overload protection; voltage drop above the permitted"));
+        QCOMPARE(f.window->summaryLabel()->text(),
+                 QString("4 row(s), 1 rejected, 2 above the permitted drop, 1 failing a check"));
+        const ScheduleModel::Summary s = m->summary();
+        const struct {
+            int filter;
+            int count;
+            QStringList circuits;
+        } filters[] = {
+            {2, s.dropAbove, {"Long feeder", "Long and unprotected"}},
+            {3, s.rejected, {"Bad factor"}},
+            {4, s.checkFailed, {"Long and unprotected"}},
+        };
+        for (const auto& c : filters) {
+            f.window->statusFilter()->setCurrentIndex(c.filter);
+            QStringList shown;
+            for (int r = 0; r < f.window->proxy()->rowCount(); ++r)
+                shown << f.window->proxy()->index(r, 0).data().toString();
+            QCOMPARE(shown, c.circuits);
+            QCOMPARE(f.window->proxy()->rowCount(), c.count);
+        }
+        // An edit that brings the drop within the permitted takes the row out of the filter and the count.
+        f.window->statusFilter()->setCurrentIndex(2);
+        m->changeCells({{1, f.column(ScheduleColumn::Drop), "5"}}, "fix");
+        QCOMPARE(f.window->proxy()->rowCount(), 1);
+        QCOMPARE(m->summary().dropAbove, 1);
+        QCOMPARE(m->summary().checkFailed, 1);
         f.window->statusFilter()->setCurrentIndex(0);
     }
 
@@ -885,6 +979,36 @@ private slots:
         QCOMPARE(Cable->current->text(), m->displayText(1, m->resultColumn(ScheduleModel::Result::Current)));
         QCOMPARE(Cable->vnum1->text() + " x " + Cable->vcross1->text(),
                  m->displayText(1, m->resultColumn(ScheduleModel::Result::Recommended)));
+    }
+
+    // The main window's marks are those of the row's results, with no Go! between; New takes them away.
+    void openInMainWindowMarksTheRowsChecks() {
+        Fixture f(Checked, "checked.csv");
+        const struct {
+            int row;
+            bool drop, size;
+            const char* tip;  // in the marked field's tooltip
+        } rows[] = {
+            {1, false, true, "Short-circuit withstand fails"},
+            {0, false, false, ""},
+            {2, true, false, "Voltage drop above the permitted"},
+            {4, false, false, ""},
+        };
+        for (const auto& c : rows) {
+            f.select(c.row, 0);
+            f.window->openInMainAction->trigger();
+            QCOMPARE(marked(Cable->DU2), c.drop);
+            QCOMPARE(marked(Cable->vcross1), c.size);
+            QLineEdit* tipped = c.drop ? Cable->DU2 : Cable->vcross1;
+            QVERIFY2(tipped->toolTip().contains(c.tip), qPrintable(tipped->toolTip()));
+        }
+        f.select(2, 0);
+        f.window->openInMainAction->trigger();
+        QTest::mouseClick(Cable->go, Qt::LeftButton);
+        QVERIFY(marked(Cable->DU2));  // Go! on the same fields finds the same
+        Cable->New1Click(nullptr);
+        QVERIFY(!marked(Cable->DU2));
+        QVERIFY(!marked(Cable->vcross1));
     }
 
     void addCircuitGoesToTheLastUsedSchedule() {

@@ -15,7 +15,8 @@ enum class Conductor { Copper, Aluminium };
 // Short-circuit withstand by the adiabatic equation: I2t <= k2 S2.
 struct WithstandCheck {
     bool asked = false;
-    std::string missing;  // not asked: the inputs it needs that were not given
+    std::string missing;      // not asked: the inputs it needs that were not given
+    bool incomplete = false;  // not asked, though some of its inputs were given
     bool passed = false;
     Conductor conductor = Conductor::Copper;
     Insulation insulation = Insulation::Pvc;
@@ -35,13 +36,14 @@ struct WithstandCheck {
 struct OverloadCheck {
     bool asked = false;
     std::string missing;
+    bool incomplete = false;
     bool passed = false;
     DeviceKind kind = DeviceKind::Breaker;
     double loadCurrent = 0;                  // Ib, A
     double deviceRating = 0;                 // In, A
     double rating = 0;                       // the table rating of the recommended size, A
     double capacity = 0;                     // Iz = rating x GF x TF x runs, A
-    double tripFactor = 0;                   // 1.45 breaker, 1.6 gG fuse
+    double tripFactor = 0;                   // 1.45 breaker; gG fuse 2.1 to 4 A, 1.9 below 16 A, 1.6 from 16 A
     double tripCurrent = 0;                  // I2 = tripFactor x In, A
     double tripLimit = 0;                    // 1.45 x Iz, A
     bool loadWithinDevice = false;           // Ib <= In
@@ -61,6 +63,14 @@ struct DropCheck {
     double passingDrop = 0, passingDropPercent = 0;
 };
 
+// Which check a line of the checks is about.
+enum class CheckId { Withstand, Overload, Drop };
+struct CheckNote {
+    CheckId check;
+    std::string text;
+    bool operator==(const CheckNote&) const = default;
+};
+
 struct Checks {
     std::vector<std::string> inputProblems;
     WithstandCheck withstand;
@@ -71,8 +81,19 @@ struct Checks {
     // "voltage drop above the permitted".
     std::vector<std::string> failedNames() const;
     bool anyFailed() const { return !failedNames().empty(); }
+    // An asked withstand or overload check fails (the drop apart).
+    bool askedCheckFailed() const {
+        return (withstand.asked && !withstand.passed) || (overload.asked && !overload.passed);
+    }
     // One line per failed check: what failed and what would pass.
-    std::vector<std::string> failureSummary() const;
+    std::vector<CheckNote> failureSummary() const;
+
+    // The checks given some of their inputs but not all: not asked, which must never read as
+    // passed. Named as the checks column names them, "short-circuit withstand not asked: give
+    // the insulation", and as a line each, "Short-circuit withstand not asked: give the insulation."
+    std::vector<std::string> incompleteNames() const;
+    std::vector<CheckNote> incompleteSummary() const;
+    bool anyIncomplete() const { return withstand.incomplete || overload.incomplete; }
 };
 
 inline constexpr const char* WithstandName = "short-circuit withstand";

@@ -2,7 +2,9 @@
 
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace cablecalc {
@@ -63,6 +65,7 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
     WithstandCheck c;
     c.faultCurrent = in.faultCurrent;
     c.missing = missingWithstandInputs(in);
+    c.incomplete = !c.missing.empty() && (in.insulation || in.faultCurrent || in.faultTime || in.letThrough);
     if (!c.missing.empty()) return c;
     c.asked = true;
     c.conductor = conductorOf(w.calc);
@@ -89,9 +92,35 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
 
 double capacityOf(const Working& w, double rating) { return rating * w.gf * w.tf * w.recommendedRuns; }
 
+// The bands of a gG fuse's rating, the highest first: from `low` A (above it when not `fromLow`).
+struct FuseRatings {
+    double low;
+    bool fromLow;
+    FuseBand band;
+};
+constexpr FuseRatings FuseBands[] = {
+    {16, true, {1.6, ""}},
+    {4, false, {1.9, "above 4 A and below 16 A"}},
+    {0, true, {2.1, "up to 4 A"}},
+};
+
+bool inBand(const FuseRatings& r, double rating) { return r.fromLow ? rating >= r.low : rating > r.low; }
+
+// The largest In with In <= Iz and I2 <= 1.45 Iz. A fuse's factor falls as its rating rises, so
+// the highest band whose own limit lies in it holds it.
+double largestProtected(const OverloadCheck& c) {
+    if (c.kind == DeviceKind::Breaker) return std::min(c.capacity, c.tripLimit / c.tripFactor);
+    for (const FuseRatings& r : FuseBands) {
+        const double largest = std::min(c.capacity, c.tripLimit / r.band.factor);
+        if (inBand(r, largest)) return largest;
+    }
+    return 0;
+}
+
 OverloadCheck overload(const Working& w, const CheckInputs& in) {
     OverloadCheck c;
     c.missing = missingOverloadInputs(in);
+    c.incomplete = !c.missing.empty() && (in.deviceRating || in.deviceKind);
     if (!c.missing.empty()) return c;
     c.asked = true;
     c.kind = *in.deviceKind;
@@ -100,14 +129,14 @@ OverloadCheck overload(const Working& w, const CheckInputs& in) {
     const ChartRow* row = recommendedRow(w);
     c.rating = row ? row->rating : 0;
     c.capacity = capacityOf(w, c.rating);
-    c.tripFactor = c.kind == DeviceKind::Breaker ? 1.45 : 1.6;
+    c.tripFactor = c.kind == DeviceKind::Breaker ? 1.45 : fuseBand(c.deviceRating).factor;
     c.tripCurrent = c.tripFactor * c.deviceRating;
     c.tripLimit = 1.45 * c.capacity;
     c.loadWithinDevice = atMost(c.loadCurrent, c.deviceRating);
     c.deviceWithinCapacity = atMost(c.deviceRating, c.capacity);
     c.tripWithinLimit = atMost(c.tripCurrent, c.tripLimit);
     c.passed = c.loadWithinDevice && c.deviceWithinCapacity && c.tripWithinLimit;
-    c.largestProtected = std::min(c.capacity, c.tripLimit / c.tripFactor);
+    c.largestProtected = largestProtected(c);
     // A larger cable protects a larger device, but never makes a device too small for the load good.
     if (!c.passed && c.loadWithinDevice)
         c.passingSize = smallestPassing(w, [&](const ChartRow& r) {
@@ -136,6 +165,24 @@ std::string runsOf(std::int32_t runs, const std::string& size) {
     return std::to_string(runs) + (runs == 1 ? " run of " : " runs of ") + size;
 }
 
+// The checks that may go unasked, as the checks column and a line name them.
+struct Unaskable {
+    CheckId check;
+    const char* name;
+    const char* title;
+};
+constexpr Unaskable Unaskables[] = {
+    {CheckId::Withstand, WithstandName, "Short-circuit withstand"},
+    {CheckId::Overload, OverloadName, "Overload protection"},
+};
+
+// What a check given some of its inputs still needs; null when it is not so.
+const std::string* missingOf(const Checks& checks, CheckId check) {
+    const bool incomplete = check == CheckId::Withstand ? checks.withstand.incomplete : checks.overload.incomplete;
+    if (!incomplete) return nullptr;
+    return check == CheckId::Withstand ? &checks.withstand.missing : &checks.overload.missing;
+}
+
 }  // namespace
 
 double adiabaticK(Conductor conductor, Insulation insulation, double conductorSize) {
@@ -155,6 +202,12 @@ double phaseCrossSection(const std::string& sizeName) {
     const auto value =
         parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
+}
+
+FuseBand fuseBand(double rating) {
+    for (const FuseRatings& r : FuseBands)
+        if (inBand(r, rating)) return r.band;
+    return FuseBands[std::size(FuseBands) - 1].band;
 }
 
 Conductor conductorOf(SupplyCalc calc) {
@@ -205,16 +258,17 @@ std::vector<std::string> Checks::failedNames() const {
     return names;
 }
 
-std::vector<std::string> Checks::failureSummary() const {
-    std::vector<std::string> lines;
+std::vector<CheckNote> Checks::failureSummary() const {
+    std::vector<CheckNote> lines;
     const std::int32_t runs = drop.runs;
     if (withstand.asked && !withstand.passed)
-        lines.push_back("Short-circuit withstand fails: the fault needs " +
-                        formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
-                        formatGeneral(withstand.crossSection) + " mm2; " +
-                        (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
-                                               : "no size of this cable type withstands it at " + std::to_string(runs) +
-                                                     (runs == 1 ? " run." : " runs.")));
+        lines.push_back({CheckId::Withstand,
+                         "Short-circuit withstand fails: the fault needs " +
+                             formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
+                             formatGeneral(withstand.crossSection) + " mm2; " +
+                             (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
+                                                    : "no size of this cable type withstands it at " +
+                                                          std::to_string(runs) + (runs == 1 ? " run." : " runs."))});
     if (overload.asked && !overload.passed) {
         std::string line = "Overload protection fails: ";
         if (!overload.loadWithinDevice)
@@ -224,16 +278,33 @@ std::vector<std::string> Checks::failureSummary() const {
             line += "the cable protects a device of at most " + formatGeneral(overload.largestProtected) + " A, not " +
                     formatGeneral(overload.deviceRating) + " A";
         if (overload.passingSize) line += "; " + runsOf(runs, *overload.passingSize) + " would be protected";
-        lines.push_back(line + ".");
+        lines.push_back({CheckId::Overload, line + "."});
     }
     if (!drop.passed)
-        lines.push_back("Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
-                        formatGeneral(drop.permittedPercent) + " %; " +
-                        (drop.passingSize
-                             ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
-                                   formatGeneral(drop.passingDropPercent) + " %."
-                             : "no size of this cable type meets both at these runs."));
+        lines.push_back({CheckId::Drop,
+                         "Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
+                             formatGeneral(drop.permittedPercent) + " %; " +
+                             (drop.passingSize
+                                  ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
+                                        formatGeneral(drop.passingDropPercent) + " %."
+                                  : "no size of this cable type meets both at these runs.")});
     return lines;
+}
+
+std::vector<CheckNote> Checks::incompleteSummary() const {
+    std::vector<CheckNote> lines;
+    for (const Unaskable& c : Unaskables)
+        if (const std::string* missing = missingOf(*this, c.check))
+            lines.push_back({c.check, std::string(c.title) + " not asked: give " + *missing + "."});
+    return lines;
+}
+
+std::vector<std::string> Checks::incompleteNames() const {
+    std::vector<std::string> names;
+    for (const Unaskable& c : Unaskables)
+        if (const std::string* missing = missingOf(*this, c.check))
+            names.push_back(std::string(c.name) + " not asked: give " + *missing);
+    return names;
 }
 
 }  // namespace cablecalc

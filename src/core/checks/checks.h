@@ -14,6 +14,14 @@ double phaseCrossSection(const std::string& sizeName);
 // The conductor of a supply calculation's cable type.
 Conductor conductorOf(SupplyCalc calc);
 
+// The conventional fusing current I2 of a gG fuse as a multiple of its rating In, by band of In,
+// and the band in words for the sheet ("" for the band from 16 A).
+struct FuseBand {
+    double factor;
+    const char* ratings;
+};
+FuseBand fuseBand(double rating);
+
 // The checks of the recommendation in `working` (its sizing, chart and runs).
 Checks runChecks(const Working& working, const CheckInputs& inputs);
 

@@ -39,10 +39,15 @@ std::string remedy(const std::optional<std::string>& size, std::int32_t n, const
     return text;
 }
 
+// Nothing given: what the check needs; some inputs given: what is still to give.
+void notAsked(Rows& r, bool incomplete, const std::string& missing) {
+    r.line(std::string("Not asked: ") + (incomplete ? "give " : "needs ") + missing + ".");
+}
+
 void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
     r.line("Short-circuit withstand: I2t <= k^2 x S^2 (adiabatic, t up to 5 s).");
     if (!c.asked) {
-        r.line("Not asked: needs " + c.missing + ".");
+        notAsked(r, c.incomplete, c.missing);
         return;
     }
     if (c.faultTime)
@@ -67,12 +72,16 @@ void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
 void overload(Rows& r, const OverloadCheck& c, const Working& w) {
     r.line("Overload protection: Ib <= In <= Iz and I2 <= 1.45 x Iz.");
     if (!c.asked) {
-        r.line("Not asked: needs " + c.missing + ".");
+        notAsked(r, c.incomplete, c.missing);
         return;
     }
-    const bool breaker = c.kind == DeviceKind::Breaker;
-    r.formula(std::string("I2 = ") + (breaker ? "1.45" : "1.6") + " x In = " + num(c.tripFactor) + " x " +
-              num(c.deviceRating) + " = " + amps(c.tripCurrent) + (breaker ? " (circuit breaker)" : " (gG fuse)"));
+    std::string device = " (circuit breaker)";
+    if (c.kind == DeviceKind::Fuse) {
+        const std::string ratings = fuseBand(c.deviceRating).ratings;
+        device = " (gG fuse" + (ratings.empty() ? "" : ", In " + ratings) + ")";
+    }
+    r.formula("I2 = " + num(c.tripFactor) + " x In = " + num(c.tripFactor) + " x " + num(c.deviceRating) + " = " +
+              amps(c.tripCurrent) + device);
     r.formula("Iz = rating x GF x TF x n = " + num(c.rating) + " x " + num(w.gf) + " x " + num(w.tf) + " x " +
               std::to_string(w.recommendedRuns) + " = " + amps(c.capacity));
     r.header({"Condition", "Numbers", ""});

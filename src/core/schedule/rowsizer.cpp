@@ -89,6 +89,7 @@ std::string pointRefused(std::string_view message) {
 void setChecksCell(const Checks& checks, std::string& cell) {
     cell.clear();
     for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
+    for (const std::string& name : checks.incompleteNames()) cell.append(cell.empty() ? "" : "; ").append(name);
     for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : "; ").append(problem);
     if (cell.empty()) cell = "ok";
 }
@@ -216,9 +217,7 @@ void ScheduleRowSizer::calculateRow(bool workingWanted) {
 
 RowStatus ScheduleRowSizer::status() const {
     if (!sized_) return RowStatus::Rejected;
-    const Checks& checks = this->checks();
-    if ((checks.withstand.asked && !checks.withstand.passed) || (checks.overload.asked && !checks.overload.passed))
-        return RowStatus::CheckFailed;
+    if (checks().askedCheckFailed()) return RowStatus::CheckFailed;
     if (!outcome_.numbers.CapacityAdopted) return RowStatus::VoltageDrop;
     // The permitted drop is a number here: the Calculate command accepted it.
     const double permitted = parseFieldNumber(fields_.DU1).value_or(0);

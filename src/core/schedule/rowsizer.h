@@ -69,7 +69,8 @@ public:
     // "current capacity" or "voltage drop".
     std::string_view governedBy() const;
     // The advisory checks of a sized row, and its checks cell: "ok", or the failed checks'
-    // names and the check inputs not taken, "; " between them.
+    // names, the checks not asked for want of an input and the check inputs not taken, "; "
+    // between them.
     const Checks& checks() const { return recorded_ ? working_.checks : unasked_; }
     // The working of the last row that recorded one: size() with `working` gives this row's.
     const Working& working() const { return working_; }

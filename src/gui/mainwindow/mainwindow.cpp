@@ -317,6 +317,11 @@ void TCable::writeBack(const MainFields& f) {
     }
 }
 
+void TCable::showResults(const MainFields& fields, const Checks& checks) {
+    writeBack(fields);
+    markChecks(checks);
+}
+
 void TCable::goClick(QObject*) {
     MainFields fields = snapshot();
     CalcOutcome outcome;
@@ -334,10 +339,8 @@ void TCable::goClick(QObject*) {
 
 void TCable::markChecks(const Checks& checks) {
     QStringList sizeLines, dropLines;
-    for (const std::string& line : checks.failureSummary()) {
-        const QString text = qs(line);
-        (text.startsWith(QStringLiteral("Voltage drop")) ? dropLines : sizeLines) << text;
-    }
+    for (const CheckNote& failure : checks.failureSummary())
+        (failure.check == CheckId::Drop ? dropLines : sizeLines) << qs(failure.text);
     for (const auto& [edit, lines] : {std::pair{DU2, dropLines}, std::pair{vcross1, sizeLines}}) {
         if (lines.isEmpty())
             unmarkEdit(edit);
@@ -377,7 +380,7 @@ void TCable::New1Click(QObject*) {
     MainFields fields = snapshot();
     clearEdits(fields);
     fields.checks = {};
-    writeBack(fields);
+    showResults(fields, Checks{});  // no results, no marks
 }
 
 void TCable::SaveAs1Click(QObject* Sender) {

@@ -39,6 +39,8 @@ public:
     // Sets the texts, the supply and laying indexes, the cable items and their selection.
     // Setting the supply here does not run SupplyClick: the fields bring their own list.
     void writeBack(const MainFields& fields);
+    // The same with the marks of what the results' checks found: the marks follow the results shown.
+    void showResults(const MainFields& fields, const Checks& checks);
 
     // The Calculate command. A rejected input ends in a message box; an error is thrown
     // on as cablecalc::Error, so that a command that called this ends too.

@@ -93,10 +93,11 @@ std::size_t resultAt(std::string_view name) {
 // The result column a rejected row fills: its message, kept apart from the packed cells.
 bool isFailureColumn(const ScheduleResultColumn& column) { return column.rejected; }
 
-void countStatus(ScheduleModel::Summary& summary, RowStatus status, int sign) {
-    if (status == RowStatus::Rejected) summary.rejected += sign;
-    if (status == RowStatus::DropAbovePermitted) summary.dropAbove += sign;
-    if (status == RowStatus::CheckFailed) summary.checkFailed += sign;
+// The counts read what the status filters pick: the status, and each check's own result.
+void countRow(ScheduleModel::Summary& summary, const ScheduleModel::Sizing::Row& row, int sign) {
+    if (row.status == RowStatus::Rejected) summary.rejected += sign;
+    if (row.dropAbove) summary.dropAbove += sign;
+    if (row.checkFailed) summary.checkFailed += sign;
 }
 
 std::uint32_t failureIndex(ScheduleModel::Sizing& sizing, const std::string& text) {
@@ -111,11 +112,13 @@ void sizeInto(ScheduleModel::Sizing& sizing, std::size_t row, const ScheduleDocu
               std::vector<std::string_view>& scratch) {
     ScheduleModel::Sizing::Row& state = sizing.rows[row];
     document.rowCells(row, scratch);
-    sizer.size(scratch);
+    const bool sized = sizer.size(scratch);
     const RowStatus status = sizer.status();
-    countStatus(sizing.summary, state.status, -1);
-    countStatus(sizing.summary, status, 1);
+    countRow(sizing.summary, state, -1);
     state.status = status;
+    state.dropAbove = sized && !sizer.checks().drop.passed;
+    state.checkFailed = sized && sizer.checks().askedCheckFailed();
+    countRow(sizing.summary, state, 1);
     sizer.results(scratch);
     state.results.assign({});
     const auto columns = scheduleResultColumns();
@@ -357,6 +360,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         }
         case StatusRole: return static_cast<int>(status);
         case SortRole: return sortValue(row, column);
+        case DropAboveRole: return sizing_.rows[static_cast<std::size_t>(row)].dropAbove;
+        case CheckFailedRole: return sizing_.rows[static_cast<std::size_t>(row)].checkFailed;
         default: return {};
     }
 }
@@ -504,7 +509,7 @@ void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) 
     for (std::size_t i = 0; i < rows.size(); ++i) document_.insertRow(static_cast<std::size_t>(at) + i, rows[i]);
     sizing_.rows.insert(sizing_.rows.begin() + at, static_cast<std::size_t>(count), Sizing::Row{});
     for (int row = at; row < at + count; ++row) {
-        countStatus(sizing_.summary, RowStatus::Rejected, 1);
+        countRow(sizing_.summary, Sizing::Row{}, 1);
         ++sizing_.summary.rows;
         sizeRow(row);
     }
@@ -516,7 +521,7 @@ void ScheduleModel::removeRowsNow(int at, int count) {
     beginRemoveRows({}, at, at + count - 1);
     for (int i = 0; i < count; ++i) document_.removeRow(static_cast<std::size_t>(at));
     for (int row = at; row < at + count; ++row)
-        countStatus(sizing_.summary, sizing_.rows[static_cast<std::size_t>(row)].status, -1);
+        countRow(sizing_.summary, sizing_.rows[static_cast<std::size_t>(row)], -1);
     sizing_.rows.erase(sizing_.rows.begin() + at, sizing_.rows.begin() + at + count);
     sizing_.summary.rows -= count;
     endRemoveRows();
@@ -528,11 +533,12 @@ void ScheduleModel::sizeRow(int row) {
     sizeInto(sizing_, static_cast<std::size_t>(row), document_, *sizer_, scratch);
 }
 
-MainFields ScheduleModel::rowFields(int row) const {
+MainFields ScheduleModel::rowFields(int row, Checks* checks) const {
     std::vector<std::string_view> cells;
     document_.rowCells(static_cast<std::size_t>(row), cells);
     ScheduleRowSizer sizer = document_.makeSizer();
-    sizer.size(cells);
+    const bool sized = sizer.size(cells);
+    if (checks) *checks = sized ? sizer.checks() : Checks{};
     return sizer.fields();
 }
 

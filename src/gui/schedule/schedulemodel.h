@@ -32,6 +32,10 @@ public:
     static constexpr int StatusRole = Qt::UserRole + 1;
     // What a cell sorts by: a number cell's value as its row is sized with it, else its text.
     static constexpr int SortRole = Qt::UserRole + 2;
+    // What the row's own checks found, as booleans: its drop above the permitted, an asked
+    // withstand or overload check failed (a row may have both).
+    static constexpr int DropAboveRole = Qt::UserRole + 3;
+    static constexpr int CheckFailedRole = Qt::UserRole + 4;
 
     struct Summary {
         int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
@@ -41,6 +45,7 @@ public:
         struct Row {
             std::uint32_t failure = 0;  // index into failures when rejected
             RowStatus status = RowStatus::Rejected;
+            bool dropAbove = false, checkFailed = false;  // the checks' own results
             PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
         };
         std::vector<Row> rows;
@@ -85,8 +90,9 @@ public:
     QString storedText(int row, int column, const QString& typed) const;
     // The row's result cells as cablesize --batch writes them, in scheduleResultColumns() order.
     std::vector<std::string> resultCells(int row) const;
-    // The row's fields as the main window holds them after Go! on them.
-    MainFields rowFields(int row) const;
+    // The row's fields as the main window holds them after Go! on them, and into `checks`
+    // what their checks found (none for a rejected row).
+    MainFields rowFields(int row, Checks* checks = nullptr) const;
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
 

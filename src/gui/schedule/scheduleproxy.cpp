@@ -16,12 +16,14 @@ void ScheduleProxy::setFilter(const QString& text, StatusFilter status) {
 bool ScheduleProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     const QAbstractItemModel* model = sourceModel();
     if (status_ != StatusFilter::All) {
-        const auto status =
-            static_cast<RowStatus>(model->index(sourceRow, 0, sourceParent).data(ScheduleModel::StatusRole).toInt());
+        const QModelIndex first = model->index(sourceRow, 0, sourceParent);
+        const auto status = static_cast<RowStatus>(first.data(ScheduleModel::StatusRole).toInt());
+        // The drop and the checks by their own results: a row failing a check with its drop above
+        // the permitted is in both.
         const bool accepted = status_ == StatusFilter::Rejected    ? status == RowStatus::Rejected
-                              : status_ == StatusFilter::DropAbove ? status == RowStatus::DropAbovePermitted
+                              : status_ == StatusFilter::DropAbove ? first.data(ScheduleModel::DropAboveRole).toBool()
                               : status_ == StatusFilter::CheckFailed
-                                  ? status == RowStatus::CheckFailed
+                                  ? first.data(ScheduleModel::CheckFailedRole).toBool()
                                   : status == RowStatus::VoltageDrop || status == RowStatus::CurrentCapacity;
         if (!accepted) return false;
     }

@@ -467,7 +467,9 @@ void ScheduleWindow::addCircuit(const MainFields& f) {
 void ScheduleWindow::openRowInMainWindow() {
     const int row = view_->currentFileRow();
     if (row < 0 || !Cable) return;
-    Cable->writeBack(model_->rowFields(row));
+    Checks checks;
+    const MainFields fields = model_->rowFields(row, &checks);
+    Cable->showResults(fields, checks);
     Cable->show();
     Cable->raise();
     Cable->activateWindow();
