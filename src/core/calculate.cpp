@@ -53,6 +53,13 @@ void reject(CalcOutcome& out, OutcomeKind kind, std::string_view text, bool pfSe
     out.kind = kind;
     out.text.assign(text);
     out.pfSetToOne = pfSetToOne;
+    out.notANumber = nullptr;
+}
+
+// The error of a field whose text is no number.
+void notANumber(CalcOutcome& out, std::string MainFields::*field, const MainFields& fields) {
+    reject(out, OutcomeKind::Error, notANumberText(fields.*field));
+    out.notANumber = field;
 }
 
 void message(CalcOutcome& out, std::string_view text, bool pfSetToOne = false) {
@@ -112,12 +119,12 @@ void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {
     for (const Field f : RangeCheckOrder) {
         const std::string& text = fields.*Fields[f].text;
         const auto number = parseFieldNumber(text);
-        if (!number) return error(out, notANumberText(text));
+        if (!number) return notANumber(out, Fields[f].text, fields);
         if (!InRange(*number, Fields[f].high, Fields[f].low)) return message(out, Fields[f].rangeMessage);
         value[f] = *number;
     }
     const auto distance = parseFieldNumber(fields.dist1);
-    if (!distance) return error(out, notANumberText(fields.dist1));
+    if (!distance) return notANumber(out, &MainFields::dist1, fields);
     value[Dist] = *distance;
 
     SupplyInput in;
@@ -144,6 +151,7 @@ void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {
         return message(out, TooManyCablesMessage, dc);
     }
     out.kind = OutcomeKind::Success;
+    out.notANumber = nullptr;
     out.text.clear();
     out.pfSetToOne = dc;
     setCount(out.results.tnum1, out.numbers.CapacityCount);

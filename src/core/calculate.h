@@ -24,8 +24,10 @@ struct CalcOutcome {
     OutcomeKind kind = OutcomeKind::Message;
     std::string text;         // the message, or the error's text
     bool pfSetToOne = false;  // DC: pf1 reads "1" once the supply is known, whatever follows
-    SupplyResult numbers;     // Success only
-    ResultTexts results;      // Success only
+    // An error because a field's text is no number: that field (nullptr otherwise).
+    std::string MainFields::*notANumber = nullptr;
+    SupplyResult numbers;  // Success only
+    ResultTexts results;   // Success only
 };
 
 // Checks, converts and calculates.

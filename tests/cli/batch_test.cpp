@@ -43,7 +43,7 @@ const std::string ScheduleCsv =
     "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Floating Point in Power field\n"
     "Bad pf,100,2,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Cos(PHI)\n"
     "No cable,100,0.8,1,1,500,400,3,0,0,,,,,,,,,,,Choose a Cable from list\n"
-    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,,'' is not a valid floating point value.\n"
+    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,,power: no value\n"
     "Zero volts,100,0.8,1,1,500,0,3,0,0,0,,,,,,,,,,Floating point division by zero.\n"
     "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,,Too many parallel cables required\n"
     "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,,supply: not an index or a known name: ac2\n";
@@ -198,7 +198,7 @@ TEST_F(Batch, LookalikeColumnsAreWarnedAboutAndCarriedThrough) {
               "cablesize: column 'distanse' is not read as 'distance' (carried through as it is)\n");
     const auto row = nlohmann::json::parse(r.out);
     EXPECT_EQ(row["extra"], (nlohmann::json{{"Power", "100"}, {"distanse", "500"}, {"from", "MDB"}}));
-    EXPECT_EQ(row["error"], "'' is not a valid floating point value.");  // sized without a power
+    EXPECT_EQ(row["error"], "power: no value: the schedule has no power column");  // sized without a power
 }
 
 // Carried columns of one name each keep their cells: the repeats get a number, past any name
@@ -221,7 +221,7 @@ TEST_F(Batch, JsonLinesKeepEveryCarriedColumnOfARepeatedName) {
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
-    const std::string goodOut = "1,,,,,,,,,,'' is not a valid floating point value.\n";
+    const std::string goodOut = "1,,,,,,,,,,pf: no value: the schedule has no pf column\n";
     const struct {
         const char* what;
         std::string input;
@@ -440,7 +440,7 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
         "voltage drop,short-circuit withstand; overload protection,",
         "current capacity,voltage drop above the permitted; short-circuit withstand not asked: give the fault "
         "clearing time t or the let-through energy I2t,",
-        "voltage drop,overload protection not asked: give the device rating In; Fault clearing time t must be a "
+        "voltage drop,overload protection not asked: give the device rating In. Fault clearing time t must be a "
         "number from 0.01 to 5 s.,",
         ",,Invalid Cos(PHI)",
     };

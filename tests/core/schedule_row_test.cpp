@@ -146,7 +146,11 @@ TEST(ScheduleRow, AFailedCheckIsAStatusOfItsOwn) {
         {"an input not taken asks nothing",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "9", "", "", ""},
          RowStatus::VoltageDrop,
-         noTime + "; Fault clearing time t must be a number from 0.01 to 5 s."},
+         noTime + ". Fault clearing time t must be a number from 0.01 to 5 s."},
+        {"two inputs not taken, a sentence each",
+         {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "paper", "", "", "", "", "mcb"},
+         RowStatus::VoltageDrop,
+         "Insulation must be pvc or xlpe. Device kind must be breaker or fuse."},
         {"insulation and fault current without the time",
          {"100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "pvc", "64", "", "", "", ""},
          RowStatus::VoltageDrop,
@@ -247,8 +251,30 @@ TEST(ScheduleRow, AMissingColumnIsTheStartValue) {
     const ScheduleLayout layout(header);
     ScheduleRowSizer sizer(layout);
     EXPECT_FALSE(sizer.size(Cells{"100", "500", "400", "3", "1", "1", "0", "kept"}));
-    EXPECT_EQ(sizer.failure(), "'' is not a valid floating point value.");
+    EXPECT_EQ(sizer.failure(), "pf: no value: the schedule has no pf column");
     EXPECT_EQ(sizer.fields().projectname, "");
+}
+
+// A number cell that holds no number names its column and what it holds.
+TEST(ScheduleRow, ARowWithoutANumberNamesItsColumn) {
+    const Cells header{"power", "pf", "gf", "tf", "distance", "voltage", "drop", "cable"};
+    const ScheduleLayout layout(header);
+    ScheduleRowSizer sizer(layout);
+    const struct {
+        Cells row;
+        const char* failure;
+    } cases[] = {
+        {{"", "0.8", "1", "1", "500", "400", "3", "0"}, "power: no value"},
+        {{"100", "0.8", "1", "1", "500", "", "3", "0"}, "voltage: no value"},
+        {{"100", "0.8", "1", "1", "", "400", "3", "0"}, "distance: no value"},
+        {{"100", "0.8", "1", "1", "500", "400", "-", "0"}, "drop: '-' is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        EXPECT_FALSE(sizer.size(c.row));
+        EXPECT_EQ(sizer.failure(), c.failure);
+    }
+    EXPECT_TRUE(sizer.size(Cells{"100", "0.8", "1", "1", "500", "400", "3", "0"}));
 }
 
 const Cells AllColumns{"project",  "power",   "distance",    "voltage",  "drop",       "pf",

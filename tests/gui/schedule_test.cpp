@@ -362,7 +362,7 @@ private slots:
              "voltage drop above the permitted; short-circuit withstand not asked: give the fault clearing time t or "
              "the let-through energy I2t"},
             {RowStatus::VoltageDrop, "voltage drop",
-             "overload protection not asked: give the device rating In; Fault clearing time t must be a number from "
+             "overload protection not asked: give the device rating In. Fault clearing time t must be a number from "
              "0.01 to 5 s."},
             {RowStatus::Rejected, "rejected", ""},
         };

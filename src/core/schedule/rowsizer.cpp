@@ -86,11 +86,14 @@ std::string pointRefused(std::string_view message) {
     return text;
 }
 
+// The failed and incomplete checks by name, "; " between them; then each input not taken as a
+// sentence of its own.
 void setChecksCell(const Checks& checks, std::string& cell) {
     cell.clear();
     for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
     for (const std::string& name : checks.incompleteNames()) cell.append(cell.empty() ? "" : "; ").append(name);
-    for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : "; ").append(problem);
+    if (!cell.empty() && !checks.inputProblems.empty()) cell += '.';
+    for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : " ").append(problem);
     if (cell.empty()) cell = "ok";
 }
 
@@ -192,12 +195,26 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
         return false;
     }
     if (outcome_.kind == OutcomeKind::Message) failure_ = outcome_.text;
-    if (outcome_.kind == OutcomeKind::Error) failure_ = errorBoxText(outcome_.text);
+    if (outcome_.kind == OutcomeKind::Error)
+        failure_ = outcome_.notANumber ? notANumberFailure(outcome_.notANumber) : errorBoxText(outcome_.text);
     sized_ = outcome_.kind == OutcomeKind::Success;
     if (!sized_) return false;
     setChecksCell(checks(), checksCell_);
     if (working) *working = working_;
     return true;
+}
+
+// "power: no value", "power: '-' is not a number", or, where the schedule has no such column,
+// "power: no value: the schedule has no power column".
+std::string ScheduleRowSizer::notANumberFailure(std::string MainFields::*field) const {
+    const auto column = std::find_if(std::begin(TextColumns), std::end(TextColumns),
+                                     [&](const TextColumn& c) { return c.field == field; });
+    const std::string name = column == std::end(TextColumns) ? std::string() : scheduleColumnName(column->column);
+    const std::string& text = fields_.*field;
+    if (!text.empty()) return name + ": '" + text + "' is not a number";
+    const bool inSchedule =
+        std::any_of(texts_.begin(), texts_.end(), [&](const auto& bound) { return bound.column->field == field; });
+    return name + ": no value" + (inSchedule ? "" : ": the schedule has no " + name + " column");
 }
 
 // The working is recorded only where something reads it: the caller, a check that was asked,

@@ -88,6 +88,8 @@ private:
     void startFields();
     void calculateRow(bool workingWanted);
     bool takeChoices(std::span<const std::string_view> row);
+    // The failure of a field whose text is no number, naming its column.
+    std::string notANumberFailure(std::string MainFields::*field) const;
 
     template <typename Column>
     struct Bound {
