@@ -146,7 +146,7 @@ TEST(CablesizeChecks, ChoicesReadAsTheWindowAndTheScheduleReadThem) {
         with(with(WorkedExample, asked), {"--insulation", "pvc", "--device-kind", "fuse", "--format", "sheet"}));
     ASSERT_EQ(plain.status, 0) << plain.err;
     for (const auto& [insulation, kind] : std::vector<std::pair<std::string, std::string>>{
-             {"PVC", "Fuse"}, {" pvc ", " fuse"}, {"PVC (70 \xC2\xB0C)", "gG fuse"}}) {
+             {"PVC", "Fuse"}, {" pvc ", " fuse"}, {"PVC (70 °C)", "gG fuse"}}) {
         SCOPED_TRACE(insulation + "/" + kind);
         const CliRun r = runCablesize(
             with(with(WorkedExample, asked), {"--insulation", insulation, "--device-kind", kind, "--format", "sheet"}));
