@@ -258,7 +258,6 @@ TEST_F(Batch, FileFailuresAndUsageErrors) {
         {{"--batch", dir_ + "/missing.csv"}, "cablesize: File not found.\n", 2},
         {{"--batch", dir_ + "/no/such/folder.csv"}, "cablesize: Invalid filename.\n", 2},
         {{"--batch", dir_ + "/*.csv"}, "cablesize: Invalid filename.\n", 2},
-        {{"--batch", dir_}, "cablesize: " + dir_ + " is a folder, not a schedule file.\n", 2},
         {{"--batch"}, "cablesize: ", 64},
         {{"--batch", "-", "--format", "json"}, "cablesize: ", 64},
         {{"--batch", "-", "--power", "100"}, "cablesize: ", 64},
@@ -362,11 +361,15 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
             EXPECT_FALSE(batchRow.contains("error"));
             ++successes;
         } else {
-            // A choice out of range is a usage error there and the row's error here, named by its column.
+            // A choice out of range is a usage error there and the row's error here, named by its column;
+            // an empty number is the window's error there and names its column here.
             const std::string error = batchRow["error"].get<std::string>();
-            EXPECT_EQ(single.status == 64 ? "cablesize: --" + error + "\nRun with --help for more information.\n"
-                                          : "cablesize: " + error + "\n",
-                      single.err);
+            if (error.ends_with(": no value"))
+                EXPECT_EQ(single.err, "cablesize: '' is not a valid floating point value.\n");
+            else
+                EXPECT_EQ(single.status == 64 ? "cablesize: --" + error + "\nRun with --help for more information.\n"
+                                              : "cablesize: " + error + "\n",
+                          single.err);
             EXPECT_FALSE(batchRow.contains("result"));
             anyFailed = true;
         }

@@ -145,16 +145,20 @@ protected:
     std::string dir_;
 };
 
+// A project file and a report take a path as the window's dialogs do; a schedule says more
+// of a folder, which no dialog offers.
 TEST_F(Files, OnePathGetsOneAnswerWhateverTheOption) {
     writeFile(path("plain"), "x");
     const struct {
         const char* what;
         std::string file;
-        const char* err;
+        std::string err, batchErr;
     } cases[] = {
-        {"a missing folder", path("nofolder/f"), "cablesize: Invalid filename.\n"},
-        {"a file taken as a folder", path("plain/f"), "cablesize: Invalid filename.\n"},
-        {"a folder", dir_, "cablesize: File access denied.\n"},
+        {"a missing folder", path("nofolder/f"), "cablesize: Invalid filename.\n", "cablesize: Invalid filename.\n"},
+        {"a file taken as a folder", path("plain/f"), "cablesize: Invalid filename.\n",
+         "cablesize: Invalid filename.\n"},
+        {"a folder", dir_, "cablesize: File access denied.\n",
+         "cablesize: " + dir_ + " is a folder, not a schedule file.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +168,7 @@ TEST_F(Files, OnePathGetsOneAnswerWhateverTheOption) {
         for (const auto& args : runs) {
             SCOPED_TRACE(args[args.size() - 2]);
             const CliRun r = runCablesize(args);
-            EXPECT_EQ(r.err, c.err);
+            EXPECT_EQ(r.err, args[0] == "--batch" ? c.batchErr : c.err);
             EXPECT_EQ(r.status, 2);
         }
     }

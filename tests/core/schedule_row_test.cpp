@@ -267,13 +267,16 @@ TEST(ScheduleRow, ARowWithoutANumberNamesItsColumn) {
         {{"", "0.8", "1", "1", "500", "400", "3", "0"}, "power: no value"},
         {{"100", "0.8", "1", "1", "500", "", "3", "0"}, "voltage: no value"},
         {{"100", "0.8", "1", "1", "", "400", "3", "0"}, "distance: no value"},
-        {{"100", "0.8", "1", "1", "500", "400", "-", "0"}, "drop: '-' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failure);
         EXPECT_FALSE(sizer.size(c.row));
         EXPECT_EQ(sizer.failure(), c.failure);
     }
+    // Digits beyond any number's range.
+    const std::string huge(400, '9');
+    EXPECT_FALSE(sizer.size(Cells{"100", "0.8", "1", "1", "500", "400", huge, "0"}));
+    EXPECT_EQ(sizer.failure(), "drop: '" + huge + "' is not a number");
     EXPECT_TRUE(sizer.size(Cells{"100", "0.8", "1", "1", "500", "400", "3", "0"}));
 }
 
