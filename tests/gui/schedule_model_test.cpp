@@ -34,6 +34,7 @@ private slots:
     void blockChangesAreOneRangePerRun_data();
     void blockChangesAreOneRangePerRun();
     void sortReadsEachRowOnceAndFollowsChanges();
+    void filterGoneThroughInSlicesShowsTheRowsItShould();
 };
 
 namespace {
@@ -49,10 +50,15 @@ public:
     mutable int sortReads = 0;
 };
 
-// Whether the proxy's rows stand in ascending order of the column's numbers.
+// Whether the proxy's rows stand in ascending order of the column's numbers, those without
+// one (an empty cell) after them.
 bool ascending(const QSortFilterProxyModel& proxy, int column) {
-    for (int row = 1; row < proxy.rowCount(); ++row)
-        if (proxy.index(row, column).data().toDouble() < proxy.index(row - 1, column).data().toDouble()) return false;
+    for (int row = 1; row < proxy.rowCount(); ++row) {
+        const QVariant before = proxy.index(row - 1, column).data(ScheduleModel::SortRole);
+        const QVariant here = proxy.index(row, column).data(ScheduleModel::SortRole);
+        const bool beforeNumber = before.typeId() == QMetaType::Double, number = here.typeId() == QMetaType::Double;
+        if (number && (!beforeNumber || here.toDouble() < before.toDouble())) return false;
+    }
     return true;
 }
 
@@ -74,8 +80,8 @@ void ScheduleModelTest::sortReadsEachRowOnceAndFollowsChanges() {
     const int power = model.columnOf(ScheduleColumn::Power);
 
     proxy.sort(power, Qt::AscendingOrder);
-    QVERIFY(ascending(proxy, power));
     QVERIFY2(model.sortReads <= rows, qPrintable(QString::number(model.sortReads)));
+    QVERIFY(ascending(proxy, power));
 
     const std::function<void()> changes[] = {
         [&] {
@@ -216,6 +222,93 @@ void ScheduleModelTest::everyChangeAndItsUndoKeepTheModelsConsistent() {
     proxy.sort(model.columnOf(ScheduleColumn::Project), Qt::AscendingOrder);
     while (undo.canRedo()) undo.redo();
     QCOMPARE(model.document().bytes(), changed);
+}
+
+namespace {
+
+// The file rows shown, in file order.
+QList<int> shownRows(const QSortFilterProxyModel& proxy) {
+    QList<int> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row) rows << proxy.mapToSource(proxy.index(row, 0)).row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The rows a filter should leave, each row asked afresh.
+QList<int> rowsHolding(const ScheduleModel& model, const QString& text, ScheduleProxy::StatusFilter status) {
+    QList<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const RowStatus s = model.status(row);
+        const bool ofStatus = status == ScheduleProxy::StatusFilter::All        ? true
+                              : status == ScheduleProxy::StatusFilter::Rejected ? s == RowStatus::Rejected
+                                                                                : s != RowStatus::Rejected;
+        bool holding = text.isEmpty();
+        for (int column = 0; column < model.columnCount() && !holding; ++column)
+            holding = model.index(row, column).data().toString().contains(text, Qt::CaseInsensitive);
+        if (ofStatus && holding) rows << row;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A filter gone through a few rows at a time, the rows changing meanwhile (before and after
+// the place it has reached), and a longer text narrowing the rows of the last: once applied,
+// the rows shown are those holding the text, asked afresh.
+void ScheduleModelTest::filterGoneThroughInSlicesShowsTheRowsItShould() {
+    QByteArray bytes = "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable\n";
+    const char* const names[] = {"Motor M", "Pump ", "Fan ", "Lift "};
+    const int rows = 400;
+    for (int i = 0; i < rows; ++i)
+        bytes += names[i % 4] + QByteArray::number(i) + "," + (i % 7 ? QByteArray::number(i % 90 + 1) : "") +
+                 ",0.8,1,1,50,400,3,0,1,0\n";
+    QUndoStack undo;
+    ScheduleModel model(&undo);
+    ScheduleProxy proxy;
+    proxy.setSourceModel(&model);
+    const QAbstractItemModelTester proxyChecker(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setDocument(ScheduleDocument::fromBytes(bytes.toStdString()));
+    const int project = model.columnOf(ScheduleColumn::Project), power = model.columnOf(ScheduleColumn::Power);
+    proxy.sort(power, Qt::AscendingOrder);
+    proxy.setFilterSlice(0);
+
+    using Status = ScheduleProxy::StatusFilter;
+    struct Step {
+        const char* text;
+        Status status;
+        std::function<void()> meanwhile;
+    };
+    const Step steps[] = {
+        {"mo", Status::All, {}},
+        {"mot", Status::All,
+         [&] {
+             model.changeCells({{2, project, QStringLiteral("Motor X")}}, "Edit");
+         }},
+        {"MOTO", Status::All,
+         [&] {
+             model.addRows(1, {{QStringLiteral("motor new"), QStringLiteral("3")}}, "Insert Row");
+             model.changeCells({{300, project, QStringLiteral("Motor Y")}}, "Edit");
+         }},
+        {"mo", Status::Rejected,
+         [&] {
+             model.removeRowsAt({0, 1, 2, 250}, "Delete Rows");
+         }},
+        {"", Status::All, [&] { undo.undo(); }},
+        {"p", Status::Sized,
+         [&] {
+             model.changeCells({{5, power, QString()}}, "Edit");
+         }},
+        {"p", Status::All, {}},
+    };
+    for (const Step& step : steps) {
+        const QString text = QString::fromLatin1(step.text);
+        proxy.setFilter(text, step.status);
+        QVERIFY(proxy.isFiltering());
+        if (step.meanwhile) step.meanwhile();
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(shownRows(proxy), rowsHolding(model, text, step.status));
+        QVERIFY(ascending(proxy, power));
+    }
 }
 
 QTEST_MAIN(ScheduleModelTest)

@@ -11,8 +11,6 @@
 namespace cablecalc {
 namespace {
 
-constexpr qint64 SliceMs = 20;  // filtering between two events, at most about
-
 template <typename T>
 void insertAt(std::vector<T>& rows, int first, int last, T value) {
     if (!rows.empty() && static_cast<std::size_t>(first) <= rows.size())
@@ -112,7 +110,7 @@ void ScheduleProxy::filterSlice() {
     for (; next_ < coming_.size(); ++next_) {
         Verdict& verdict = coming_[next_];
         if (verdict == Unknown) verdict = accepts(static_cast<int>(next_), wanted_) ? Accepted : Refused;
-        if (next_ % 64 == 63 && spent.elapsed() >= SliceMs) {
+        if (next_ % 64 == 63 && spent.elapsed() >= sliceMs_) {
             ++next_;
             return;
         }

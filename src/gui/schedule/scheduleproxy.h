@@ -22,6 +22,8 @@ public:
     // rows shown change once all are gone through (at once when that is quick).
     void setFilter(const QString& text, StatusFilter status);
     bool isFiltering() const { return !coming_.empty(); }
+    // How long filtering may hold the window between two events; at 0, a few dozen rows each time.
+    void setFilterSlice(qint64 ms) { sliceMs_ = ms; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -55,6 +57,7 @@ private:
     // not); rows before next_ are gone through.
     std::vector<Verdict> verdicts_, coming_;
     std::size_t next_ = 0;
+    qint64 sliceMs_ = 20;
     QTimer* slices_;
     mutable std::vector<SortKey> keys_;  // by source row, of keyColumn_
     mutable int keyColumn_ = -1;
