@@ -16,7 +16,7 @@ namespace cablecalc {
 
 namespace {
 
-constexpr int WidthSampleRows = 1000;
+constexpr int WidthSampleRows = 100;
 
 }  // namespace
 
