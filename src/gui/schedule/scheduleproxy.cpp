@@ -14,7 +14,7 @@ namespace {
 template <typename T>
 void insertAt(std::vector<T>& rows, int first, int last, T value) {
     if (!rows.empty() && static_cast<std::size_t>(first) <= rows.size())
-        rows.insert(rows.begin() + first, static_cast<std::size_t>(last - first + 1), value);
+        rows.insert(rows.begin() + first, static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1, value);
 }
 
 template <typename T>
@@ -78,7 +78,8 @@ void ScheduleProxy::rowsAdded(int first, int last) {
     keys_.clear();
     insertAt(verdicts_, first, last, Unknown);
     insertAt(coming_, first, last, Unknown);
-    if (static_cast<std::size_t>(first) < next_) next_ += static_cast<std::size_t>(last - first + 1);
+    if (static_cast<std::size_t>(first) < next_)
+        next_ += static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1;
 }
 
 void ScheduleProxy::rowsTaken(int first, int last) {
