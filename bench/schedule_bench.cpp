@@ -1,5 +1,5 @@
 // The schedule window's costs beside cablesize --batch, in one run on one file:
-//   open and size every row (the window's synchronous path) against --batch to /dev/null;
+//   open and size every row (as a user's open does: in the background) against --batch to /dev/null;
 //   one edit, its row re-sized and the table repainted (median over 1,000 edits);
 //   heap and resident memory per row above the empty window;
 //   the longest freeze of the GUI thread in the operations a user does on every row: a sort
@@ -44,16 +44,16 @@ double seconds(const std::function<void()>& run) {
 }
 
 // The longest the event loop stood still: the action itself, then each round of events run
-// after it until none has taken over 2 ms for `settle` ms (work put off to a timer or done a
-// slice at a time between events is counted too).
-double frozen(const std::function<void()>& run, int settle = 600) {
+// after it until none has taken over 2 ms for `settle` ms and `busy` is no longer (work put off
+// to a timer, done a slice at a time between events or in a thread is counted too).
+double frozen(const std::function<void()>& run, const std::function<bool()>& busy = {}, int settle = 600) {
     double longest = seconds([&] {
         run();
         QApplication::processEvents();
     });
     QElapsedTimer quiet;
     quiet.start();
-    while (quiet.elapsed() < settle) {
+    while (quiet.elapsed() < settle || (busy && busy())) {
         const double round = seconds([] { QApplication::processEvents(QEventLoop::AllEvents); });
         longest = std::max(longest, round);
         if (round > 0.002) quiet.restart();
@@ -130,14 +130,21 @@ int main(int argc, char** argv) {
     std::printf("memory per row above the empty window: heap %.0f B, resident %.0f B\n",
                 (loaded.heap - empty.heap) / rows, (loaded.resident - empty.resident) / rows);
 
-    // Open and size against --batch, best of three each, interleaved.
+    // Open and size against --batch, best of three each, interleaved: the open a user's takes
+    // (read and sized in the background, then shown), until the rows are shown.
     std::ofstream devnull("/dev/null");
     double batch = 1e300, open = 1e300;
+    const auto openAsAUserDoes = [&] {
+        window->openFileInSteps(path);
+        while (window->isLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     for (int i = 0; i < 3; ++i) {
         batch = std::min(batch, seconds([&] { cablecalc::cli::runBatch(argv[1], "csv", devnull); }));
-        open = std::min(open, seconds([&] { window->openFile(path); }));
+        open = std::min(open, seconds(openAsAUserDoes));
     }
     std::printf("cablesize --batch: %.3f s; window open and size: %.3f s; ratio %.2f\n", batch, open, open / batch);
+    std::printf("window open: frozen %.3f s\n",
+                frozen([&] { window->openFileInSteps(path); }, [&] { return window->isLoading(); }));
 
     // One edit: the cell set through the model as the editor does (an undo step), the row
     // re-sized, and what changed on screen painted (the event loop run until it is).
