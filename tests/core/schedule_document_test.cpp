@@ -353,32 +353,48 @@ private:
         };
         push({[=] { set(now); }, [=] { set(before); }});
     }
+    // One row at a time or a run of them at once, as the window's row commands do.
     void insertRow() {
         const auto at = static_cast<std::size_t>(roll(static_cast<int>(rows_.size()) + 1));
-        std::vector<std::string> cells;
-        for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(text());
-        const ScheduleRow made = doc_.newRow(cells);
+        const auto count = static_cast<std::size_t>(roll(3)) + 1;
+        std::vector<ScheduleRow> made;
+        std::vector<Row> added;
+        for (std::size_t n = 0; n < count; ++n) {
+            std::vector<std::string> cells;
+            for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(text());
+            made.push_back(doc_.newRow(cells));
+            added.push_back(Row{{}, {}, cells});
+        }
         push({[=, this] {
-                  doc_.insertRow(at, made);
-                  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{{}, {}, cells});
+                  if (count == 1)
+                      doc_.insertRow(at, made[0]);
+                  else
+                      doc_.insertRows(at, made);
+                  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
               },
-              [=, this] {
-                  doc_.removeRow(at);
-                  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
-              }});
+              [=, this] { removeRows(at, count); }});
     }
     void removeRow() {
         const auto at = static_cast<std::size_t>(roll(static_cast<int>(rows_.size())));
-        const ScheduleRow taken = doc_.takeRow(at);
-        const Row row = rows_[at];
-        push({[=, this] {
-                  doc_.removeRow(at);
-                  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
-              },
+        const auto count =
+            static_cast<std::size_t>(roll(static_cast<int>(std::min<std::size_t>(3, rows_.size() - at)))) + 1;
+        std::vector<ScheduleRow> taken;
+        for (std::size_t n = 0; n < count; ++n) taken.push_back(doc_.takeRow(at + n));
+        const std::vector<Row> rows(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                                    rows_.begin() + static_cast<std::ptrdiff_t>(at + count));
+        push({[=, this] { removeRows(at, count); },
               [=, this] {
-                  doc_.insertRow(at, taken);
-                  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), row);
+                  doc_.insertRows(at, taken);
+                  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
               }});
+    }
+    void removeRows(std::size_t at, std::size_t count) {
+        if (count == 1)
+            doc_.removeRow(at);
+        else
+            doc_.removeRows(at, count);
+        const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(at);
+        rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
     }
     void appendColumns() {
         const std::vector<std::string> names{"added " + std::to_string(++added_), "b,\"c\""};
@@ -412,6 +428,25 @@ TEST(ScheduleDocument, RandomEditsMatchAPlainListOfRows) {
         edits.step();
         ASSERT_NO_FATAL_FAILURE(edits.check());
     }
+}
+
+// A range past the last row is refused whole: no row is taken out or put in.
+TEST(ScheduleDocument, RefusesRowRangesPastTheEnd) {
+    const std::string bytes = "project,power\nPump,100\nFan,5\n";
+    struct Range {
+        std::size_t row, count;
+    };
+    for (const Range range : {Range{0, 3}, Range{2, 1}, Range{3, 0}, Range{1, ~std::size_t{0}}}) {
+        SCOPED_TRACE(std::to_string(range.row) + "+" + std::to_string(range.count));
+        ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+        EXPECT_THROW(doc.removeRows(range.row, range.count), std::out_of_range);
+        EXPECT_EQ(doc.bytes(), bytes);
+    }
+    ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+    std::vector<ScheduleRow> rows;
+    rows.push_back(doc.newRow({"Lift"}));
+    EXPECT_THROW(doc.insertRows(3, rows), std::out_of_range);
+    EXPECT_EQ(doc.bytes(), bytes);
 }
 
 TEST(ScheduleDocument, RefusesAMalformedFileNamingTheLine) {

@@ -7,8 +7,11 @@
 #include "gui/schedule/scheduleproxy.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace cablecalc;
 
@@ -28,7 +31,137 @@ class ScheduleModelTest : public QObject {
 
 private slots:
     void everyChangeAndItsUndoKeepTheModelsConsistent();
+    void blockChangesAreOneRangePerRun_data();
+    void blockChangesAreOneRangePerRun();
+    void sortReadsEachRowOnceAndFollowsChanges();
+    void filterGoneThroughInSlicesShowsTheRowsItShould();
 };
+
+namespace {
+
+// Counts how often the proxy asks for sort values.
+class CountingModel : public ScheduleModel {
+public:
+    using ScheduleModel::ScheduleModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == SortRole) ++sortReads;
+        return ScheduleModel::data(index, role);
+    }
+    mutable int sortReads = 0;
+};
+
+// Whether the proxy's rows stand in ascending order of the column's numbers, those without
+// one (an empty cell) after them.
+bool ascending(const QSortFilterProxyModel& proxy, int column) {
+    for (int row = 1; row < proxy.rowCount(); ++row) {
+        const QVariant before = proxy.index(row - 1, column).data(ScheduleModel::SortRole);
+        const QVariant here = proxy.index(row, column).data(ScheduleModel::SortRole);
+        const bool beforeNumber = before.typeId() == QMetaType::Double, number = here.typeId() == QMetaType::Double;
+        if (number && (!beforeNumber || here.toDouble() < before.toDouble())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A sort reads each row's value once; a row changed, added or removed afterwards is sorted by
+// its new value, not one kept from before.
+void ScheduleModelTest::sortReadsEachRowOnceAndFollowsChanges() {
+    QByteArray bytes = "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable\n";
+    const int rows = 60;
+    for (int i = 0; i < rows; ++i)
+        bytes +=
+            "R" + QByteArray::number(i) + "," + QByteArray::number((i * 37) % 101 + 1) + ",0.8,1,1,50,400,3,0,1,0\n";
+    QUndoStack undo;
+    CountingModel model(&undo);
+    ScheduleProxy proxy;
+    proxy.setSourceModel(&model);
+    model.setDocument(ScheduleDocument::fromBytes(bytes.toStdString()));
+    const int power = model.columnOf(ScheduleColumn::Power);
+
+    proxy.sort(power, Qt::AscendingOrder);
+    QVERIFY2(model.sortReads <= rows, qPrintable(QString::number(model.sortReads)));
+    QVERIFY(ascending(proxy, power));
+
+    const std::function<void()> changes[] = {
+        [&] {
+            model.changeCells({{0, power, QStringLiteral("500")}, {1, power, QStringLiteral("0.5")}}, "Edit");
+        },
+        [&] {
+            model.addRows(3, {{QStringLiteral("New"), QStringLiteral("50.5")}}, "Insert Row");
+        },
+        [&] {
+            model.removeRowsAt({2, 5, 6}, "Delete Rows");
+        },
+        [&] {
+            model.changeCells({{4, power, QStringLiteral("1000")}}, "Edit");
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        QVERIFY(ascending(proxy, power));
+    }
+    while (undo.canUndo()) {
+        undo.undo();
+        QVERIFY(ascending(proxy, power));
+    }
+}
+
+using Ranges = QList<QPair<int, int>>;
+
+namespace {
+
+// The rows each signal of a spy told, first to last.
+Ranges toldRanges(const QSignalSpy& spy, bool indexes) {
+    Ranges ranges;
+    for (const auto& args : spy)
+        ranges << (indexes ? qMakePair(args[0].toModelIndex().row(), args[1].toModelIndex().row())
+                           : qMakePair(args[1].toInt(), args[2].toInt()));
+    return ranges;
+}
+
+}  // namespace
+
+// Rows removed, put back and changed in blocks: each contiguous run of file rows is told as
+// one range (a view handles it at once, not row by row), and undo gives the file back.
+void ScheduleModelTest::blockChangesAreOneRangePerRun_data() {
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<Ranges>("runs");
+    QTest::newRow("all") << QList<int>{3, 0, 2, 1} << Ranges{{0, 3}};
+    QTest::newRow("two runs") << QList<int>{0, 1, 3} << Ranges{{0, 1}, {3, 3}};
+    QTest::newRow("one") << QList<int>{2} << Ranges{{2, 2}};
+}
+
+void ScheduleModelTest::blockChangesAreOneRangePerRun() {
+    QFETCH(QList<int>, rows);
+    QFETCH(Ranges, runs);
+    QUndoStack undo;
+    ScheduleModel model(&undo);
+    model.setDocument(ScheduleDocument::fromBytes(Schedule));
+    const std::string read = model.document().bytes();
+    const int power = model.columnOf(ScheduleColumn::Power);
+    Ranges backwards = runs;
+    std::reverse(backwards.begin(), backwards.end());
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    std::vector<ScheduleModel::CellChange> changes;
+    for (const int row : rows) changes.push_back({row, power, QStringLiteral("12")});
+    model.changeCells(changes, "Paste");
+    QCOMPARE(toldRanges(changed, true), runs);
+    undo.undo();
+    QCOMPARE(model.document().bytes(), read);
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.removeRowsAt(std::vector<int>(rows.begin(), rows.end()), "Delete Rows");
+    QCOMPARE(toldRanges(removed, false), backwards);  // the last run first: the others keep their places
+    QCOMPARE(model.rowCount(), 4 - rows.size());
+    undo.undo();
+    QCOMPARE(toldRanges(inserted, false), runs);
+    QCOMPARE(model.document().bytes(), read);
+    QCOMPARE(model.summary().rows, 4);
+    QCOMPARE(model.summary().rejected, 1);
+}
 
 void ScheduleModelTest::everyChangeAndItsUndoKeepTheModelsConsistent() {
     QUndoStack undo;
@@ -63,6 +196,18 @@ void ScheduleModelTest::everyChangeAndItsUndoKeepTheModelsConsistent() {
             model.addRows(model.rowCount(), {{QStringLiteral("Battery"), QStringLiteral("20")}}, "Insert Rows");
         },
         [&] { model.removeRowsAt({0}, "Delete Rows"); },
+        [&] {
+            model.addRows(2, std::vector<std::vector<QString>>(5, {QStringLiteral("Spare"), QStringLiteral("1")}),
+                          "Insert Rows");
+        },
+        [&] {
+            model.changeCells(
+                {{2, power, QStringLiteral("3")}, {3, power, QStringLiteral("4")}, {6, power, QStringLiteral("5")}},
+                "Paste");
+        },
+        [&] {
+            model.removeRowsAt({7, 1, 2, 3, 4, 0}, "Delete Rows");
+        },
     };
     for (const auto& change : changes) {
         change();
@@ -77,6 +222,93 @@ void ScheduleModelTest::everyChangeAndItsUndoKeepTheModelsConsistent() {
     proxy.sort(model.columnOf(ScheduleColumn::Project), Qt::AscendingOrder);
     while (undo.canRedo()) undo.redo();
     QCOMPARE(model.document().bytes(), changed);
+}
+
+namespace {
+
+// The file rows shown, in file order.
+QList<int> shownRows(const QSortFilterProxyModel& proxy) {
+    QList<int> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row) rows << proxy.mapToSource(proxy.index(row, 0)).row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The rows a filter should leave, each row asked afresh.
+QList<int> rowsHolding(const ScheduleModel& model, const QString& text, ScheduleProxy::StatusFilter status) {
+    QList<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const RowStatus s = model.status(row);
+        const bool ofStatus = status == ScheduleProxy::StatusFilter::All        ? true
+                              : status == ScheduleProxy::StatusFilter::Rejected ? s == RowStatus::Rejected
+                                                                                : s != RowStatus::Rejected;
+        bool holding = text.isEmpty();
+        for (int column = 0; column < model.columnCount() && !holding; ++column)
+            holding = model.index(row, column).data().toString().contains(text, Qt::CaseInsensitive);
+        if (ofStatus && holding) rows << row;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A filter gone through a few rows at a time, the rows changing meanwhile (before and after
+// the place it has reached), and a longer text narrowing the rows of the last: once applied,
+// the rows shown are those holding the text, asked afresh.
+void ScheduleModelTest::filterGoneThroughInSlicesShowsTheRowsItShould() {
+    QByteArray bytes = "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable\n";
+    const char* const names[] = {"Motor M", "Pump ", "Fan ", "Lift "};
+    const int rows = 400;
+    for (int i = 0; i < rows; ++i)
+        bytes += names[i % 4] + QByteArray::number(i) + "," + (i % 7 ? QByteArray::number(i % 90 + 1) : "") +
+                 ",0.8,1,1,50,400,3,0,1,0\n";
+    QUndoStack undo;
+    ScheduleModel model(&undo);
+    ScheduleProxy proxy;
+    proxy.setSourceModel(&model);
+    const QAbstractItemModelTester proxyChecker(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setDocument(ScheduleDocument::fromBytes(bytes.toStdString()));
+    const int project = model.columnOf(ScheduleColumn::Project), power = model.columnOf(ScheduleColumn::Power);
+    proxy.sort(power, Qt::AscendingOrder);
+    proxy.setFilterSlice(0);
+
+    using Status = ScheduleProxy::StatusFilter;
+    struct Step {
+        const char* text;
+        Status status;
+        std::function<void()> meanwhile;
+    };
+    const Step steps[] = {
+        {"mo", Status::All, {}},
+        {"mot", Status::All,
+         [&] {
+             model.changeCells({{2, project, QStringLiteral("Motor X")}}, "Edit");
+         }},
+        {"MOTO", Status::All,
+         [&] {
+             model.addRows(1, {{QStringLiteral("motor new"), QStringLiteral("3")}}, "Insert Row");
+             model.changeCells({{300, project, QStringLiteral("Motor Y")}}, "Edit");
+         }},
+        {"mo", Status::Rejected,
+         [&] {
+             model.removeRowsAt({0, 1, 2, 250}, "Delete Rows");
+         }},
+        {"", Status::All, [&] { undo.undo(); }},
+        {"p", Status::Sized,
+         [&] {
+             model.changeCells({{5, power, QString()}}, "Edit");
+         }},
+        {"p", Status::All, {}},
+    };
+    for (const Step& step : steps) {
+        const QString text = QString::fromLatin1(step.text);
+        proxy.setFilter(text, step.status);
+        QVERIFY(proxy.isFiltering());
+        if (step.meanwhile) step.meanwhile();
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(shownRows(proxy), rowsHolding(model, text, step.status));
+        QVERIFY(ascending(proxy, power));
+    }
 }
 
 QTEST_MAIN(ScheduleModelTest)

@@ -132,7 +132,10 @@ struct Fixture {
     explicit Fixture(const QByteArray& bytes = Small, const QString& name = "plant.csv") {
         path = folder.filePath(name);
         writeBytes(path, bytes);
-        window = openScheduleWindow(path);
+        // Read in the background as every open is: done when shown whole or closed.
+        const QPointer<ScheduleWindow> opened = openScheduleWindow(path);
+        const bool read = QTest::qWaitFor([&] { return !opened || !opened->isLoading(); }, 60000);
+        window = read && opened && opened->isVisible() ? opened.data() : nullptr;
     }
     ~Fixture() {
         if (window) {
@@ -1149,6 +1152,21 @@ private slots:
         Fixture f;
         QCOMPARE(openScheduleWindow(f.path), f.window);
         QCOMPARE(scheduleWindows().size(), 1);
+    }
+
+    // A small file opens in the background too: the window answers at once, and shows the
+    // file whole once read.
+    void smallFileOpensInTheBackground() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("small.csv");
+        writeBytes(file, Small);
+        QPointer<ScheduleWindow> w = openScheduleWindow(file);
+        QVERIFY(w && w->isLoading());
+        QTRY_VERIFY(!w->isLoading());
+        QCOMPARE(w->filePath(), file);
+        QCOMPARE(text(w), readBytes(file));
+        QVERIFY(w->findChild<QProgressBar*>()->isHidden());
+        w->close();
     }
 
     // A large file opens in the background while the window answers and shows how far it is;

@@ -301,16 +301,24 @@ void ScheduleDocument::fitWidth(Row& r) const {
 }
 
 void ScheduleDocument::insertRow(std::size_t row, ScheduleRow taken) {
+    std::vector<ScheduleRow> rows;
+    rows.push_back(std::move(taken));
+    insertRows(row, std::move(rows));
+}
+
+void ScheduleDocument::insertRows(std::size_t row, std::vector<ScheduleRow> taken) {
     if (row > rows_.size()) throw std::out_of_range("schedule row");
-    fitWidth(taken);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::move(taken));
+    for (Row& r : taken) fitWidth(r);
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(taken.begin()),
+                 std::make_move_iterator(taken.end()));
 }
 
 ScheduleRow ScheduleDocument::takeRow(std::size_t row) const { return rows_.at(row); }
 
-void ScheduleDocument::removeRow(std::size_t row) {
-    if (row >= rows_.size()) throw std::out_of_range("schedule row");
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+void ScheduleDocument::removeRows(std::size_t row, std::size_t count) {
+    if (row > rows_.size() || count > rows_.size() - row) throw std::out_of_range("schedule row");
+    const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
+    rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
 }
 
 void ScheduleDocument::appendRow(std::string& out, const Row& r) const {

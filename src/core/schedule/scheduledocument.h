@@ -116,7 +116,9 @@ public:
     // Inserts a row before `row` (rowCount(): at the end); `cells` short of the header's
     // width are filled with empty cells.
     void insertRow(std::size_t row, std::vector<std::string> cells = {});
-    void removeRow(std::size_t row);
+    void removeRow(std::size_t row) { removeRows(row, 1); }
+    // `count` rows from `row` on taken out at once.
+    void removeRows(std::size_t row, std::size_t count);
     // Columns added at the right, empty in every row, or the last ones added taken away
     // again: the file keeps its bytes otherwise, so taking back what was added gives the
     // file as it was. appendColumns throws MalformedCsv when a column of ours would be named
@@ -128,6 +130,8 @@ public:
     // Only for this document.
     ScheduleRow takeRow(std::size_t row) const;
     void insertRow(std::size_t row, ScheduleRow taken);
+    // Rows put back (or new rows inserted) before `row` at once, in their order.
+    void insertRows(std::size_t row, std::vector<ScheduleRow> taken);
     // A new row of these cells, to be inserted; filled with empty cells to the header's width.
     ScheduleRow newRow(std::vector<std::string> cells) const;
 

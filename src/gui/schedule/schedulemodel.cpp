@@ -488,25 +488,35 @@ void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
 void ScheduleModel::endMacro() { undo_->endMacro(); }
 
 void ScheduleModel::setCellsNow(const std::vector<CellBytes>& changes) {
-    // Grouped by row: each changed row is sized once.
+    // Grouped by row: each changed row is sized once, and each run of rows told as one range.
     std::vector<CellBytes> sorted = changes;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+    int runStart = -1, runEnd = -1;
+    const auto tellRun = [&] {
+        if (runStart >= 0) emit dataChanged(index(runStart, 0), index(runEnd, columnCount() - 1));
+    };
     for (std::size_t i = 0; i < sorted.size();) {
         const int row = sorted[i].row;
         for (; i < sorted.size() && sorted[i].row == row; ++i)
             document_.setCell(static_cast<std::size_t>(row), static_cast<std::size_t>(sorted[i].column),
                               sorted[i].bytes);
         sizeRow(row);
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        emit rowChanged(row);
+        if (runStart < 0 || row != runEnd + 1) {
+            tellRun();
+            runStart = row;
+        }
+        runEnd = row;
     }
+    tellRun();
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        if (i == 0 || sorted[i].row != sorted[i - 1].row) emit rowChanged(sorted[i].row);
     emit summaryChanged();
 }
 
 void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) {
     const int count = static_cast<int>(rows.size());
     beginInsertRows({}, at, at + count - 1);
-    for (std::size_t i = 0; i < rows.size(); ++i) document_.insertRow(static_cast<std::size_t>(at) + i, rows[i]);
+    document_.insertRows(static_cast<std::size_t>(at), rows);
     sizing_.rows.insert(sizing_.rows.begin() + at, static_cast<std::size_t>(count), Sizing::Row{});
     for (int row = at; row < at + count; ++row) {
         countRow(sizing_.summary, Sizing::Row{}, 1);
@@ -519,7 +529,7 @@ void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) 
 
 void ScheduleModel::removeRowsNow(int at, int count) {
     beginRemoveRows({}, at, at + count - 1);
-    for (int i = 0; i < count; ++i) document_.removeRow(static_cast<std::size_t>(at));
+    document_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
     for (int row = at; row < at + count; ++row)
         countRow(sizing_.summary, sizing_.rows[static_cast<std::size_t>(row)], -1);
     sizing_.rows.erase(sizing_.rows.begin() + at, sizing_.rows.begin() + at + count);

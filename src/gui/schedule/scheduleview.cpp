@@ -11,9 +11,14 @@
 #include <QKeyEvent>
 
 #include <algorithm>
-#include <set>
 
 namespace cablecalc {
+
+namespace {
+
+constexpr int WidthSampleRows = 100;
+
+}  // namespace
 
 ScheduleView::ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* parent)
     : QTableView(parent), model_(model), proxy_(proxy) {
@@ -31,6 +36,9 @@ ScheduleView::ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(true);
+    // Columns fit to their first rows (those shown, then below): a small file is measured whole,
+    // a large one opens without reading every cell for its widths.
+    horizontalHeader()->setResizeContentsPrecision(WidthSampleRows);
 }
 
 int ScheduleView::fileRow(int viewRow) const { return proxy_->mapToSource(proxy_->index(viewRow, 0)).row(); }
@@ -43,10 +51,14 @@ int ScheduleView::currentFileRow() const {
 }
 
 std::vector<int> ScheduleView::selectedFileRows() const {
-    std::set<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.insert(proxy_->mapToSource(index).row());
-    if (rows.empty() && currentFileRow() >= 0) rows.insert(currentFileRow());
-    return {rows.begin(), rows.end()};
+    // By the selection's ranges, not its cells: every row of a large table is selected at once.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(fileRow(row));
+    if (rows.empty() && currentFileRow() >= 0) rows.push_back(currentFileRow());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void ScheduleView::goToFileRow(int row, int column) {

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -38,8 +39,8 @@
 namespace cablecalc {
 namespace {
 
-// A file larger than this opens in the background with a progress bar.
-constexpr qint64 StepwiseBytes = 2 * 1024 * 1024;
+// An open taking longer than this shows its progress and a Cancel button.
+constexpr int ProgressAfterMs = 500;
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -357,19 +358,20 @@ void ScheduleWindow::warnOfLookalikes() {
     if (!lines.isEmpty()) showMessage(lines.join(QLatin1Char('\n')));
 }
 
-bool ScheduleWindow::openFileInSteps(const QString& path) {
-    if (QFileInfo(path).size() <= StepwiseBytes) return openFile(path);
+void ScheduleWindow::openFileInSteps(const QString& path) {
     opening_ = new ScheduleOpening(localPath(path), this);
     loadingPath_ = path;
     view_->setEnabled(false);
     progress_->setValue(0);
-    progress_->show();
-    cancel_->show();
     summary_->setText(tr("Opening %1...").arg(QFileInfo(path).fileName()));
     connect(opening_, &ScheduleOpening::progressed, progress_,
             [this](double share) { progress_->setValue(static_cast<int>(share * progress_->maximum())); });
     connect(opening_, &ScheduleOpening::finished, this, [this] { finishLoading(); });
-    return true;
+    // Shown only if it is still reading then: a small file opens without a flash of the bar.
+    QTimer::singleShot(ProgressAfterMs, opening_, [this] {
+        progress_->show();
+        cancel_->show();
+    });
 }
 
 // The worker is done: its schedule is shown whole, or the window goes (nothing is opened half).

@@ -35,10 +35,10 @@ public:
 
     // Reads the file at once; a failure shows the error box and opens nothing. True when read.
     bool openFile(const QString& path);
-    // The same in the background, with a progress bar and a Cancel button, the window answering
-    // meanwhile; the window closes itself when the file cannot be read or the user cancels.
-    // A small file is read at once. False when it could not be read.
-    bool openFileInSteps(const QString& path);
+    // The same in the background, the window answering meanwhile, with a progress bar and a
+    // Cancel button once it takes over half a second; the window closes itself when the file
+    // cannot be read (after the error box) or the user cancels.
+    void openFileInSteps(const QString& path);
     bool isLoading() const { return opening_ != nullptr; }
 
     // Writes the schedule to `path` and makes it the window's file; a failure shows the error

@@ -88,10 +88,7 @@ ScheduleWindow* openScheduleWindow(const QString& path) {
         }
     }
     ScheduleWindow* window = createWindow();
-    if (!window->openFileInSteps(path)) {
-        delete window;
-        return nullptr;
-    }
+    window->openFileInSteps(path);
     // Over the main window, which a file opened at start would otherwise come up behind.
     window->show();
     window->raise();

@@ -16,8 +16,8 @@ struct MainFields;
 
 // A new, empty schedule window, shown.
 ScheduleWindow* newScheduleWindow();
-// The window of the file, raised when already open; otherwise a new window reading it (in
-// steps when it is large). nullptr when it could not be read.
+// The window of the file, raised when already open; otherwise a new window reading it in the
+// background, which closes itself when the file cannot be read.
 ScheduleWindow* openScheduleWindow(const QString& path);
 // Asks for a file, then opens it; `parent` owns the dialog.
 void chooseAndOpenSchedule(QWidget* parent);
