@@ -2,6 +2,7 @@
 
 #include "cli/failuretext.h"
 
+#include "cli/jsonline.h"
 #include "cli/jsonoutput.h"
 #include "cli/messages.h"
 #include "cli/options.h"
@@ -203,27 +204,39 @@ public:
     }
 
     void row(long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
-        nlohmann::ordered_json doc{{"row", number}, {"fields", fieldsJson(sizer.fields())}};
+        line_.start();
+        line_.member("row", number);
+        line_.beginObject("fields");
+        writeFields(line_, sizer.fields());
+        line_.endObject();
         if (!extraNames_.empty()) {
-            nlohmann::ordered_json extra = nlohmann::ordered_json::object();
+            line_.beginObject("extra");
             for (std::size_t i = 0; i < extraNames_.size(); ++i)
-                extra[extraNames_[i]] = row.cells[layout_.extraCells()[i]];
-            doc["extra"] = std::move(extra);
+                line_.member(extraNames_[i], row.cells[layout_.extraCells()[i]]);
+            line_.endObject();
         }
         if (sizer.sized()) {
-            doc["result"] = resultJson(sizer.outcome());
-            doc["checks"] = checksJson(sizer.checks());
+            line_.beginObject("result");
+            writeResult(line_, sizer.outcome());
+            line_.endObject();
+            line_.beginObject("checks");
+            writeChecks(line_, sizer.checks());
+            line_.endObject();
         } else {
-            doc["error"] = sizer.failure();
+            line_.member("error", sizer.failure());
         }
-        out_.append(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        out_.append("\n");
+        line_.finish();
+        char* at = out_.room(line_.text().size() + 1);
+        at = std::copy(line_.text().begin(), line_.text().end(), at);
+        *at++ = '\n';
+        out_.commit(at);
     }
 
 private:
     Output& out_;
     const ScheduleLayout& layout_;
     std::vector<std::string> extraNames_;
+    JsonLine line_;
 };
 
 // One workbook, built in a temporary file and copied out whole at the end.

@@ -218,6 +218,59 @@ TEST_F(Batch, JsonLinesKeepEveryCarriedColumnOfARepeatedName) {
                   {"note", "first"}, {"note_3", "second"}, {"note_2", "own"}, {"note_4", "third"}, {"from", "MDB"}}));
 }
 
+// Each cell is written as a JSON string the way nlohmann dumps it: escapes, control
+// characters, UTF-8 kept, and each invalid byte or cut sequence replaced by U+FFFD; the rest of
+// the line (numbers, nulls, key order) as a parse and dump gives it back.
+TEST_F(Batch, JsonLinesWriteEveryCellAsNlohmannDumpsIt) {
+    const struct {
+        std::string csv;   // the cell as the schedule holds it
+        std::string json;  // the cell as the line holds it
+    } cells[] = {
+        {"plain", "\"plain\""},
+        {"\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"\"t\tb\x01\x1f\x7f\"", "\"t\\tb\\u0001\\u001f\x7f\""},
+        {"\"cr\r\nlf\"", "\"cr\\r\\nlf\""},
+        {"\xc2\xb0"
+         "C",
+         "\"\xc2\xb0"
+         "C\""},
+        {"\xff", "\"\xef\xbf\xbd\""},
+        {"ab\xc3", "\"ab\xef\xbf\xbd\""},
+        {"\xc3(", "\"\xef\xbf\xbd(\""},
+        {"\xe2\x82x", "\"\xef\xbf\xbdx\""},
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"", "\"\""},
+    };
+    // Sized with checks asked, sized without, rejected: every shape a line takes.
+    const std::string rowKinds[] = {",100,0.8,1,1,500,400,3,0,pvc,64,1,1411,breaker,",
+                                    ",160,0.85,0.75,0.94,200,400,4,5,xlpe,10,,,,", ",100,2,1,1,500,400,3,0,,,,,,"};
+    std::string schedule =
+        "project,power,pf,gf,tf,distance,voltage,drop,cable,insulation,fault_ka,fault_s,device_a,device_kind,note,"
+        "note,note_2\n";
+    for (const auto& cell : cells)
+        for (const auto& kind : rowKinds) schedule += cell.csv + kind + cell.csv + ",n," + cell.csv + "\n";
+    const CliRun r = runCablesize({"--batch", file("tricky.csv", schedule), "--format", "jsonl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cablesize: column 'note' is named again: written as 'note_3'\n");
+
+    std::istringstream lines(r.out);
+    std::string line;
+    for (const auto& cell : cells) {
+        for (const auto& kind : rowKinds) {
+            SCOPED_TRACE(cell.csv + kind);
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_NE(line.find("\"projectname\":" + cell.json + ","), std::string::npos) << line;
+            EXPECT_NE(line.find("\"extra\":{\"note\":" + cell.json + ",\"note_3\":\"n\",\"note_2\":" + cell.json + "}"),
+                      std::string::npos)
+                << line;
+            EXPECT_EQ(nlohmann::ordered_json::parse(line).dump(), line);
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << "more lines than rows";
+}
+
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
