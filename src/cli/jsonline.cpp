@@ -29,8 +29,9 @@ void JsonLine::endObject() {
 void JsonLine::key(std::string_view name) {
     if (!first_) text_ += ',';
     first_ = false;
-    string(name);
-    text_ += ':';
+    text_ += '"';
+    text_ += name;
+    text_ += "\":";
 }
 
 namespace {
@@ -56,6 +57,19 @@ void JsonLine::string(std::string_view text) {
     text_ += '"';
     text_ += text;
     text_ += '"';
+}
+
+JsonKey::JsonKey(std::string_view name) {
+    JsonLine line;
+    line.string(name);
+    text_ = line.text() + ':';
+}
+
+void JsonLine::member(const JsonKey& name, std::string_view value) {
+    if (!first_) text_ += ',';
+    first_ = false;
+    text_ += name.text();
+    string(value);
 }
 
 void JsonLine::member(std::string_view name, std::string_view value) {

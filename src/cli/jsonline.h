@@ -9,6 +9,17 @@
 
 namespace cablecalc::cli {
 
+// A key of any text, escaped once: a carried column's name, met on every line.
+class JsonKey {
+public:
+    explicit JsonKey(std::string_view name);
+    std::string_view text() const { return text_; }  // quoted and escaped, with the colon
+
+private:
+    std::string text_;
+};
+
+// The keys given as text are this program's own names, plain ASCII: written as they are.
 class JsonLine {
 public:
     // Starts a new line: the text is emptied and the outermost object opened.
@@ -31,10 +42,12 @@ public:
     void member(std::string_view key, const std::optional<double>& value);
     void member(std::string_view key, const std::optional<std::string>& value);
     void member(std::string_view key, const std::vector<std::string>& values);
+    void member(const JsonKey& key, std::string_view value);
 
 private:
     void key(std::string_view key);
     void string(std::string_view text);
+    friend class JsonKey;
 
     std::string text_;
     bool first_ = true;  // no member yet in the innermost open object
