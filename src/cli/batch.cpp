@@ -409,8 +409,9 @@ private:
         current_.clear();
     }
 
+    // The oldest batch, out of the queue before it is written: a failure leaves nothing to write twice.
     void take() {
-        Batch& batch = work_->front();
+        Batch batch = work_->next();
         output_.append(batch.text.view());
         for (const RowOutcome& row : batch.outcomes) {
             ++rows;
@@ -421,13 +422,13 @@ private:
             progress_.rowDone(rows);
         }
         if (batch.error) std::rethrow_exception(batch.error);
-        spare_ = work_->pop();
+        spare_ = std::move(batch);
     }
 
     Output& output_;
     Progress& progress_;
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::optional<OrderedWork<Batch>> work_;  // last: its threads stop before the workers go
+    std::optional<OrderedWork<Batch>> work_;  // after the workers: its threads stop before they go
     Batch current_;
     Batch spare_;       // the last batch written, to be filled again
     long pending_ = 0;  // rows handed to the workers, not yet written

@@ -49,22 +49,19 @@ public:
         }
         changed_.notify_all();
     }
-    // The oldest job once it is done, its worker's exception thrown here; then pop() it, to be
-    // given again with its buffers kept.
-    Job& front() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return slots_.front().state == State::Done; });
-        if (slots_.front().error) std::rethrow_exception(slots_.front().error);
-        return slots_.front().job;
-    }
-    Job pop() {
+    // The oldest job once it is done, out of the queue; its worker's exception is thrown here.
+    Job next() {
         Job job;
+        std::exception_ptr error;
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return slots_.front().state == State::Done; });
             job = std::move(slots_.front().job);
+            error = slots_.front().error;
             slots_.pop_front();
         }
         changed_.notify_all();
+        if (error) std::rethrow_exception(error);
         return job;
     }
 
