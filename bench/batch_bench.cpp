@@ -83,14 +83,14 @@ void SizeRow(benchmark::State& state) {
 }
 BENCHMARK(SizeRow);
 
-void batchFileToFile(benchmark::State& state, const std::string& text) {
+void batchFileToFile(benchmark::State& state, const std::string& text, const std::string& format = "csv") {
     const auto dir = std::filesystem::temp_directory_path();
     const std::string in = (dir / "cablecalc-bench-in.csv").string();
     const std::string out = (dir / "cablecalc-bench-out.csv").string();
     std::ofstream(in, std::ios::binary) << text;
     for (auto _ : state) {
         std::ofstream results(out, std::ios::binary | std::ios::trunc);
-        benchmark::DoNotOptimize(cablecalc::cli::runBatch(in, "csv", results));
+        benchmark::DoNotOptimize(cablecalc::cli::runBatch(in, format, results));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove(in);
@@ -106,6 +106,12 @@ void BatchWithChecksFileToFile(benchmark::State& state) {
     batchFileToFile(state, scheduleWithChecks(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BatchWithChecksFileToFile)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same rows as JSON lines: against BatchWithChecksFileToFile, the cost of the longer lines.
+void BatchJsonLinesFileToFile(benchmark::State& state) {
+    batchFileToFile(state, scheduleWithChecks(static_cast<std::size_t>(state.range(0))), "jsonl");
+}
+BENCHMARK(BatchJsonLinesFileToFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 
 #include "cli/failuretext.h"
 
+#include "cli/jsonline.h"
 #include "cli/jsonoutput.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/orderedwork.h"
+#include "cli/recordbatch.h"
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/fileio.h"
@@ -15,18 +18,21 @@
 #include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace cablecalc::cli {
@@ -45,47 +51,64 @@ public:
     explicit Input(const std::string& file) {
         if (file != "-") owned_ = openFile(file, O_RDONLY);
     }
-    std::size_t read(char* buffer, std::size_t size) {
-        return readSome(owned_ ? owned_.get() : STDIN_FILENO, buffer, size);
+    std::size_t read(char* buffer, std::size_t size) { return readSome(fd(), buffer, size); }
+    // Whether a read would return at once: false while a pipe or terminal has nothing yet.
+    bool ready() const {
+        pollfd p{fd(), POLLIN, 0};
+        return ::poll(&p, 1, 0) != 0;
     }
 
 private:
+    int fd() const { return owned_ ? owned_.get() : STDIN_FILENO; }
+
     FileDescriptor owned_;
+};
+
+// Text written in place: room taken first, then what was written into it kept.
+class Text {
+public:
+    char* room(std::size_t size) {
+        if (used_ + size > buffer_.size()) buffer_.resize(std::max(used_ + size, 2 * buffer_.size()));
+        return buffer_.data() + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void append(std::string_view text) { commit(std::copy(text.begin(), text.end(), room(text.size()))); }
+
+    std::string_view view() const { return {buffer_.data(), used_}; }
+    bool empty() const { return used_ == 0; }
+    void clear() { used_ = 0; }
+
+private:
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 // Results gathered and handed to the stream in large pieces.
 class Output {
 public:
-    explicit Output(std::ostream& out) : out_(out), buffer_(OutputChunk) {}
+    explicit Output(std::ostream& out) : out_(out) {}
 
     // Room for `size` more bytes; what is gathered goes out first when the buffer is short.
     char* room(std::size_t size) {
-        if (used_ + size > buffer_.size()) {
-            flush();
-            if (size > buffer_.size()) buffer_.resize(size);
-        }
-        return buffer_.data() + used_;
+        if (!text_.empty() && text_.view().size() + size > OutputChunk) flush();
+        return text_.room(size);
     }
-    // What was written into the room, up to `end`, is kept.
-    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
-    void append(std::string_view text) {
-        char* at = room(text.size());
-        commit(std::copy(text.begin(), text.end(), at));
-    }
+    void commit(const char* end) { text_.commit(end); }
+    void append(std::string_view text) { commit(std::copy(text.begin(), text.end(), room(text.size()))); }
 
-    bool empty() const { return used_ == 0; }
+    bool empty() const { return text_.empty(); }
     void flush() {
         errno = 0;
-        out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+        out_.write(text_.view().data(), static_cast<std::streamsize>(text_.view().size()));
         out_.flush();
-        used_ = 0;
+        text_.clear();
         if (!out_) throw OutputFailure(errno ? errno : EIO);
     }
+    Text& text() { return text_; }
 
 private:
     std::ostream& out_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
+    Text text_;
 };
 
 // Rows done and rows per second on one line of a terminal, refreshed a few times a second.
@@ -129,7 +152,7 @@ private:
 
 // Writes one line: the record's cells, then more cells. Room for the longest possible line is
 // taken first, then each cell goes straight in.
-void appendCsvLine(Output& out, const CsvRecord& record, Cells then) {
+void appendCsvLine(Text& out, const CsvRecord& record, Cells then) {
     std::size_t room = csvRecordRoom(record) + 1;
     for (const auto cell : then) room += csvCellRoom(cell.size()) + 1;
     char* p = writeCsvRecord(out.room(room), record);
@@ -141,32 +164,33 @@ void appendCsvLine(Output& out, const CsvRecord& record, Cells then) {
     out.commit(p);
 }
 
-// How the rows go out: one implementation per format.
+// How the rows go out: one implementation per format. The header is written once; then each
+// worker writes its rows through a copy of its own, or through this one alone when it has none.
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
-    virtual void header(const CsvRecord& header) = 0;
-    virtual void row(long number, const CsvRecord& row, const ScheduleRowSizer& sizer) = 0;
-    virtual void finish() {}
+    virtual void header(Text& out, const CsvRecord& header) = 0;
+    virtual void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) = 0;
+    virtual std::unique_ptr<RowWriter> copy() const { return nullptr; }
+    virtual void finish(Output&) {}
 };
 
 // The input columns as read, then the result columns; the numbers in the file's decimal mark.
 class CsvRows : public RowWriter {
 public:
-    explicit CsvRows(Output& out) : out_(out) {}
-
-    void header(const CsvRecord& header) override {
+    void header(Text& out, const CsvRecord& header) override {
         mark_ = header.separator == ';' ? ',' : Point;
         results_.clear();
         for (const auto& column : scheduleResultColumns()) results_.push_back(column.name);
-        appendCsvLine(out_, header, results_);
+        appendCsvLine(out, header, results_);
     }
 
-    void row(long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+    void row(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
         sizer.results(results_);
         if (mark_ != Point) withDecimalMark();
-        appendCsvLine(out_, row, results_);
+        appendCsvLine(out, row, results_);
     }
+    std::unique_ptr<RowWriter> copy() const override { return std::make_unique<CsvRows>(*this); }
 
 private:
     void withDecimalMark() {
@@ -180,7 +204,6 @@ private:
         }
     }
 
-    Output& out_;
     char mark_ = Point;
     std::vector<std::string_view> results_;
     std::vector<std::string> marked_;
@@ -190,74 +213,86 @@ private:
 // "row" and the columns carried through, each under a key of its own.
 class JsonRows : public RowWriter {
 public:
-    JsonRows(Output& out, const ScheduleLayout& layout) : out_(out), layout_(layout) {}
+    explicit JsonRows(const ScheduleLayout& layout) : layout_(layout) {}
 
-    void header(const CsvRecord& header) override {
+    void header(Text&, const CsvRecord& header) override {
         std::vector<std::string_view> names;
         for (const std::size_t cell : layout_.extraCells()) names.push_back(header.cells[cell]);
-        extraNames_ = distinctKeys(names);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (extraNames_[i] != names[i])
-                writeMessage("column '" + std::string(names[i]) + "' is named again: written as '" + extraNames_[i] +
-                             "'");
+        const std::vector<std::string> keys = distinctKeys(names);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            extraKeys_.emplace_back(keys[i]);
+            if (keys[i] != names[i])
+                writeMessage("column '" + std::string(names[i]) + "' is named again: written as '" + keys[i] + "'");
+        }
     }
 
-    void row(long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
-        nlohmann::ordered_json doc{{"row", number}, {"fields", fieldsJson(sizer.fields())}};
-        if (!extraNames_.empty()) {
-            nlohmann::ordered_json extra = nlohmann::ordered_json::object();
-            for (std::size_t i = 0; i < extraNames_.size(); ++i)
-                extra[extraNames_[i]] = row.cells[layout_.extraCells()[i]];
-            doc["extra"] = std::move(extra);
+    void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+        line_.start();
+        line_.member("row", number);
+        line_.beginObject("fields");
+        writeFields(line_, sizer.fields());
+        line_.endObject();
+        if (!extraKeys_.empty()) {
+            line_.beginObject("extra");
+            for (std::size_t i = 0; i < extraKeys_.size(); ++i)
+                line_.member(extraKeys_[i], row.cells[layout_.extraCells()[i]]);
+            line_.endObject();
         }
         if (sizer.sized()) {
-            doc["result"] = resultJson(sizer.outcome());
-            doc["checks"] = checksJson(sizer.checks());
+            line_.beginObject("result");
+            writeResult(line_, sizer.outcome());
+            line_.endObject();
+            line_.beginObject("checks");
+            writeChecks(line_, sizer.checks());
+            line_.endObject();
         } else {
-            doc["error"] = sizer.failure();
+            line_.member("error", sizer.failure());
         }
-        out_.append(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        out_.append("\n");
+        line_.finish();
+        char* at = out.room(line_.text().size() + 1);
+        at = std::copy(line_.text().begin(), line_.text().end(), at);
+        *at++ = '\n';
+        out.commit(at);
     }
+    std::unique_ptr<RowWriter> copy() const override { return std::make_unique<JsonRows>(*this); }
 
 private:
-    Output& out_;
     const ScheduleLayout& layout_;
-    std::vector<std::string> extraNames_;
+    std::vector<JsonKey> extraKeys_;
+    JsonLine line_;
 };
 
 // One workbook, built in a temporary file and copied out whole at the end.
 class XlsxRows : public RowWriter {
 public:
-    explicit XlsxRows(Output& out) : out_(out) {}
-
-    void header(const CsvRecord& header) override {
+    void header(Text&, const CsvRecord& header) override {
         const char* tmp = std::getenv("TMPDIR");
         book_.emplace(tmp && *tmp ? tmp : "/tmp", header.cells, header.separator == ';' ? ',' : Point);
     }
 
-    void row(long, const CsvRecord& row, const ScheduleRowSizer& sizer) override { book_->addRow(row.cells, sizer); }
+    void row(Text&, long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+        book_->addRow(row.cells, sizer);
+    }
 
-    void finish() override {
+    void finish(Output& out) override {
         const FileDescriptor bytes = book_->finish();
         for (;;) {
-            char* at = out_.room(OutputChunk);
+            char* at = out.room(OutputChunk);
             const std::size_t got = readSome(bytes.get(), at, OutputChunk);
             if (got == 0) break;
-            out_.commit(at + got);
+            out.commit(at + got);
         }
         if (book_->replacedBytes()) writeMessage(ScheduleWorkbook::ReplacedBytesNote);
     }
 
 private:
-    Output& out_;
     std::optional<ScheduleWorkbook> book_;
 };
 
-std::unique_ptr<RowWriter> rowWriter(const std::string& format, Output& out, const ScheduleLayout& layout) {
-    if (format == "jsonl") return std::make_unique<JsonRows>(out, layout);
-    if (format == "xlsx") return std::make_unique<XlsxRows>(out);
-    return std::make_unique<CsvRows>(out);
+std::unique_ptr<RowWriter> rowWriter(const std::string& format, const ScheduleLayout& layout) {
+    if (format == "jsonl") return std::make_unique<JsonRows>(layout);
+    if (format == "xlsx") return std::make_unique<XlsxRows>();
+    return std::make_unique<CsvRows>();
 }
 
 // The rows with a check not asked for want of an input: --fail-on-check cannot pass them. The
@@ -267,11 +302,10 @@ struct Unasked {
     long first = 0;
     std::vector<std::string> firstNames;
 
-    void note(long row, const Checks& checks) {
-        if (!checks.anyIncomplete()) return;
+    void note(long row, const std::vector<std::string>& names) {
         if (rows++ == 0) {
             first = row;
-            firstNames = checks.incompleteNames();
+            firstNames = names;
         }
     }
     void tell() const {
@@ -282,6 +316,124 @@ struct Unasked {
     }
 };
 
+// What the tally of a row needs from its sizing, kept while its batch waits to be written.
+struct RowOutcome {
+    bool sized = false;
+    bool checkFailed = false;
+    bool unasked = false;
+    std::vector<std::string> unaskedNames;
+};
+
+// Rows read together, then sized and written as text by one worker.
+struct Batch {
+    long firstRow = 1;
+    RecordBatch records;
+    Text text;
+    std::vector<RowOutcome> outcomes;
+    std::exception_ptr error;  // what stopped the batch at the row after its outcomes
+
+    // Empty again, its room kept for the next rows.
+    void clear() {
+        records.clear();
+        text.clear();
+        outcomes.clear();
+        error = nullptr;
+    }
+};
+
+// A worker's own sizer, and its own writer unless it writes through the one writer there is.
+struct Worker {
+    Worker(const ScheduleLayout& layout, char mark, RowWriter& shared)
+        : sizer(layout, mark), own(shared.copy()), writer(own ? *own : shared) {}
+
+    void size(Batch& batch) {
+        try {
+            for (std::size_t i = 0; i < batch.records.size(); ++i) {
+                const CsvRecord record = batch.records.record(i, cells);
+                RowOutcome outcome;
+                outcome.sized = sizer.size(record.cells);
+                outcome.checkFailed = outcome.sized && sizer.checks().anyFailed();
+                outcome.unasked = outcome.sized && sizer.checks().anyIncomplete();
+                if (outcome.unasked) outcome.unaskedNames = sizer.checks().incompleteNames();
+                writer.row(batch.text, batch.firstRow + static_cast<long>(i), record, sizer);
+                batch.outcomes.push_back(std::move(outcome));
+            }
+        } catch (...) {
+            batch.error = std::current_exception();
+        }
+    }
+
+    ScheduleRowSizer sizer;
+    std::unique_ptr<RowWriter> own;
+    RowWriter& writer;
+    std::vector<std::string_view> cells;
+};
+
+constexpr std::size_t BatchRows = 1024;
+constexpr std::size_t BatchBytes = 256 * 1024;
+
+// The rows after the header: read here, sized on worker threads (one when the writer cannot be
+// copied), written here in their order, a few batches in flight at most.
+class Rows {
+public:
+    Rows(Output& output, Progress& progress, const ScheduleLayout& layout, char mark, RowWriter& writer)
+        : output_(output), progress_(progress) {
+        const std::size_t count =
+            writer.copy() ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+        for (std::size_t w = 0; w < count; ++w) workers_.push_back(std::make_unique<Worker>(layout, mark, writer));
+        work_.emplace(count, 2 * count + 2, [this](Batch& batch, std::size_t w) { workers_[w]->size(batch); });
+    }
+
+    void add(const CsvRecord& record) {
+        current_.records.add(record);
+        if (current_.records.size() >= BatchRows || current_.records.bytes() >= BatchBytes) submit();
+    }
+    // Every row given so far, written.
+    void drain() {
+        submit();
+        while (!work_->empty()) take();
+    }
+
+    long rows = 0;
+    bool anyFailed = false, anyCheckFailed = false;
+    Unasked unasked;
+
+private:
+    void submit() {
+        if (current_.records.empty()) return;
+        while (work_->full()) take();
+        current_.firstRow = rows + 1 + pending_;
+        pending_ += static_cast<long>(current_.records.size());
+        work_->submit(std::move(current_));
+        current_ = std::move(spare_);
+        current_.clear();
+    }
+
+    // The oldest batch, out of the queue before it is written: a failure leaves nothing to write twice.
+    void take() {
+        Batch batch = work_->next();
+        output_.append(batch.text.view());
+        for (const RowOutcome& row : batch.outcomes) {
+            ++rows;
+            --pending_;
+            anyFailed = anyFailed || !row.sized;
+            anyCheckFailed = anyCheckFailed || row.checkFailed;
+            if (row.unasked) unasked.note(rows, row.unaskedNames);
+            progress_.rowDone(rows);
+        }
+        if (batch.error) std::rethrow_exception(batch.error);
+        spare_ = std::move(batch);
+    }
+
+    Output& output_;
+    Progress& progress_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::optional<OrderedWork<Batch>> work_;  // after the workers: its threads stop before they go
+    Batch current_;
+    Batch spare_;       // the last batch written, to be filled again
+    long pending_ = 0;  // rows handed to the workers, not yet written
+};
+
 }  // namespace
 
 int runBatch(const std::string& file, const std::string& format, std::ostream& out, bool failOnCheck) {
@@ -289,9 +441,13 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
     Progress progress(::isatty(STDERR_FILENO) == 1);
     try {
         Input input(file);
+        Rows* rows = nullptr;
         // What is done goes out before the reader waits for more input.
         CsvReader reader([&](char* buffer, std::size_t size) {
-            if (!output.empty()) output.flush();
+            if (!input.ready()) {
+                if (rows) rows->drain();
+                if (!output.empty()) output.flush();
+            }
             return input.read(buffer, size);
         });
 
@@ -299,27 +455,27 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
         for (const auto& lookalike : layout.lookalikes()) writeMessage(lookalikeWarning(lookalike));
-        const auto writer = rowWriter(format, output, layout);
-        writer->header(record);
+        const auto writer = rowWriter(format, layout);
+        writer->header(output.text(), record);
 
-        ScheduleRowSizer sizer(layout, record.separator == ';' ? ',' : Point);
-        long rows = 0;
-        bool anyFailed = false, anyCheckFailed = false;
-        Unasked unasked;
-        while (reader.next(record)) {
-            const bool sized = sizer.size(record.cells);
-            anyFailed = anyFailed || !sized;
-            anyCheckFailed = anyCheckFailed || (sized && sizer.checks().anyFailed());
-            writer->row(++rows, record, sizer);
-            if (sized) unasked.note(rows, sizer.checks());
-            progress.rowDone(rows);
+        Rows sized(output, progress, layout, record.separator == ';' ? ',' : Point, *writer);
+        rows = &sized;
+        try {
+            while (reader.next(record)) sized.add(record);
+        } catch (const Error&) {
+            try {
+                sized.drain();  // the rows before the fault
+            } catch (const Error&) {}
+            throw;
         }
-        writer->finish();
+        sized.drain();
+        rows = nullptr;
+        writer->finish(output);
         output.flush();
         progress.clear();
-        if (failOnCheck) unasked.tell();
-        if (anyFailed || (failOnCheck && unasked.rows > 0)) return Rejected;
-        return failOnCheck && anyCheckFailed ? CheckFailed : Success;
+        if (failOnCheck) sized.unasked.tell();
+        if (sized.anyFailed || (failOnCheck && sized.unasked.rows > 0)) return Rejected;
+        return failOnCheck && sized.anyCheckFailed ? CheckFailed : Success;
     } catch (const Error& e) {
         try {
             output.flush();  // the rows done before the failure

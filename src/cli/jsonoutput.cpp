@@ -1,37 +1,179 @@
 #include "cli/jsonoutput.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace cablecalc::cli {
 
-nlohmann::ordered_json fieldsJson(const MainFields& f) {
-    return {{"projectname", f.projectname},
-            {"power", f.power},
-            {"dist1", f.dist1},
-            {"voltage1", f.voltage1},
-            {"DU1", f.DU1},
-            {"pf1", f.pf1},
-            {"gf1", f.gf1},
-            {"tf1", f.tf1},
-            {"Supply", f.Supply},
-            {"location", f.location},
-            {"ListBox1", f.ListBox1},
-            {"current", f.current},
-            {"DU2", f.DU2},
-            {"tnum1", f.tnum1},
-            {"tcross1", f.tcross1},
-            {"vnum1", f.vnum1},
-            {"vcross1", f.vcross1}};
+namespace {
+
+// Builds an ordered_json through the calls a JsonLine takes, so one description of each shape
+// gives both the tree and the text.
+class JsonTree {
+public:
+    JsonTree() : open_{&root_} {}
+    nlohmann::ordered_json take() { return std::move(root_); }
+
+    void beginObject(std::string_view key) {
+        auto& child = (*open_.back())[std::string(key)] = nlohmann::ordered_json::object();
+        open_.push_back(&child);
+    }
+    void endObject() { open_.pop_back(); }
+
+    template <class T>
+    void member(std::string_view key, const T& value) {
+        (*open_.back())[std::string(key)] = value;
+    }
+    template <class T>
+    void member(std::string_view key, const std::optional<T>& value) {
+        (*open_.back())[std::string(key)] = value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+    }
+
+private:
+    nlohmann::ordered_json root_ = nlohmann::ordered_json::object();
+    std::vector<nlohmann::ordered_json*> open_;
+};
+
+template <class Json>
+void putFields(Json& j, const MainFields& f) {
+    j.member("projectname", f.projectname);
+    j.member("power", f.power);
+    j.member("dist1", f.dist1);
+    j.member("voltage1", f.voltage1);
+    j.member("DU1", f.DU1);
+    j.member("pf1", f.pf1);
+    j.member("gf1", f.gf1);
+    j.member("tf1", f.tf1);
+    j.member("Supply", f.Supply);
+    j.member("location", f.location);
+    j.member("ListBox1", f.ListBox1);
+    j.member("current", f.current);
+    j.member("DU2", f.DU2);
+    j.member("tnum1", f.tnum1);
+    j.member("tcross1", f.tcross1);
+    j.member("vnum1", f.vnum1);
+    j.member("vcross1", f.vcross1);
 }
 
-nlohmann::ordered_json resultJson(const CalcOutcome& outcome) {
-    const SupplyResult& r = outcome.numbers;
-    return {{"current", r.Current},
-            {"drop_percent", r.DropPercent},
-            {"capacity", {{"runs", r.CapacityRuns}, {"cables", r.CapacityCount}, {"size", r.CapacitySize}}},
-            {"recommended", {{"runs", r.DropRuns}, {"cables", r.DropCount}, {"size", r.DropSize}}},
-            {"governed_by", r.CapacityAdopted ? "current capacity" : "voltage drop"}};
+template <class Json>
+void putCables(Json& j, const char* key, std::int32_t runs, std::int32_t cables, const std::string& size) {
+    j.beginObject(key);
+    j.member("runs", runs);
+    j.member("cables", cables);
+    j.member("size", size);
+    j.endObject();
 }
+
+template <class Json>
+void putResult(Json& j, const CalcOutcome& outcome) {
+    const SupplyResult& r = outcome.numbers;
+    j.member("current", r.Current);
+    j.member("drop_percent", r.DropPercent);
+    putCables(j, "capacity", r.CapacityRuns, r.CapacityCount, r.CapacitySize);
+    putCables(j, "recommended", r.DropRuns, r.DropCount, r.DropSize);
+    j.member("governed_by", r.CapacityAdopted ? "current capacity" : "voltage drop");
+}
+
+// Name, asked and passed (null when not asked), then what it needs or its numbers.
+template <class Json>
+void putCheckHead(Json& j, const char* name, bool asked, bool passed, const std::string& missing) {
+    j.member("name", name);
+    j.member("asked", asked);
+    if (asked) {
+        j.member("passed", passed);
+    } else {
+        j.member("passed", nullptr);
+        j.member("missing", missing);
+    }
+}
+
+template <class Json>
+void putWithstand(Json& j, const WithstandCheck& c) {
+    j.beginObject("withstand");
+    putCheckHead(j, WithstandName, c.asked, c.passed, c.missing);
+    if (c.asked) {
+        j.member("conductor", c.conductor == Conductor::Copper ? "copper" : "aluminium");
+        j.member("insulation", InsulationNames[static_cast<int>(c.insulation)]);
+        j.member("fault_current_ka", c.faultCurrent);
+        j.member("fault_time_s", c.faultTime);
+        j.member("energy_a2s", c.energy);
+        j.member("k", c.k);
+        j.member("conductor_mm2", c.conductorSize);
+        j.member("runs", c.runs);
+        j.member("cross_section_mm2", c.crossSection);
+        j.member("withstand_a2s", c.withstandEnergy);
+        j.member("minimum_cross_section_mm2", c.minimumCrossSection);
+        j.member("passing_size", c.passingSize);
+    }
+    j.endObject();
+}
+
+template <class Json>
+void putOverload(Json& j, const OverloadCheck& c) {
+    j.beginObject("overload");
+    putCheckHead(j, OverloadName, c.asked, c.passed, c.missing);
+    if (c.asked) {
+        j.member("device_kind", DeviceKindNames[static_cast<int>(c.kind)]);
+        j.member("load_current", c.loadCurrent);
+        j.member("device_rating", c.deviceRating);
+        j.member("rating", c.rating);
+        j.member("capacity", c.capacity);
+        j.member("trip_factor", c.tripFactor);
+        j.member("trip_current", c.tripCurrent);
+        j.member("trip_limit", c.tripLimit);
+        j.member("load_within_device", c.loadWithinDevice);
+        j.member("device_within_capacity", c.deviceWithinCapacity);
+        j.member("trip_within_limit", c.tripWithinLimit);
+        j.member("largest_protected_rating", c.largestProtected);
+        j.member("passing_size", c.passingSize);
+    }
+    j.endObject();
+}
+
+template <class Json>
+void putDrop(Json& j, const DropCheck& c) {
+    j.beginObject("drop");
+    putCheckHead(j, DropName, true, c.passed, "");
+    j.member("drop", c.drop);
+    j.member("allowed_drop", c.allowed);
+    j.member("drop_percent", c.dropPercent);
+    j.member("permitted_percent", c.permittedPercent);
+    j.member("runs", c.runs);
+    j.member("passing_size", c.passingSize);
+    if (c.passingSize) {
+        j.member("passing_drop", c.passingDrop);
+        j.member("passing_drop_percent", c.passingDropPercent);
+    }
+    j.endObject();
+}
+
+template <class Json>
+void putChecks(Json& j, const Checks& checks) {
+    j.member("input_problems", checks.inputProblems);
+    putWithstand(j, checks.withstand);
+    putOverload(j, checks.overload);
+    putDrop(j, checks.drop);
+}
+
+template <class Write, class Value>
+nlohmann::ordered_json tree(Write write, const Value& value) {
+    JsonTree t;
+    write(t, value);
+    return t.take();
+}
+
+}  // namespace
+
+nlohmann::ordered_json fieldsJson(const MainFields& f) { return tree(putFields<JsonTree>, f); }
+nlohmann::ordered_json resultJson(const CalcOutcome& outcome) { return tree(putResult<JsonTree>, outcome); }
+nlohmann::ordered_json checksJson(const Checks& checks) { return tree(putChecks<JsonTree>, checks); }
+
+void writeFields(JsonLine& line, const MainFields& f) { putFields<JsonLine>(line, f); }
+void writeResult(JsonLine& line, const CalcOutcome& outcome) { putResult<JsonLine>(line, outcome); }
+void writeChecks(JsonLine& line, const Checks& checks) { putChecks<JsonLine>(line, checks); }
 
 namespace {
 
@@ -112,85 +254,6 @@ nlohmann::ordered_json workingJson(const Working& w) {
         {"notes", w.notes},
         {"chart", chart},
     };
-}
-
-namespace {
-
-nlohmann::ordered_json optionalJson(const std::optional<std::string>& text) {
-    return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
-}
-nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
-}
-
-// Name, asked and passed (null when not asked), then what it needs or its numbers.
-nlohmann::ordered_json checkJson(const char* name, bool asked, bool passed, const std::string& missing) {
-    nlohmann::ordered_json check{{"name", name},
-                                 {"asked", asked},
-                                 {"passed", asked ? nlohmann::ordered_json(passed) : nlohmann::ordered_json()}};
-    if (!asked) check["missing"] = missing;
-    return check;
-}
-
-nlohmann::ordered_json withstandJson(const WithstandCheck& c) {
-    auto check = checkJson(WithstandName, c.asked, c.passed, c.missing);
-    if (!c.asked) return check;
-    check["conductor"] = c.conductor == Conductor::Copper ? "copper" : "aluminium";
-    check["insulation"] = InsulationNames[static_cast<int>(c.insulation)];
-    check["fault_current_ka"] = optionalJson(c.faultCurrent);
-    check["fault_time_s"] = optionalJson(c.faultTime);
-    check["energy_a2s"] = c.energy;
-    check["k"] = c.k;
-    check["conductor_mm2"] = c.conductorSize;
-    check["runs"] = c.runs;
-    check["cross_section_mm2"] = c.crossSection;
-    check["withstand_a2s"] = c.withstandEnergy;
-    check["minimum_cross_section_mm2"] = c.minimumCrossSection;
-    check["passing_size"] = optionalJson(c.passingSize);
-    return check;
-}
-
-nlohmann::ordered_json overloadJson(const OverloadCheck& c) {
-    auto check = checkJson(OverloadName, c.asked, c.passed, c.missing);
-    if (!c.asked) return check;
-    check["device_kind"] = DeviceKindNames[static_cast<int>(c.kind)];
-    check["load_current"] = c.loadCurrent;
-    check["device_rating"] = c.deviceRating;
-    check["rating"] = c.rating;
-    check["capacity"] = c.capacity;
-    check["trip_factor"] = c.tripFactor;
-    check["trip_current"] = c.tripCurrent;
-    check["trip_limit"] = c.tripLimit;
-    check["load_within_device"] = c.loadWithinDevice;
-    check["device_within_capacity"] = c.deviceWithinCapacity;
-    check["trip_within_limit"] = c.tripWithinLimit;
-    check["largest_protected_rating"] = c.largestProtected;
-    check["passing_size"] = optionalJson(c.passingSize);
-    return check;
-}
-
-nlohmann::ordered_json dropJson(const DropCheck& c) {
-    auto check = checkJson(DropName, true, c.passed, "");
-    check["drop"] = c.drop;
-    check["allowed_drop"] = c.allowed;
-    check["drop_percent"] = c.dropPercent;
-    check["permitted_percent"] = c.permittedPercent;
-    check["runs"] = c.runs;
-    check["passing_size"] = optionalJson(c.passingSize);
-    if (c.passingSize) {
-        check["passing_drop"] = c.passingDrop;
-        check["passing_drop_percent"] = c.passingDropPercent;
-    }
-    return check;
-}
-
-}  // namespace
-
-nlohmann::ordered_json checksJson(const Checks& checks) {
-    return {{"input_problems", checks.inputProblems},
-            {"withstand", withstandJson(checks.withstand)},
-            {"overload", overloadJson(checks.overload)},
-            {"drop", dropJson(checks.drop)}};
 }
 
 std::vector<std::string> distinctKeys(std::span<const std::string_view> names) {

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON shape of one calculation: every field of the window, and the numbers.
 
+#include "cli/jsonline.h"
 #include "core/calculate.h"
 #include "core/mainfields.h"
 
@@ -21,6 +22,11 @@ nlohmann::ordered_json workingJson(const Working& working);
 // The "checks" object: the inputs not taken, then each check's name, whether it was asked
 // and passed, and its numbers.
 nlohmann::ordered_json checksJson(const Checks& checks);
+
+// The same three shapes written straight into a line of text, byte for byte as dumped.
+void writeFields(JsonLine& line, const MainFields& fields);
+void writeResult(JsonLine& line, const CalcOutcome& outcome);
+void writeChecks(JsonLine& line, const Checks& checks);
 
 // The keys of the carried columns named `names`, one each: a name met again becomes the name
 // with "_2", "_3"... after it, the first such key that no column is named and no key took.

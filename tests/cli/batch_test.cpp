@@ -218,6 +218,127 @@ TEST_F(Batch, JsonLinesKeepEveryCarriedColumnOfARepeatedName) {
                   {"note", "first"}, {"note_3", "second"}, {"note_2", "own"}, {"note_4", "third"}, {"from", "MDB"}}));
 }
 
+// Each cell is written as a JSON string the way nlohmann dumps it: escapes, control
+// characters, UTF-8 kept, and each invalid byte or cut sequence replaced by U+FFFD; the rest of
+// the line (numbers, nulls, key order) as a parse and dump gives it back.
+TEST_F(Batch, JsonLinesWriteEveryCellAsNlohmannDumpsIt) {
+    const struct {
+        std::string csv;   // the cell as the schedule holds it
+        std::string json;  // the cell as the line holds it
+    } cells[] = {
+        {"plain", "\"plain\""},
+        {"\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"\"t\tb\x01\x1f\x7f\"", "\"t\\tb\\u0001\\u001f\x7f\""},
+        {"\"cr\r\nlf\"", "\"cr\\r\\nlf\""},
+        {"\xc2\xb0"
+         "C",
+         "\"\xc2\xb0"
+         "C\""},
+        {"\xff", "\"\xef\xbf\xbd\""},
+        {"ab\xc3", "\"ab\xef\xbf\xbd\""},
+        {"\xc3(", "\"\xef\xbf\xbd(\""},
+        {"\xe2\x82x", "\"\xef\xbf\xbdx\""},
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"", "\"\""},
+    };
+    // Sized with checks asked, sized without, rejected: every shape a line takes.
+    const std::string rowKinds[] = {",100,0.8,1,1,500,400,3,0,pvc,64,1,1411,breaker,",
+                                    ",160,0.85,0.75,0.94,200,400,4,5,xlpe,10,,,,", ",100,2,1,1,500,400,3,0,,,,,,"};
+    // A carried column's name is a key written the same way.
+    std::string schedule =
+        "project,power,pf,gf,tf,distance,voltage,drop,cable,insulation,fault_ka,fault_s,device_a,device_kind,note,"
+        "note,note_2,\"we\"\"ird\\\x01\xff\"\n";
+    for (const auto& cell : cells)
+        for (const auto& kind : rowKinds) schedule += cell.csv + kind + cell.csv + ",n," + cell.csv + ",k\n";
+    const CliRun r = runCablesize({"--batch", file("tricky.csv", schedule), "--format", "jsonl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cablesize: column 'note' is named again: written as 'note_3'\n");
+
+    std::istringstream lines(r.out);
+    std::string line;
+    for (const auto& cell : cells) {
+        for (const auto& kind : rowKinds) {
+            SCOPED_TRACE(cell.csv + kind);
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_NE(line.find("\"projectname\":" + cell.json + ","), std::string::npos) << line;
+            EXPECT_NE(line.find("\"extra\":{\"note\":" + cell.json + ",\"note_3\":\"n\",\"note_2\":" + cell.json +
+                                ",\"we\\\"ird\\\\\\u0001\xef\xbf\xbd\":\"k\"}"),
+                      std::string::npos)
+                << line;
+            EXPECT_EQ(nlohmann::ordered_json::parse(line).dump(), line);
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << "more lines than rows";
+}
+
+// Thousands of rows, sized several at a time: each comes out once, in its place, with its own
+// results. Seven kinds of row (some rejected, some asking checks) in turn, each row named, so
+// that a row lost, repeated or moved at a boundary lands against another kind's results.
+TEST_F(Batch, ManyRowsComeOutEachOnceInTheirOrder) {
+    const std::string header = "project,power,pf,gf,tf,distance,voltage,drop,cable,insulation,fault_ka,fault_s\n";
+    const std::string kinds[] = {
+        ",100,0.8,1,1,500,400,3,0,,,\n",        ",5,0.9,1,1,40,230,3,1,pvc,10,0.1\n", ",100,2,1,1,500,400,3,0,,,\n",
+        ",160,0.85,0.75,0.94,200,400,4,5,,,\n", ",2,0.5,1,1,50,110,2,3,xlpe,,\n",     ",100,0.8,1,1,500,0,3,0,,,\n",
+        ",45,0.9,1,1,120,400,3,2,pvc,64,1\n",
+    };
+    const std::size_t count = std::size(kinds);
+    // Each kind's result cells, from a schedule too short to be split.
+    std::string few = header;
+    for (std::size_t k = 0; k < count; ++k) few += "K" + kinds[k];
+    const CliRun alone = runCablesize({"--batch", "-"}, few);
+    std::vector<std::string> results;
+    std::istringstream aloneLines(alone.out);
+    std::string line;
+    std::getline(aloneLines, line);
+    for (std::size_t k = 0; k < count; ++k) {
+        ASSERT_TRUE(std::getline(aloneLines, line));
+        const std::string input = "K" + kinds[k].substr(0, kinds[k].size() - 1) + ",";
+        ASSERT_EQ(line.rfind(input, 0), 0u) << line;
+        results.push_back(line.substr(input.size()));
+    }
+
+    constexpr int Rows = 5000;
+    std::string schedule = header, expected;
+    for (int i = 0; i < Rows; ++i) {
+        const std::string& kind = kinds[static_cast<std::size_t>(i) % count];
+        schedule += "R" + std::to_string(i) + kind;
+        expected += "R" + std::to_string(i) + kind.substr(0, kind.size() - 1) + "," +
+                    results[static_cast<std::size_t>(i) % count] + "\n";
+    }
+    const std::string resultHeader = header.substr(0, header.size() - 1) + "," + ResultHeader;
+    const CliRun whole = runCablesize({"--batch", file("many.csv", schedule)});
+    EXPECT_EQ(whole.status, alone.status);
+    EXPECT_EQ(whole.err, "");
+    EXPECT_TRUE(whole.out == resultHeader + expected) << "the rows differ from the rows sized alone";
+
+    // The same rows as JSON lines: numbered in order, each with its own name.
+    const CliRun jsonl = runCablesize({"--batch", file("many.csv", schedule), "--format", "jsonl"});
+    std::istringstream jsonLines(jsonl.out);
+    for (int i = 0; i < Rows; ++i) {
+        ASSERT_TRUE(std::getline(jsonLines, line)) << "row " << i + 1;
+        const auto row = nlohmann::json::parse(line);
+        ASSERT_EQ(row["row"], i + 1);
+        ASSERT_EQ(row["fields"]["projectname"], "R" + std::to_string(i));
+    }
+    EXPECT_FALSE(std::getline(jsonLines, line)) << "more lines than rows";
+
+    // Fed through a pipe that pauses midway, and stopped by a fault after thousands of rows: the
+    // rows before it are all there.
+    const std::string first = schedule.substr(0, schedule.find("\nR2345") + 1);
+    file("first.csv", first);
+    file("rest.csv", schedule.substr(first.size()) + "1,2\n");
+    const std::string command = "(cat first.csv; sleep 0.3; cat rest.csv) | " CABLESIZE_PATH
+                                " --batch - > out.csv "
+                                "2> err.txt; echo $? > status.txt";
+    ASSERT_EQ(std::system(("cd " + dir_ + " && " + command).c_str()), 0);
+    EXPECT_TRUE(readFile(dir_ + "/out.csv") == resultHeader + expected) << "the rows before the fault differ";
+    EXPECT_EQ(readFile(dir_ + "/err.txt"),
+              "cablesize: malformed CSV at line " + std::to_string(Rows + 2) + ": 2 cells where the header has 12.\n");
+    EXPECT_EQ(readFile(dir_ + "/status.txt"), "2\n");
+}
+
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
