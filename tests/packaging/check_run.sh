@@ -46,25 +46,23 @@ for display in none :987 unix:987; do
 done
 
 # With a display that answers: bootstrap, configure, build the two programs, start cablecalc.
-if command -v xvfb-run >/dev/null; then
+# steps_under_xvfb WHAT EXPECTED: runs the copy under Xvfb and compares the steps it took.
+steps_under_xvfb() {
   : >"$log"
   xvfb-run -a env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
     timeout 20 "$tree/script/run" feeder.CBL >"$work/out" 2>"$work/err" <<<"" ||
-    fail "script/run under Xvfb failed: $(cat "$work/err")"
-  got=$(sed -E 's/-j [0-9]+/-j N/' "$log")
-  expect_eq "steps under Xvfb" "$got" "bootstrap
+    fail "script/run under Xvfb ($1) failed: $(cat "$work/err")"
+  expect_eq "steps under Xvfb ($1)" "$(sed -E 's/-j [0-9]+/-j N/' "$log")" "$2"
+}
+if command -v xvfb-run >/dev/null; then
+  steps_under_xvfb "a new tree" "bootstrap
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCABLECALC_WERROR=ON -DCABLECALC_TESTS=OFF -DCABLECALC_BENCH=OFF
 cmake --build build -j N --target cablecalc cablesize
 cablecalc feeder.CBL"
   # A build folder set up before (by script/test, say) keeps its options; only the flags
   # that the programs are compiled with are set, the same as script/test's.
   touch "$tree/build/CMakeCache.txt"
-  : >"$log"
-  xvfb-run -a env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
-    timeout 20 "$tree/script/run" feeder.CBL >"$work/out" 2>"$work/err" <<<"" ||
-    fail "script/run under Xvfb with a build folder failed: $(cat "$work/err")"
-  got=$(sed -E 's/-j [0-9]+/-j N/' "$log")
-  expect_eq "steps under Xvfb with a build folder" "$got" "bootstrap
+  steps_under_xvfb "a build folder set up" "bootstrap
 cmake -S . -B build -DCABLECALC_WERROR=ON
 cmake --build build -j N --target cablecalc cablesize
 cablecalc feeder.CBL"
