@@ -6,10 +6,10 @@
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
+#include "gui/schedule/openschedules.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleview.h"
 #include "gui/schedule/schedulewindow.h"
-#include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/filedialog.h"
 #include "gui/working/workingwindow.h"
 

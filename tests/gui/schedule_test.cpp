@@ -6,12 +6,12 @@
 
 #include "core/schedule/csvreader.h"
 #include "core/working/working.h"
+#include "gui/schedule/openschedules.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/scheduleview.h"
 #include "gui/schedule/schedulewindow.h"
-#include "gui/schedule/schedulewindows.h"
 
 #include <QApplication>
 #include <QBrush>

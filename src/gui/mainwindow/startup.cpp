@@ -7,7 +7,7 @@
 #include "gui/printtofile/printtofile.h"
 #include "gui/projectdialogs/opendialog.h"
 #include "gui/projectdialogs/savedialog.h"
-#include "gui/schedule/schedulewindows.h"
+#include "gui/schedule/openschedules.h"
 #include "gui/toolkit/guarded.h"
 
 #include <QApplication>

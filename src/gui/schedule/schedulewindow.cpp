@@ -4,12 +4,12 @@
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/schedule/openschedules.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleprint.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/scheduleview.h"
-#include "gui/schedule/schedulewindows.h"
 #include "gui/toolkit/guarded.h"
 #include "gui/toolkit/messages.h"
 

@@ -1,4 +1,4 @@
-#include "gui/schedule/schedulewindows.h"
+#include "gui/schedule/openschedules.h"
 
 #include "gui/schedule/schedulewindow.h"
 
