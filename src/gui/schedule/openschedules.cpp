@@ -1,5 +1,6 @@
 #include "gui/schedule/openschedules.h"
 
+#include "gui/mainwindow/mainwindow.h"
 #include "gui/schedule/schedulewindow.h"
 
 #include <QFileDialog>
@@ -27,6 +28,14 @@ void moveToFront(ScheduleWindow* window) {
 ScheduleWindow* createWindow() {
     auto* window = new ScheduleWindow;
     QObject::connect(window, &ScheduleWindow::activated, window, [](ScheduleWindow* w) { moveToFront(w); });
+    QObject::connect(window, &ScheduleWindow::rowForMainWindow, window,
+                     [](const MainFields& fields, const Checks& checks) {
+                         if (!Cable) return;
+                         Cable->showResults(fields, checks);
+                         Cable->show();
+                         Cable->raise();
+                         Cable->activateWindow();
+                     });
     moveToFront(window);
     return window;
 }

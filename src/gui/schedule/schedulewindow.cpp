@@ -3,7 +3,6 @@
 #include "core/error.h"
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
-#include "gui/mainwindow/mainwindow.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
@@ -468,13 +467,10 @@ void ScheduleWindow::addCircuit(const MainFields& f) {
 
 void ScheduleWindow::openRowInMainWindow() {
     const int row = view_->currentFileRow();
-    if (row < 0 || !Cable) return;
+    if (row < 0) return;
     Checks checks;
     const MainFields fields = model_->rowFields(row, &checks);
-    Cable->showResults(fields, checks);
-    Cable->show();
-    Cable->raise();
-    Cable->activateWindow();
+    emit rowForMainWindow(fields, checks);
 }
 
 // The file's own name with another suffix, in its folder; empty for a new schedule.

@@ -2,6 +2,9 @@
 // A cable schedule's window: the table, the selected row's working in a pane beside it,
 // the summary below. One window per file; it never ends the program by itself.
 
+#include "core/checks/checkresults.h"
+#include "core/mainfields.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -25,7 +28,6 @@ class ScheduleOpening;
 class ScheduleModel;
 class ScheduleProxy;
 class ScheduleView;
-struct MainFields;
 
 class ScheduleWindow : public QMainWindow {
     Q_OBJECT
@@ -82,6 +84,8 @@ public:
 
 signals:
     void activated(ScheduleWindow* window);
+    // Open in Main Window: the row's fields after Go! on them, and its checks.
+    void rowForMainWindow(const cablecalc::MainFields& fields, const cablecalc::Checks& checks);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
