@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -101,6 +102,14 @@ std::vector<Element> parse(const std::string& svg) {
         elements.push_back(std::move(e));
     }
     return elements;
+}
+
+// Significant digits of a number's text: its digits less the zeros before the first other one.
+std::size_t significantDigits(const std::string& text) {
+    std::size_t digits = 0;
+    for (const char ch : text)
+        if (std::isdigit(static_cast<unsigned char>(ch)) && (digits || ch != '0')) ++digits;
+    return digits;
 }
 
 double parsed(const std::string& text) {
@@ -233,7 +242,9 @@ void checkChart(const Working& w) {
 
         // The reference line at the limit, its label saying it.
         EXPECT_NEAR(p.lineY, yOf(limit), 0.15);
-        EXPECT_NEAR(parsed(p.lineLabel.substr(0, p.lineLabel.find(' '))), limit, 5e-4 * limit);
+        const std::string lineValue = p.lineLabel.substr(0, p.lineLabel.find(' '));
+        EXPECT_NEAR(parsed(lineValue), limit, 5e-4 * limit);
+        EXPECT_LE(significantDigits(lineValue), 4u) << lineValue;
 
         // A bar per size in size order, inside the plot, as tall as its value (cut off at the top).
         ASSERT_EQ(p.bars.size(), w.chart.size());
@@ -267,6 +278,7 @@ void checkChart(const Working& w) {
                 const Element& label = p.valueLabels[labels++];
                 EXPECT_NEAR(label.number("x"), x + wide / 2, 0.15);
                 EXPECT_NEAR(parsed(label.text), valueOf(row), 5e-4 * valueOf(row));
+                EXPECT_LE(significantDigits(label.text), 4u) << label.text;
             }
         }
         EXPECT_EQ(labels, p.valueLabels.size());
