@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,13 +120,16 @@ double parsed(const std::string& text) {
     return value;
 }
 
-// The fill of the legend's square just before the legend text that starts with `label`.
-std::string legendFill(const std::vector<Element>& svg, const std::string& label) {
+// The legend's square just before the legend text that starts with `label`.
+Element legendSquare(const std::vector<Element>& svg, const std::string& label) {
     for (std::size_t k = 1; k < svg.size(); ++k)
-        if (svg[k].name == "text" && svg[k].text.rfind(label, 0) == 0 && svg[k - 1].name == "rect")
-            return svg[k - 1].get("fill");
+        if (svg[k].name == "text" && svg[k].text.rfind(label, 0) == 0 && svg[k - 1].name == "rect") return svg[k - 1];
     ADD_FAILURE() << "no legend entry " << label;
     return {};
+}
+
+std::string legendFill(const std::vector<Element>& svg, const std::string& label) {
+    return legendSquare(svg, label).get("fill");
 }
 
 // One panel as drawn: its frame, its labelled ticks, its bars and its reference line.
@@ -205,6 +209,28 @@ void checkChart(const Working& w) {
     const std::vector<Element> svg = parse(chartSvg(w));
     ASSERT_FALSE(svg.empty());
     ASSERT_EQ(svg.front().name, "svg");
+    // Everything inside the drawing, and no legend entry over another.
+    const Element& root = svg.front();
+    const double width = root.number("width"), height = root.number("height");
+    EXPECT_EQ(root.get("viewBox"), "0 0 " + root.get("width") + " " + root.get("height"));
+    const auto inside = [&](const Element& e, const char* x, const char* y, double w = 0, double h = 0) {
+        if (!e.has(x)) return;
+        EXPECT_TRUE(e.number(x) >= 0 && e.number(x) + w <= width && e.number(y) >= 0 && e.number(y) + h <= height)
+            << "<" << e.name << " " << x << "=" << e.get(x) << " " << y << "=" << e.get(y) << "> " << e.text;
+    };
+    for (const Element& e : svg) {
+        const bool rect = e.name == "rect";
+        inside(e, "x", "y", rect ? e.number("width") : 0, rect ? e.number("height") : 0);
+        inside(e, "x1", "y1");
+        inside(e, "x2", "y2");
+    }
+    std::set<std::pair<double, double>> legendPlaces;
+    for (const char* label : {"Current-capacity choice", "Recommended:", "Meets the limit", "Above the limit"}) {
+        const Element square = legendSquare(svg, label);
+        legendPlaces.insert({square.number("x"), square.number("y")});
+    }
+    EXPECT_EQ(legendPlaces.size(), 4u);
+
     const std::string plain = legendFill(svg, "Meets the limit"), failing = legendFill(svg, "Above the limit"),
                       capacity = legendFill(svg, "Current-capacity choice"),
                       recommended = legendFill(svg, "Recommended:");
