@@ -188,22 +188,30 @@ TEST(FileDescriptor, DescriptorZeroIsOwnedAndClosedLikeAnyOther) {
     }
 }
 
-// A name taken first is left as it is: false, and the file stays where it was.
-TEST(LinkNew, ANameTakenFirstIsLeftAsItIs) {
+// A free name is given, a name taken first is left as it is: false, and the file stays
+// where it was.
+TEST(LinkNew, GivesAFreeNameAndLeavesATakenOneAsItIs) {
     const struct {
         const char* what;
         int linkFails;  // EPERM: a file system without hard links renames instead
-    } cases[] = {{"a hard link", 0}, {"a rename", EPERM}};
+        bool taken;
+    } cases[] = {
+        {"a hard link, the name free", 0, false},
+        {"a rename, the name free", EPERM, false},
+        {"a hard link, the name taken", 0, true},
+        {"a rename, the name taken", EPERM, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         writeBytes(dir.path("new"), "new");
-        writeBytes(dir.path("taken"), "taken");
+        if (c.taken) writeBytes(dir.path("to"), "taken");
         testsupport::faults::Scope faults;
         testsupport::faults::armed().linkFails = c.linkFails;
-        EXPECT_FALSE(linkNew(dir.path("new"), dir.path("taken")));
-        EXPECT_EQ(testsupport::readBytes(dir.path("taken")), "taken");
-        EXPECT_EQ(testsupport::readBytes(dir.path("new")), "new");
+        EXPECT_EQ(linkNew(dir.path("new"), dir.path("to")), !c.taken);
+        EXPECT_EQ(testsupport::readBytes(dir.path("to")), c.taken ? "taken" : "new");
+        // A rename took the old name away; a link, or nothing done, kept it.
+        EXPECT_EQ(std::filesystem::exists(dir.path("new")), c.taken || !c.linkFails);
     }
     ScratchDir dir;
     writeBytes(dir.path("taken"), "taken");
@@ -244,6 +252,19 @@ TEST(FileModes, ANewFileTakesWhatTheUmaskLeaves) {
             EXPECT_EQ(octal(st.st_mode & 07777), octal(0666 & ~mask));
         }
         ::umask(before);
+    }
+}
+
+// The new bytes are on the disk before the rename, and the rename is made lasting after it.
+TEST(ReplaceFile, SyncsTheFileAndThenItsFolder) {
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "an existing file" : "a new file");
+        ScratchDir dir;
+        if (exists) writeBytes(dir.path("f"), "old");
+        testsupport::faults::Scope faults;
+        replaceFile(dir.path("f"), "new");
+        EXPECT_EQ(testsupport::faults::armed().syncs, "file folder ");
+        EXPECT_EQ(testsupport::readBytes(dir.path("f")), "new");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "syscallfaults.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <algorithm>
 #include <cerrno>
@@ -99,6 +100,8 @@ int __wrap_rename(const char* from, const char* to) {
 
 int __wrap_fsync(int fd) {
     ++armed().fsyncCalls;
+    struct stat st {};
+    armed().syncs += ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? "folder " : "file ";
     return __real_fsync(fd);
 }
 

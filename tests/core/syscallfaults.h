@@ -3,6 +3,8 @@
 // --wrap for close, read, write, flock, link, rename, fsync and fallocate, so that every such call
 // made by the core goes through syscallfaults.cpp. Unarmed, each call is passed on unchanged.
 
+#include <string>
+
 namespace testsupport::faults {
 
 struct Armed {
@@ -15,6 +17,7 @@ struct Armed {
     int flockFails = 0;         // every flock() fails with this error
     int linkFails = 0;          // every link() fails with this error
     int fsyncCalls = 0;         // counts fsync() calls
+    std::string syncs;          // what each fsync() was given, in order: "file " or "folder "
     long writeRoom = -1;        // when 0 or more: write() moves that many bytes in all, then fails with ENOSPC
     int fallocateFails = 0;     // every fallocate() fails with this error
 };
