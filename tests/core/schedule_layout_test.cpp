@@ -56,6 +56,8 @@ TEST(ScheduleLayout, NamesTheColumnsThatResembleOursWithoutGuessing) {
         {"Projcet_", ScheduleColumn::Project},
         {"cables", ScheduleColumn::Cable},
         {"power", std::nullopt},
+        {"project", std::nullopt},  // our own names, the first as any other
+        {"device_kind", std::nullopt},
         {"note", std::nullopt},
         {"from", std::nullopt},
         {"to", std::nullopt},
