@@ -470,11 +470,16 @@ TEST(Checks, TextsNameTheRunsAndBothVerdicts) {
     }
 }
 
-// In the sheet's checks, the overload table's first row is its header, and no other row is one.
-TEST(Checks, OnlyTheOverloadTablesFirstRowIsAHeader) {
+// In the sheet's checks, the overload table's first row is its header and no other row is one;
+// the formulas, each with its numbers, are marked as such and nothing else is.
+TEST(Checks, HeaderAndFormulaRowsAreMarked) {
     const Working w = calculated(workedExample({"pvc", "64", "1", "", "1500", "breaker"})).working;
     std::vector<std::vector<std::string>> headers;
-    for (const SheetRow& row : checksSection(w).rows)
+    std::vector<std::string> formulas;  // what each computes
+    for (const SheetRow& row : checksSection(w).rows) {
         if (row.header) headers.push_back(row.cells);
+        if (row.formula) formulas.push_back(row.cells.front().substr(0, row.cells.front().find(" = ")));
+    }
     EXPECT_EQ(headers, (std::vector<std::vector<std::string>>{{"Condition", "Numbers", ""}}));
+    EXPECT_EQ(formulas, (std::vector<std::string>{"I2t", "k", "S", "k^2 x S^2", "Minimum S", "I2", "Iz"}));
 }
