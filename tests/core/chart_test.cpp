@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,14 @@ std::vector<Element> parse(const std::string& svg) {
     return elements;
 }
 
+// Significant digits of a number's text: its digits less the zeros before the first other one.
+std::size_t significantDigits(const std::string& text) {
+    std::size_t digits = 0;
+    for (const char ch : text)
+        if (std::isdigit(static_cast<unsigned char>(ch)) && (digits || ch != '0')) ++digits;
+    return digits;
+}
+
 double parsed(const std::string& text) {
     std::size_t used = 0;
     const double value = std::stod(text, &used);
@@ -110,13 +120,16 @@ double parsed(const std::string& text) {
     return value;
 }
 
-// The fill of the legend's square just before the legend text that starts with `label`.
-std::string legendFill(const std::vector<Element>& svg, const std::string& label) {
+// The legend's square just before the legend text that starts with `label`.
+Element legendSquare(const std::vector<Element>& svg, const std::string& label) {
     for (std::size_t k = 1; k < svg.size(); ++k)
-        if (svg[k].name == "text" && svg[k].text.rfind(label, 0) == 0 && svg[k - 1].name == "rect")
-            return svg[k - 1].get("fill");
+        if (svg[k].name == "text" && svg[k].text.rfind(label, 0) == 0 && svg[k - 1].name == "rect") return svg[k - 1];
     ADD_FAILURE() << "no legend entry " << label;
     return {};
+}
+
+std::string legendFill(const std::vector<Element>& svg, const std::string& label) {
+    return legendSquare(svg, label).get("fill");
 }
 
 // One panel as drawn: its frame, its labelled ticks, its bars and its reference line.
@@ -196,6 +209,28 @@ void checkChart(const Working& w) {
     const std::vector<Element> svg = parse(chartSvg(w));
     ASSERT_FALSE(svg.empty());
     ASSERT_EQ(svg.front().name, "svg");
+    // Everything inside the drawing, and no legend entry over another.
+    const Element& root = svg.front();
+    const double width = root.number("width"), height = root.number("height");
+    EXPECT_EQ(root.get("viewBox"), "0 0 " + root.get("width") + " " + root.get("height"));
+    const auto inside = [&](const Element& e, const char* x, const char* y, double w = 0, double h = 0) {
+        if (!e.has(x)) return;
+        EXPECT_TRUE(e.number(x) >= 0 && e.number(x) + w <= width && e.number(y) >= 0 && e.number(y) + h <= height)
+            << "<" << e.name << " " << x << "=" << e.get(x) << " " << y << "=" << e.get(y) << "> " << e.text;
+    };
+    for (const Element& e : svg) {
+        const bool rect = e.name == "rect";
+        inside(e, "x", "y", rect ? e.number("width") : 0, rect ? e.number("height") : 0);
+        inside(e, "x1", "y1");
+        inside(e, "x2", "y2");
+    }
+    std::set<std::pair<double, double>> legendPlaces;
+    for (const char* label : {"Current-capacity choice", "Recommended:", "Meets the limit", "Above the limit"}) {
+        const Element square = legendSquare(svg, label);
+        legendPlaces.insert({square.number("x"), square.number("y")});
+    }
+    EXPECT_EQ(legendPlaces.size(), 4u);
+
     const std::string plain = legendFill(svg, "Meets the limit"), failing = legendFill(svg, "Above the limit"),
                       capacity = legendFill(svg, "Current-capacity choice"),
                       recommended = legendFill(svg, "Recommended:");
@@ -233,7 +268,9 @@ void checkChart(const Working& w) {
 
         // The reference line at the limit, its label saying it.
         EXPECT_NEAR(p.lineY, yOf(limit), 0.15);
-        EXPECT_NEAR(parsed(p.lineLabel.substr(0, p.lineLabel.find(' '))), limit, 5e-4 * limit);
+        const std::string lineValue = p.lineLabel.substr(0, p.lineLabel.find(' '));
+        EXPECT_NEAR(parsed(lineValue), limit, 5e-4 * limit);
+        EXPECT_LE(significantDigits(lineValue), 4u) << lineValue;
 
         // A bar per size in size order, inside the plot, as tall as its value (cut off at the top).
         ASSERT_EQ(p.bars.size(), w.chart.size());
@@ -267,6 +304,7 @@ void checkChart(const Working& w) {
                 const Element& label = p.valueLabels[labels++];
                 EXPECT_NEAR(label.number("x"), x + wide / 2, 0.15);
                 EXPECT_NEAR(parsed(label.text), valueOf(row), 5e-4 * valueOf(row));
+                EXPECT_LE(significantDigits(label.text), 4u) << label.text;
             }
         }
         EXPECT_EQ(labels, p.valueLabels.size());

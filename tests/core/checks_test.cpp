@@ -416,3 +416,70 @@ TEST(Checks, SheetSectionShowsEachCheck) {
           "Verdict: fails. 3 runs of 1x240mm2 would be protected.", "Verdict: passes, 2.65625 % <= 3 %."})
         EXPECT_NE(sheet.find(shown), std::string::npos) << shown << "\n" << sheet;
 }
+
+// Every word of the checks as the sheet and the summary give them: one run or several, each
+// verdict either way.
+TEST(Checks, TextsNameTheRunsAndBothVerdicts) {
+    // 1 run of 1x1.5mm2 (2 kW, 230 V, 10 m in air, GF 0.5), against the worked example's 3 runs.
+    MainFields oneRun = testsupport::fieldsOf({1, 1, 0, "2", "1", "0.5", "1", "10", "230", "3"});
+    oneRun.checks = {"pvc", "200", "5", "", "16", "breaker"};
+    MainFields twoRuns = currentGoverns();
+    twoRuns.checks = {"pvc", "200", "5", "", "", ""};
+    const struct {
+        const char* what;
+        MainFields fields;
+        std::vector<const char*> sheet;  // found whole in the sheet
+        const char* absent;
+        std::vector<std::string> summary;
+    } cases[] = {
+        {"one run: no size withstands, a larger one is protected",
+         oneRun,
+         {"S = 1.5 mm2 x 1 = 1.5 mm2", "No size of this cable type passes at 1 run.",
+          "Verdict: fails. 1 run of 1x2.5mm2 would be protected."},
+         "shares the",
+         {"Short-circuit withstand fails: the fault needs 3888.81387391268 mm2, the runs have 1.5 mm2; no size of this "
+          "cable "
+          "type withstands it at 1 run.",
+          "Overload protection fails: the cable protects a device of at most 13 A, not 16 A; 1 run of 1x2.5mm2 "
+          "would be protected."}},
+        {"two runs: no size withstands",
+         twoRuns,
+         {"The fault current shares the 2 runs, so S counts every run's phase conductor.",
+          "No size of this cable type passes at 2 runs."},
+         "would pass",
+         {"Short-circuit withstand fails: the fault needs 5884.38941447313 mm2, the runs have 190 mm2; no size of "
+          "this cable type withstands it at 2 runs.",
+          "Voltage drop above the permitted: 4.32720314057039 % against 4 %; 2 runs of 3x120/70mm2 would meet both "
+          "the current and the drop, at 3.52100569718636 %."}},
+        {"three runs: withstand passes",
+         workedExample({"pvc", "20", "0.5", "", "", ""}),
+         {"S = 185 mm2 x 3 = 555 mm2", "The fault current shares the 3 runs, so S counts every run's phase conductor.",
+          "Verdict: passes, 200000000 A2s <= 4073630625 A2s."},
+         "Verdict: fails",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Working w = calculated(c.fields).working;
+        const std::string sheet = flowing(composeSheet(w, ""));
+        for (const char* shown : c.sheet) EXPECT_NE(sheet.find(shown), std::string::npos) << shown << "\n" << sheet;
+        EXPECT_EQ(sheet.find(c.absent), std::string::npos) << c.absent;
+        std::vector<std::string> summary;
+        for (const CheckNote& note : w.checks.failureSummary()) summary.push_back(note.text);
+        EXPECT_EQ(summary, c.summary);
+    }
+}
+
+// In the sheet's checks, the overload table's first row is its header and no other row is one;
+// the formulas, each with its numbers, are marked as such and nothing else is.
+TEST(Checks, HeaderAndFormulaRowsAreMarked) {
+    const Working w = calculated(workedExample({"pvc", "64", "1", "", "1500", "breaker"})).working;
+    std::vector<std::vector<std::string>> headers;
+    std::vector<std::string> formulas;  // what each computes
+    for (const SheetRow& row : checksSection(w).rows) {
+        if (row.header) headers.push_back(row.cells);
+        if (row.formula) formulas.push_back(row.cells.front().substr(0, row.cells.front().find(" = ")));
+    }
+    EXPECT_EQ(headers, (std::vector<std::vector<std::string>>{{"Condition", "Numbers", ""}}));
+    EXPECT_EQ(formulas, (std::vector<std::string>{"I2t", "k", "S", "k^2 x S^2", "Minimum S", "I2", "Iz"}));
+}

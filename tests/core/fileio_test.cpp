@@ -15,10 +15,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace cablecalc;
 using testsupport::failureOf;
@@ -101,16 +106,184 @@ TEST(FileDescriptor, AFailedCloseIsReported) {
     EXPECT_FALSE(fd) << "closed all the same";
 }
 
-TEST(WriteAll, AWriteOfOneByteIsProgressNotAFullDisk) {
-    ScratchDir dir;
-    FileDescriptor fd = openFile(dir.path("f"), O_WRONLY | O_CREAT);
-    {
-        testsupport::faults::Scope faults;
-        testsupport::faults::armed().writeOneByte = true;
-        writeAll(fd.get(), "abc");
+// A short write is progress; a write that moves nothing is a full disk, not a loop.
+TEST(WriteAll, AWriteOfOneByteIsProgressAndOneOfNoneIsAFullDisk) {
+    const struct {
+        const char* what;
+        bool oneByte, nothing;
+        const char* failure;
+        const char* written;
+    } cases[] = {
+        {"one byte", true, false, "", "abc"},
+        {"nothing", false, true, "Disk full", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        FileDescriptor fd = openFile(dir.path("f"), O_WRONLY | O_CREAT);
+        {
+            testsupport::faults::Scope faults;
+            testsupport::faults::armed().writeOneByte = c.oneByte;
+            testsupport::faults::armed().writeNothing = c.nothing;
+            EXPECT_EQ(failureOf([&] { writeAll(fd.get(), "abc"); }), c.failure);
+        }
+        fd.close();
+        EXPECT_EQ(testsupport::readBytes(dir.path("f")), c.written);
     }
-    fd.close();
-    EXPECT_EQ(testsupport::readBytes(dir.path("f")), "abc");
+}
+
+// A read interrupted by a signal is made again, also where the next one finds the end.
+TEST(ReadSome, AnInterruptedReadIsMadeAgainUpToTheEndOfTheFile) {
+    ScratchDir dir;
+    writeBytes(dir.path("f"), "abc");
+    FileDescriptor fd = openFile(dir.path("f"), O_RDONLY);
+    char buffer[8];
+    testsupport::faults::Scope faults;
+    for (const std::string expected : {"abc", ""}) {  // the bytes, then the end
+        SCOPED_TRACE(expected);
+        testsupport::faults::armed().readInterrupts = 2;
+        testsupport::faults::armed().readsLeft = 10;
+        std::size_t got = 0;
+        EXPECT_EQ(failureOf([&] { got = readSome(fd.get(), buffer, sizeof buffer); }), "");
+        EXPECT_EQ(std::string(buffer, got), expected);
+    }
+}
+
+TEST(FolderOf, TheFolderAPathNamesItsFileIn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/x", "/"}, {"x", "."}, {"a/x", "a"}, {"/a/x", "/a"}, {"a/b/x", "a/b"},
+    };
+    for (const auto& [path, folder] : cases) EXPECT_EQ(folderOf(path), folder) << path;
+}
+
+// The root folder is there: a file missing in it is not found, not an invalid name.
+TEST(FileErrors, AFileMissingInTheRootFolderIsNotFound) {
+    const std::string path = "/cablecalc-missing-" + std::to_string(::getpid());
+    ASSERT_FALSE(std::filesystem::exists(path));
+    MainFields f;
+    EXPECT_EQ(failureOf([&] { ReadProjectFile(path, f); }), "File not found");
+    EXPECT_EQ(failureOf([&] { TextReader(path).readLine(); }), "File not found");
+}
+
+// Descriptor 0 is taken by the next open once standard input is closed, and is closed as any other.
+TEST(FileDescriptor, DescriptorZeroIsOwnedAndClosedLikeAnyOther) {
+    ScratchDir dir;
+    writeBytes(dir.path("f"), "x");
+    const std::vector<std::pair<const char*, std::function<void(FileDescriptor&)>>> letGo = {
+        {"it goes", [](FileDescriptor& fd) { FileDescriptor gone = std::move(fd); }},
+        {"closed", [](FileDescriptor& fd) { fd.close(); }},
+        {"another put in its place", [](FileDescriptor& fd) { fd = FileDescriptor(); }},
+    };
+    for (const auto& [what, run] : letGo) {
+        SCOPED_TRACE(what);
+        const std::string got = testsupport::inChild([&] {
+            ::close(0);
+            FileDescriptor fd = openFile(dir.path("f"), O_RDONLY);
+            if (fd.get() != 0) return std::string("not opened as descriptor 0");
+            std::string out = fd ? "open" : "taken for no descriptor";
+            run(fd);
+            return out + (::fcntl(0, F_GETFD) < 0 ? ", then closed" : ", then left open");
+        });
+        EXPECT_EQ(got, "open, then closed");
+    }
+}
+
+// A free name is given, a name taken first is left as it is: false, and the file stays
+// where it was.
+TEST(LinkNew, GivesAFreeNameAndLeavesATakenOneAsItIs) {
+    const struct {
+        const char* what;
+        int linkFails;  // EPERM: a file system without hard links renames instead
+        bool taken;
+    } cases[] = {
+        {"a hard link, the name free", 0, false},
+        {"a rename, the name free", EPERM, false},
+        {"a hard link, the name taken", 0, true},
+        {"a rename, the name taken", EPERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        writeBytes(dir.path("new"), "new");
+        if (c.taken) writeBytes(dir.path("to"), "taken");
+        testsupport::faults::Scope faults;
+        testsupport::faults::armed().linkFails = c.linkFails;
+        EXPECT_EQ(linkNew(dir.path("new"), dir.path("to")), !c.taken);
+        EXPECT_EQ(testsupport::readBytes(dir.path("to")), c.taken ? "taken" : "new");
+        // A rename took the old name away; a link, or nothing done, kept it.
+        EXPECT_EQ(std::filesystem::exists(dir.path("new")), c.taken || !c.linkFails);
+    }
+    ScratchDir dir;
+    writeBytes(dir.path("taken"), "taken");
+    std::optional<FileDescriptor> unnamed = createUnnamed(dir.path("taken"));
+    if (!unnamed) GTEST_SKIP() << "no unnamed files here";
+    writeAll(unnamed->get(), "new");
+    EXPECT_FALSE(nameUnnamed(unnamed->get(), dir.path("taken")));
+    EXPECT_EQ(testsupport::readBytes(dir.path("taken")), "taken");
+}
+
+namespace {
+
+std::string octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+    return text;
+}
+
+}  // namespace
+
+// A file made new takes 0666 less the umask, whichever operation makes it.
+TEST(FileModes, ANewFileTakesWhatTheUmaskLeaves) {
+    const MainFields calculated = testsupport::workedExampleCalculated();
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> operations = {
+        {"save a project", [](const std::string& p) { WriteProjectFile(p, MainFields()); }},
+        {"append a report", [&](const std::string& p) { appendReportToFile(p, calculated); }},
+        {"write lines", [](const std::string& p) { TextWriter(p, TextWriter::Mode::Replace).close(); }},
+    };
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        for (const auto& [operation, run] : operations) {
+            SCOPED_TRACE(operation);
+            ScratchDir dir;
+            run(dir.path("f"));
+            struct stat st {};
+            ASSERT_EQ(::stat(dir.path("f").c_str(), &st), 0);
+            EXPECT_EQ(octal(st.st_mode & 07777), octal(0666 & ~mask));
+        }
+        ::umask(before);
+    }
+}
+
+// The new bytes are on the disk before the rename, and the rename is made lasting after it.
+TEST(ReplaceFile, SyncsTheFileAndThenItsFolder) {
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "an existing file" : "a new file");
+        ScratchDir dir;
+        if (exists) writeBytes(dir.path("f"), "old");
+        testsupport::faults::Scope faults;
+        replaceFile(dir.path("f"), "new");
+        EXPECT_EQ(testsupport::faults::armed().syncs, "file folder ");
+        EXPECT_EQ(testsupport::readBytes(dir.path("f")), "new");
+    }
+}
+
+// Only the folder's permissions send the write to the file itself: any other failure of the
+// rename is reported, the old file kept and the temporary one gone.
+TEST(ReplaceFile, ARenameFailingForAnotherReasonIsReportedAndChangesNothing) {
+    const std::pair<int, const char*> cases[] = {{EXDEV, "I/O error 18"}, {EIO, "I/O error 5"}, {ENOSPC, "Disk full"}};
+    for (const auto& [err, text] : cases) {
+        SCOPED_TRACE(err);
+        ScratchDir dir;
+        writeBytes(dir.path("f"), "old");
+        {
+            testsupport::faults::Scope faults;
+            testsupport::faults::armed().renameFails = err;
+            EXPECT_EQ(failureOf([&] { replaceFile(dir.path("f"), "new"); }), text);
+        }
+        EXPECT_EQ(testsupport::readBytes(dir.path("f")), "old");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+    }
 }
 
 // A file we may write in a folder we may not: it is rewritten in place, and a write that

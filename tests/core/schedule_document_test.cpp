@@ -188,6 +188,24 @@ TEST(ScheduleDocument, ColumnChangesLeaveRowsTakenAndCellsSetBackAsRead) {
     EXPECT_EQ(doc.cell(1, 1), "5");
 }
 
+// A row or column past the end is refused, and the document stays as it was.
+TEST(ScheduleDocument, RefusesARowOrColumnPastTheEnd) {
+    const std::string bytes = "project,power\nPump,100\nFan,5\n";
+    ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"remove the row after the last", [&] { doc.removeRow(doc.rowCount()); }},
+        {"insert a row past the end", [&] { doc.insertRow(doc.rowCount() + 1, {"Lift"}); }},
+        {"read the cell after the last column", [&] { doc.cell(0, doc.columnCount()); }},
+        {"take away a column that was read", [&] { doc.removeLastColumns(1); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(call(), std::out_of_range);
+        EXPECT_EQ(doc.rowCount(), 2u);
+        EXPECT_EQ(doc.bytes(), bytes);
+    }
+}
+
 // The reader refuses a row whose cells, each with a separator after it, pass its limit: the
 // document refuses to make one, and a row at the limit saves and reads again.
 TEST(ScheduleDocument, RefusesARowTheReaderWouldRefuse) {

@@ -56,12 +56,21 @@ TEST(ScheduleLayout, NamesTheColumnsThatResembleOursWithoutGuessing) {
         {"Projcet_", ScheduleColumn::Project},
         {"cables", ScheduleColumn::Cable},
         {"power", std::nullopt},
+        {"project", std::nullopt},  // our own names, the first as any other
+        {"device_kind", std::nullopt},
         {"note", std::nullopt},
         {"from", std::nullopt},
         {"to", std::nullopt},
         {"tag", std::nullopt},
         {"pg", std::nullopt},
         {"dorp_", std::nullopt},
+        // At each length's limit: 1 slip up to five letters, 2 from six, none in two.
+        {"drp", ScheduleColumn::Drop},
+        {"cbale_", std::nullopt},
+        {"suply_", ScheduleColumn::Supply},
+        {"dstnce", ScheduleColumn::Distance},
+        {"dstnc", std::nullopt},
+        {"gff", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& [name, column] : cases) EXPECT_EQ(resembledColumn(name), column) << name;

@@ -3,6 +3,7 @@
 
 #include "core/choices.h"
 #include "core/schedule/rowsizer.h"
+#include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 
 #include <gtest/gtest.h>
@@ -88,15 +89,23 @@ TEST(ScheduleRow, StatusAndTextsOfEachKindOfRow) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(sizer.size(c.row), c.status != RowStatus::Rejected);
         EXPECT_EQ(sizer.status(), c.status);
+        const auto columns = scheduleResultColumns();
+        std::vector<std::string_view> cells;
+        sizer.results(cells);
+        ASSERT_EQ(cells.size(), columns.size());
         if (c.status == RowStatus::Rejected) {
             EXPECT_EQ(resultCell(sizer, "error"), c.governedOrFailure);
-            for (const char* empty : {"current", "capacity_size", "recommended_size", "drop_percent", "governed_by"})
-                EXPECT_EQ(resultCell(sizer, empty), "") << empty;
+            // Only the columns a rejected row fills hold anything, never the last sized row's results.
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                EXPECT_EQ(!cells[i].empty(), columns[i].rejected) << columns[i].name;
         } else {
             EXPECT_EQ(resultCell(sizer, "governed_by"), c.governedOrFailure);
             EXPECT_EQ(resultCell(sizer, "error"), "");
             EXPECT_EQ(resultCell(sizer, "current"), sizer.fields().current);
             EXPECT_EQ(resultCell(sizer, "recommended_size"), sizer.fields().vcross1);
+            // The columns a workbook types as numbers are those whose cells are numbers.
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                EXPECT_EQ(columns[i].number, workbookNumber(cells[i], '.').has_value()) << columns[i].name;
         }
     }
 }
@@ -387,6 +396,33 @@ TEST(ScheduleRow, NumberCellsReadWithTheFilesDecimalMark) {
     }
     EXPECT_EQ(numberCellText("1.5", ','), "1,5");
     EXPECT_EQ(numberCellText("1.5", '.'), "1.5");
+}
+
+// In a ';' file the checks' numbers take the decimal comma as the circuit's do: a fuse of
+// 31,5 A is 31.5 A, not an input refused.
+TEST(ScheduleRow, CheckNumbersOfACommaFileTakeTheComma) {
+    const Cells plain{"Pump", "100", "500", "400", "3", "0,8", "1", "1", "0", "0", "0", "pvc", "", "", "", "", "fuse"};
+    const struct {
+        std::size_t cell;
+        const char* text;
+        std::string CheckFields::*field;
+        const char* value;
+    } cases[] = {
+        {15, "31,5", &CheckFields::deviceRating, "31.5"},
+        {12, "6,3", &CheckFields::faultCurrent, "6.3"},
+        {13, "0,4", &CheckFields::faultTime, "0.4"},
+        {14, "2500,5", &CheckFields::letThrough, "2500.5"},
+    };
+    const ScheduleLayout layout(AllColumns);
+    ScheduleRowSizer sizer(layout, ',');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Cells row = plain;
+        row[c.cell] = c.text;
+        ASSERT_TRUE(sizer.size(row)) << sizer.failure();
+        EXPECT_EQ(sizer.fields().checks.*c.field, c.value);
+        EXPECT_EQ(sizer.checks().inputProblems, std::vector<std::string>{});
+    }
 }
 
 // A circuit goes into a schedule as cells that size back to its fields, the checks' inputs
