@@ -21,7 +21,8 @@ char* writeGeneral(char* out, double value);
 // Fixed-point with `decimals` digits after the point, padded on the left with blanks to
 // `width`; a longer number is written in full. The report.
 std::string formatFixed(double value, int width, int decimals);
-// Rounded to four significant digits, then in the general form: a chart's labels.
+// Rounded to four significant digits, then in the general form: the chart's labels, enough to
+// read a bar (the sheet has every digit).
 std::string formatBrief(double value);
 
 // A typed field: digits and at most one point, nothing else (the empty text passes).

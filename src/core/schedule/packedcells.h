@@ -36,20 +36,12 @@ inline std::string_view nextPackedCell(std::string_view bytes, std::size_t& at) 
 
 class PackedCells {
 public:
-    PackedCells() = default;
-    explicit PackedCells(std::span<const std::string_view> cells) { assign(cells); }
-
     void assign(std::span<const std::string_view> cells) {
         bytes_.clear();
         for (const auto cell : cells) append(cell);
     }
     void append(std::string_view cell) { appendPackedCell(bytes_, cell); }
 
-    // The cells into `out` (cleared first), viewing this row's bytes.
-    void unpack(std::vector<std::string_view>& out) const {
-        out.clear();
-        for (std::size_t at = 0; at < bytes_.size();) out.push_back(nextPackedCell(bytes_, at));
-    }
     // One cell; empty when the row has fewer cells.
     std::string_view cell(std::size_t index) const {
         std::size_t at = 0;

@@ -72,8 +72,6 @@ public:
     // names, the checks not asked for want of an input and the check inputs not taken, "; "
     // between them.
     const Checks& checks() const { return recorded_ ? working_.checks : unasked_; }
-    // The working of the last row that recorded one: size() with `working` gives this row's.
-    const Working& working() const { return working_; }
     std::string_view checksCell() const { return checksCell_; }
 
     // The row's cell of each result column, into `cells`; valid until the next size().

@@ -23,17 +23,15 @@ constexpr double MaxColumnWidth = 60;
 constexpr double MinColumnWidth = 6;
 constexpr std::size_t MaxCellBytes = 32767;
 
-struct StatusLook {
-    RowStatus status;
-    lxw_color_t fill;
+// The status cell's fill, by RowStatus in its order.
+constexpr lxw_color_t StatusFills[] = {
+    0xC6EFCE,  // voltage drop: green
+    0xDDEBF7,  // current capacity: blue
+    0xFFEB9C,  // drop above permitted: amber
+    0xE6D8F3,  // check failed: lavender
+    0xFFC7CE,  // rejected: red
 };
-constexpr StatusLook StatusLooks[] = {
-    {RowStatus::VoltageDrop, 0xC6EFCE},         // green
-    {RowStatus::CurrentCapacity, 0xDDEBF7},     // blue
-    {RowStatus::DropAbovePermitted, 0xFFEB9C},  // amber
-    {RowStatus::CheckFailed, 0xE6D8F3},         // lavender
-    {RowStatus::Rejected, 0xFFC7CE},            // red
-};
+static_assert(std::size(StatusFills) == static_cast<std::size_t>(RowStatus::Rejected) + 1);
 
 // The units of the columns of ours and of the results, for the second sheet.
 struct Unit {
@@ -226,10 +224,10 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     lxw_worksheet* about = xlsx.workbookAddWorksheet(s.book, "About");
     s.bold = xlsx.workbookAddFormat(s.book);
     xlsx.formatSetBold(s.bold);
-    for (const auto& look : StatusLooks) {
+    for (const lxw_color_t fill : StatusFills) {
         lxw_format* format = xlsx.workbookAddFormat(s.book);
         xlsx.formatSetPattern(format, LXW_PATTERN_SOLID);
-        xlsx.formatSetBgColor(format, look.fill);
+        xlsx.formatSetBgColor(format, fill);
         s.statusFormats.push_back(format);
     }
 

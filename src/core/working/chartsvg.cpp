@@ -11,12 +11,6 @@ namespace cablecalc {
 namespace {
 
 std::string num(double value) { return formatGeneral(value); }
-// The chart's labels: four significant digits are enough to read a bar (the sheet has them all).
-std::string brief(double value) {
-    if (value == 0 || !std::isfinite(value)) return num(value);
-    const double unit = std::pow(10, std::floor(std::log10(std::fabs(value))) - 3);
-    return num(std::round(value / unit) * unit);
-}
 // Coordinates: a tenth of a pixel is plenty.
 std::string px(double value) { return formatGeneral(std::round(value * 10) / 10); }
 
@@ -92,7 +86,7 @@ void drawPanel(Svg& svg, const std::vector<ChartRow>& rows, const Panel& panel, 
             svg.rect(x - 1, yOf(axis.top) + 6, barWidth + 2, 4, "#ffffff");
         }
         if (row.recommended || row.capacityChoice)
-            svg.text(x + barWidth / 2, yOf(v) - 5, brief(v),
+            svg.text(x + barWidth / 2, yOf(v) - 5, formatBrief(v),
                      " font-size=\"11\" text-anchor=\"middle\" font-weight=\"600\"");
         const double labelX = x + barWidth / 2, labelY = base + 14;
         svg.text(labelX, labelY, row.size,
@@ -140,14 +134,14 @@ std::string chartSvg(const Working& w) {
     const Panel drop{"Voltage drop of each size at the recommended " + runsText(w.recommendedRuns),
                      "Voltage drop (V)",
                      "permitted drop",
-                     brief(w.allowedDrop) + " V",
+                     formatBrief(w.allowedDrop) + " V",
                      w.allowedDrop,
                      [](const ChartRow& r) { return r.dropAtRecommendedRuns; },
                      [](const ChartRow& r) { return r.dropWithinLimit; }};
     const Panel rating{"Rating of each size against the current per run, Id / " + std::to_string(w.capacityRuns),
                        "Rating (A)",
                        "current per run Id / n",
-                       brief(w.capacityPerRun) + " A",
+                       formatBrief(w.capacityPerRun) + " A",
                        w.capacityPerRun,
                        [](const ChartRow& r) { return r.rating; },
                        [](const ChartRow& r) { return r.carriesCurrent; }};

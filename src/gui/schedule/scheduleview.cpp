@@ -43,8 +43,6 @@ ScheduleView::ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* 
 
 int ScheduleView::fileRow(int viewRow) const { return proxy_->mapToSource(proxy_->index(viewRow, 0)).row(); }
 
-int ScheduleView::fileColumn(int viewColumn) const { return viewColumn; }
-
 int ScheduleView::currentFileRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? proxy_->mapToSource(current).row() : -1;
@@ -90,7 +88,7 @@ QString ScheduleView::copyText() const {
     QList<QStringList> rows;
     for (int r = b.top; r <= b.bottom; ++r) {
         QStringList cells;
-        for (int c = b.left; c <= b.right; ++c) cells << model_->displayText(fileRow(r), fileColumn(c));
+        for (int c = b.left; c <= b.right; ++c) cells << model_->displayText(fileRow(r), c);
         rows << cells;
     }
     return toTsv(rows);
@@ -141,7 +139,7 @@ void ScheduleView::pasteText(const QString& text) {
     if (!header) {
         qsizetype width = 0;
         for (const auto& row : rows) width = std::max(width, row.size());
-        for (qsizetype c = 0; c < width; ++c) columns.push_back(fileColumn(left + static_cast<int>(c)));
+        for (qsizetype c = 0; c < width; ++c) columns.push_back(left + static_cast<int>(c));
     }
 
     const int visible = proxy_->rowCount();
@@ -192,7 +190,7 @@ void ScheduleView::fillDown() {
     }
     std::vector<ScheduleModel::CellChange> changes;
     for (int c = b.left; c <= b.right; ++c) {
-        const int column = fileColumn(c);
+        const int column = c;
         if (model_->isResultColumn(column)) continue;
         const QString text = model_->cellText(fileRow(b.top), column);
         for (int r = b.top + 1; r <= b.bottom; ++r) changes.push_back({fileRow(r), column, text});

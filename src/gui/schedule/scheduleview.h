@@ -48,7 +48,6 @@ private:
     };
     Block selectedBlock() const;
     int fileRow(int viewRow) const;
-    int fileColumn(int viewColumn) const;
     // Maps a pasted header's names to file columns; empty when the first row is no header.
     std::vector<int> headerColumns(const QStringList& names) const;
 
