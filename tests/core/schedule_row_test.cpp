@@ -5,6 +5,7 @@
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
+#include "support/workedexample.h"
 
 #include <gtest/gtest.h>
 
@@ -428,17 +429,9 @@ TEST(ScheduleRow, CheckNumbersOfACommaFileTakeTheComma) {
 // A circuit goes into a schedule as cells that size back to its fields, the checks' inputs
 // too, whatever the schedule's columns, their order and its decimal mark.
 TEST(ScheduleRow, RowCellsOfACircuitSizeBackToItsFields) {
-    MainFields circuit;
-    circuit.projectname = "Pump, north";
-    circuit.power = "100";
+    MainFields circuit = testsupport::workedExampleInputs("Pump, north");
     circuit.dist1 = "500.5";
-    circuit.voltage1 = "400";
-    circuit.DU1 = "3";
-    circuit.pf1 = "0.8";
-    circuit.gf1 = "1";
-    circuit.tf1 = "1";
     selectSupply(circuit, 0);
-    circuit.location = 0;
     circuit.ListBox1 = 2;
     circuit.checks = {"xlpe", "10", "0.1", "", "200", "breaker"};
     const struct {
