@@ -164,16 +164,10 @@ TEST(CsvReader, SaysAFileIsUtf16) {
             for (const auto& feed : Feeds) {
                 SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + (mark ? " with mark" : "") + ", step " +
                              std::to_string(feed.step));
-                EXPECT_THROW(
-                    {
-                        try {
-                            readAll(utf16(text, bigEndian, mark), feed.step, feed.chunk);
-                        } catch (const Utf16Csv& e) {
-                            EXPECT_STREQ(e.what(), "the file is UTF-16; save it as UTF-8 or CSV");
-                            throw;
-                        }
-                    },
-                    Utf16Csv);
+                const ReadResult r = readAll(utf16(text, bigEndian, mark), feed.step, feed.chunk);
+                EXPECT_EQ(r.fault, "the file is UTF-16; save it as UTF-8 or CSV");
+                EXPECT_EQ(r.faultLine, 1);
+                EXPECT_TRUE(r.rows.empty());
             }
         }
     }

@@ -24,14 +24,19 @@ public:
     MalformedCsv(long line, const std::string& detail);
     long line() const { return line_; }
 
+protected:
+    // A fault of the whole input, said in `text` as it stands.
+    MalformedCsv(const std::string& text, long line) : Error(text), line_(line) {}
+
 private:
     long line_;
 };
 
-// The input is UTF-16 text, which is read as nothing but UTF-8 (or ASCII) here.
-class Utf16Csv : public Error {
+// The input is UTF-16 text, which is read as nothing but UTF-8 (or ASCII) here: refused as a
+// whole, at its first line.
+class Utf16Csv : public MalformedCsv {
 public:
-    Utf16Csv() : Error("the file is UTF-16; save it as UTF-8 or CSV") {}
+    Utf16Csv() : MalformedCsv(std::string("the file is UTF-16; save it as UTF-8 or CSV"), 1) {}
 };
 
 // The separator of the input whose first bytes are `bytes`: ';' when its first line holds
