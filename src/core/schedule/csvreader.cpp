@@ -75,10 +75,15 @@ bool swapBlanks(char* data, std::size_t size) {
     return true;
 }
 
-// UTF-16 text: its own byte-order mark, or characters each beside a NUL byte on the same side.
+// UTF-16 text: its own byte-order mark, or characters each beside a NUL byte on the same side,
+// judged on the first line alone (at most 64 bytes of it), which the reader always has whole
+// before it decides, however the input arrives.
 bool looksUtf16(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-    const std::size_t pairs = std::min<std::size_t>(bytes.size(), 64) / 2;
+    const std::size_t lineBreak = bytes.find_first_of("\r\n");
+    const std::size_t judged =
+        std::min<std::size_t>(lineBreak == std::string_view::npos ? bytes.size() : lineBreak + 1, 64);
+    const std::size_t pairs = judged / 2;
     bool nulSecond = pairs >= 2, nulFirst = pairs >= 2;
     for (std::size_t i = 0; i < pairs; ++i) {
         const bool first = bytes[2 * i] == '\0', second = bytes[2 * i + 1] == '\0';
