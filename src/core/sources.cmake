@@ -4,7 +4,6 @@ set(CABLECORE_SOURCES
   choices.cpp
   checks/checkinputs.cpp
   checks/checks.cpp
-  checks/checksheet.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
@@ -26,10 +25,13 @@ set(CABLECORE_SOURCES
   terminaltext.cpp
   textfile.cpp
   working/chartaxes.cpp
+  working/checksheet.cpp
   working/chartsvg.cpp
   working/notes.cpp
+  working/recordworking.cpp
   working/sheet.cpp
   working/sheethtml.cpp
+  wording.cpp
 )
 list(TRANSFORM CABLECORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
