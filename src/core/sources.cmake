@@ -21,6 +21,7 @@ set(CABLECORE_SOURCES
   schedule/scheduledocument.cpp
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
+  schedule/titleblock.cpp
   schedule/xlsxlibrary.cpp
   terminaltext.cpp
   textfile.cpp
