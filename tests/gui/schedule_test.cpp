@@ -11,6 +11,7 @@
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/scheduleview.h"
+#include "gui/schedule/scheduletitle.h"
 #include "gui/schedule/schedulewindow.h"
 
 #include <QApplication>
@@ -249,6 +250,55 @@ private slots:
         QCOMPARE(readBytes(f.folder.filePath("again.csv")), bytes);
         QVERIFY(!f.window->isWindowModified());
         QCOMPARE(f.window->windowTitle(), QString("again.csv[*] - Cable Schedule"));
+    }
+
+    // The title block travels beside the schedule: a change is one undo step that makes the
+    // schedule unsaved, Save writes it beside the file, Open reads it back, the CSV keeps its bytes.
+    void titleBlockRoundTripsBesideTheSchedule() {
+        TitleBlock block;
+        block.project = "Plant 3";
+        block.documentNumber = "E-CS-0042";
+        block.revision = "C";
+        {
+            Fixture f;
+            QVERIFY(f.window);
+            f.window->title()->change(f.window->undoStack(), block);
+            QVERIFY(f.window->isWindowModified());
+            f.window->undoStack()->undo();
+            QVERIFY(!f.window->isWindowModified());
+            QVERIFY(f.window->title()->block().empty());
+            f.window->undoStack()->redo();
+            QVERIFY(f.window->saveTo(f.path));
+            QCOMPARE(readBytes(f.path), QByteArray(Small));
+            QVERIFY(QFileInfo::exists(f.path + ".title"));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath("plant.csv");
+        writeBytes(path, Small);
+        writeBytes(path + ".title", "cablecalc title block 1\nproject=Plant 3\ndocument=E-CS-0042\nrevision=C\n");
+        Fixture f(Small);
+        QVERIFY(f.window);
+        QVERIFY(f.window->title()->block().empty());  // the fixture's own folder has none
+        QVERIFY(f.window->openFile(path));
+        QCOMPARE(f.window->title()->block(), block);
+        QVERIFY(!f.window->isWindowModified());
+    }
+
+    // A file beside the schedule that is no title block is said once on opening and never
+    // written over by a save, until the title block is changed.
+    void aFileThatIsNoTitleBlockIsKept() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("plant.csv");
+        writeBytes(path, Small);
+        writeBytes(path + ".title", "notes of my own\n");
+        Fixture f(Small);
+        QVERIFY(f.window);
+        QVERIFY(f.window->openFile(path));
+        const QStringList said = boxTexts();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().contains("could not be read, and is kept as it is"), qPrintable(said.front()));
+        QVERIFY(f.window->saveTo(path));
+        QCOMPARE(readBytes(path + ".title"), QByteArray("notes of my own\n"));
     }
 
     // An edit is written in the file's own way (separator, quoting, line end); undoing every

@@ -4,6 +4,8 @@
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 #include "gui/schedule/openschedules.h"
+#include "gui/schedule/scheduletitle.h"
+#include "gui/schedule/titleblockdialog.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleprint.h"
@@ -50,6 +52,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("scheduleWindow"));
     undo_ = new QUndoStack(this);
     model_ = new ScheduleModel(undo_, this);
+    title_ = new ScheduleTitle(this);
     proxy_ = new ScheduleProxy(this);
     view_ = new ScheduleView(model_, proxy_, this);
     view_->setObjectName(QStringLiteral("scheduleTable"));
@@ -104,6 +107,7 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::saveAction, "&Save", QKeySequence::Save, [this] { save(); }},
         {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
          [this] { saveAs(); }},
+        {&ScheduleWindow::propertiesAction, "Schedule P&roperties...", {}, [this] { editProperties(); }},
         {&ScheduleWindow::exportSpreadsheetAction, "Export as Sprea&dsheet...", {}, [this] { exportSpreadsheet(); }},
         {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
         {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
@@ -168,6 +172,8 @@ void ScheduleWindow::createMenus() {
     updateRecentMenu();
     fileMenu->addSeparator();
     fileMenu->addActions({saveAction, saveAsAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(propertiesAction);
     fileMenu->addSeparator();
     fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, printAction});
     fileMenu->addSeparator();
@@ -345,7 +351,21 @@ bool ScheduleWindow::openFile(const QString& path) {
         undo_->clear();
         setFile(path);
         warnOfLookalikes();
+        readTitle(path);
     });
+}
+
+void ScheduleWindow::readTitle(const QString& path) {
+    try {
+        title_->readBeside(localPath(path));
+    } catch (const std::exception& e) {
+        showMessage(tr("The title block beside this schedule could not be read, and is kept as it is:\n%1")
+                        .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void ScheduleWindow::editProperties() {
+    if (const auto block = editTitleBlock(this, title_->block())) title_->change(undo_, *block);
 }
 
 // A column named almost as one of ours is carried through unread: the user is told which,
@@ -393,6 +413,7 @@ void ScheduleWindow::finishLoading() {
     undo_->clear();
     setFile(loadingPath_);
     warnOfLookalikes();
+    readTitle(loadingPath_);
 }
 
 // The worker is stopped and waited for; what it read is let go.
@@ -412,7 +433,10 @@ void ScheduleWindow::stopLoading() {
 
 bool ScheduleWindow::saveTo(const QString& path) {
     const BoxOwner owner(this);
-    const bool saved = guarded([&] { model_->document().writeFile(localPath(path)); });
+    const bool saved = guarded([&] {
+        model_->document().writeFile(localPath(path));
+        title_->writeBeside(localPath(path));
+    });
     if (saved) setFile(path);
     return saved;
 }

@@ -27,6 +27,7 @@ namespace cablecalc {
 class ScheduleOpening;
 class ScheduleModel;
 class ScheduleProxy;
+class ScheduleTitle;
 class ScheduleView;
 
 class ScheduleWindow : public QMainWindow {
@@ -66,6 +67,7 @@ public:
     ScheduleProxy* proxy() const { return proxy_; }
     ScheduleView* view() const { return view_; }
     QUndoStack* undoStack() const { return undo_; }
+    ScheduleTitle* title() const { return title_; }
     QPlainTextEdit* workingText() const { return working_; }
     QDockWidget* workingPane() const { return workingDock_; }
     QLabel* summaryLabel() const { return summary_; }
@@ -74,8 +76,8 @@ public:
     QLineEdit* findEdit() const { return find_; }
 
     QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
-    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *exportSpreadsheetAction,
-        *printAction, *closeAction;
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *propertiesAction, *exportPdfAction,
+        *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
         *findNextAction;
     QAction *workingAction, *fileOrderAction, *filterAction;
@@ -111,9 +113,13 @@ private:
     QString besideTheFile(const QString& suffix) const;
     void print();
     void setFile(const QString& path);
+    // The title block beside the file just opened; one that cannot be read is said and kept.
+    void readTitle(const QString& path);
+    void editProperties();
 
     QUndoStack* undo_;
     ScheduleModel* model_;
+    ScheduleTitle* title_;
     ScheduleProxy* proxy_;
     ScheduleView* view_;
     QDockWidget* workingDock_;
