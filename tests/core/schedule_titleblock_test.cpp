@@ -49,7 +49,8 @@ TEST(TitleBlock, AFieldStaysOneLineAndAnEmptyBlockLeavesNoFile) {
 }
 
 TEST(TitleBlock, ReadsWhatOthersWriteAndRefusesWhatIsNoTitleBlock) {
-    const TitleBlock read = parseTitleBlock("cablecalc title block 1\r\nrevision=B\r\n\r\nsheet=2 of 3\r\ndate=a=b\r\n");
+    const TitleBlock read =
+        parseTitleBlock("cablecalc title block 1\r\nrevision=B\r\n\r\nsheet=2 of 3\r\ndate=a=b\r\n");
     EXPECT_EQ(read.revision, "B");
     EXPECT_EQ(read.date, "a=b") << "only the first = divides";
     EXPECT_TRUE(read.project.empty());

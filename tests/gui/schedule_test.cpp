@@ -10,8 +10,8 @@
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
-#include "gui/schedule/scheduleview.h"
 #include "gui/schedule/scheduletitle.h"
+#include "gui/schedule/scheduleview.h"
 #include "gui/schedule/schedulewindow.h"
 
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1306,6 +1307,32 @@ private slots:
         }
     }
 
+    // A schedule wider than the page: its columns continue on the following pages, the title
+    // block on every page.
+    void pdfOfAWideScheduleCutsNoFigure() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("plant156.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "--checks", "156", file}), 0);
+        Fixture f(readBytes(file), "plant156.csv");
+        TitleBlock title;
+        title.project = "Plant 3";
+        title.documentNumber = "E-CS-0042";
+        title.revision = "C";
+        f.window->title()->change(f.window->undoStack(), title);
+        Asker asker;
+        asker.answer = folder.filePath("plant156.pdf");
+        f.window->exportPdfAction->trigger();
+        QCOMPARE(boxTexts(), QStringList());
+        comparePages(asker.answer, f);
+        const QStringList pages =
+            QString::fromUtf8(run("pdftotext", {"-raw", asker.answer, "-"})).split('\f', Qt::SkipEmptyParts);
+        for (const QString& page : pages)
+            if (!page.trimmed().isEmpty())
+                QVERIFY2(page.contains("Plant 3") && page.contains("Document No.: E-CS-0042") &&
+                             page.contains("Revision: C") && page.contains("Columns: part"),
+                         qPrintable(page.left(300)));
+    }
+
     void pdfHoldsEveryRowOnA4Landscape() {
         QTemporaryDir folder;
         const QString file = folder.filePath("plant200.csv");
@@ -1319,7 +1346,8 @@ private slots:
     }
 
 private:
-    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
+    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in
+    // words, and every figure the table shows whole: never cut, never wrapped.
     void comparePages(const QString& pdf, const Fixture& f) {
         const QString info = QString::fromUtf8(run("pdfinfo", {pdf}));
         const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\))").match(info);
@@ -1337,12 +1365,23 @@ private:
         for (int p = 0; p < pages; ++p) {
             QVERIFY2(pageTexts[p].contains(QString("page %1 of %2").arg(p + 1).arg(pages)), qPrintable(pageTexts[p]));
             QVERIFY(pageTexts[p].contains(name));
-            QVERIFY(pageTexts[p].contains("Circuit") && pageTexts[p].contains("Governed by"));
+            QVERIFY(pageTexts[p].contains("Circuit"));  // the first column leads every page
         }
         const QString all = pageTexts.join('\n');
+        QVERIFY(all.contains("Governed by"));
+        const QStringList words = all.split(' ');
+        const QSet<QString> tokens(words.begin(), words.end());
+        const QRegularExpression figure(R"(^-?\d+(\.\d+)?$)");
         ScheduleModel* m = f.model();
-        for (int r = 0; r < m->rowCount(); ++r)
+        for (int r = 0; r < m->rowCount(); ++r) {
             QVERIFY2(all.contains(m->cellText(r, 0)), qPrintable(m->cellText(r, 0)));
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString shown = m->displayText(r, c);
+                if (figure.match(shown).hasMatch())
+                    QVERIFY2(tokens.contains(shown),
+                             qPrintable(QString("row %1 column %2: %3").arg(r).arg(c).arg(shown)));
+            }
+        }
         QCOMPARE(all.count("rejected"), m->summary().rejected);
     }
 

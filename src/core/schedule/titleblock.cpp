@@ -29,7 +29,8 @@ constexpr TitleField Fields[] = {
 };
 
 std::string oneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return text;
 }
 
@@ -38,7 +39,8 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 bool TitleBlock::empty() const {
-    return std::all_of(std::begin(Fields), std::end(Fields), [&](const TitleField& f) { return (this->*f.member).empty(); });
+    return std::all_of(std::begin(Fields), std::end(Fields),
+                       [&](const TitleField& f) { return (this->*f.member).empty(); });
 }
 
 std::span<const TitleField> titleFields() { return Fields; }

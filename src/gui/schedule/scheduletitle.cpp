@@ -9,7 +9,9 @@ namespace {
 class SetTitleCommand : public QUndoCommand {
 public:
     SetTitleCommand(ScheduleTitle* title, TitleBlock block)
-        : QUndoCommand(ScheduleTitle::tr("Schedule Properties")), title_(title), old_(title->block()),
+        : QUndoCommand(ScheduleTitle::tr("Schedule Properties")),
+          title_(title),
+          old_(title->block()),
           new_(std::move(block)) {}
     void redo() override { title_->setNow(new_); }
     void undo() override { title_->setNow(old_); }

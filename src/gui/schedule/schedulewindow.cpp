@@ -4,13 +4,14 @@
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 #include "gui/schedule/openschedules.h"
-#include "gui/schedule/scheduletitle.h"
-#include "gui/schedule/titleblockdialog.h"
+#include "gui/schedule/pagesetup.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleprint.h"
 #include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/scheduletitle.h"
 #include "gui/schedule/scheduleview.h"
+#include "gui/schedule/titleblockdialog.h"
 #include "gui/toolkit/guarded.h"
 #include "gui/toolkit/messages.h"
 
@@ -110,6 +111,13 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::propertiesAction, "Schedule P&roperties...", {}, [this] { editProperties(); }},
         {&ScheduleWindow::exportSpreadsheetAction, "Export as Sprea&dsheet...", {}, [this] { exportSpreadsheet(); }},
         {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
+        {&ScheduleWindow::pageSetupAction,
+         "Page Set&up...",
+         {},
+         [this] {
+             PdfPaper paper = savedPaper();
+             if (askPaper(this, paper)) savePaper(paper);
+         }},
         {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
         {&ScheduleWindow::closeAction, "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); }},
         {&ScheduleWindow::cutAction, "Cu&t", QKeySequence::Cut, [this] { view_->cut(); }},
@@ -175,7 +183,7 @@ void ScheduleWindow::createMenus() {
     fileMenu->addSeparator();
     fileMenu->addAction(propertiesAction);
     fileMenu->addSeparator();
-    fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, printAction});
+    fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, pageSetupAction, printAction});
     fileMenu->addSeparator();
     fileMenu->addAction(closeAction);
 
@@ -506,7 +514,7 @@ QString ScheduleWindow::besideTheFile(const QString& suffix) const {
 
 void ScheduleWindow::exportPdf() {
     const QString path = askSchedulePath(this, SchedulePath::Pdf, besideTheFile(QStringLiteral(".pdf")));
-    if (!path.isEmpty()) writeSchedulePdf(path, *model_, *proxy_, displayName());
+    if (!path.isEmpty()) writeSchedulePdf(path, printed(), savedPaper());
 }
 
 void ScheduleWindow::exportSpreadsheet() {
@@ -525,9 +533,21 @@ void ScheduleWindow::exportSpreadsheet() {
 void ScheduleWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(displayName());
+    const PdfPaper paper = savedPaper();
+    printer.setPageLayout(QPageLayout(QPageSize(paper.size), paper.orientation, QMarginsF(), QPageLayout::Point));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    printSchedule(printer, *model_, *proxy_, displayName());
+    printSchedule(printer, printed());
+}
+
+SchedulePrint ScheduleWindow::printed() const {
+    std::vector<int> columns;
+    const QHeaderView* header = view_->horizontalHeader();
+    for (int at = 0; at < header->count(); ++at) {
+        const int column = header->logicalIndex(at);
+        if (!header->isSectionHidden(column)) columns.push_back(column);
+    }
+    return {*model_, *proxy_, std::move(columns), displayName(), title_->block()};
 }
 
 }  // namespace cablecalc

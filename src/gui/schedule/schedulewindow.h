@@ -28,6 +28,7 @@ class ScheduleOpening;
 class ScheduleModel;
 class ScheduleProxy;
 class ScheduleTitle;
+struct SchedulePrint;
 class ScheduleView;
 
 class ScheduleWindow : public QMainWindow {
@@ -76,7 +77,7 @@ public:
     QLineEdit* findEdit() const { return find_; }
 
     QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
-    QAction *newAction, *openAction, *saveAction, *saveAsAction, *propertiesAction, *exportPdfAction,
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *propertiesAction, *pageSetupAction, *exportPdfAction,
         *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
         *findNextAction;
@@ -112,6 +113,8 @@ private:
     void exportSpreadsheet();
     QString besideTheFile(const QString& suffix) const;
     void print();
+    // What a print or PDF shows: the columns as the table shows them, the rows, the title block.
+    SchedulePrint printed() const;
     void setFile(const QString& path);
     // The title block beside the file just opened; one that cannot be read is said and kept.
     void readTitle(const QString& path);
