@@ -750,6 +750,28 @@ private slots:
         QCOMPARE(f.window->undoStack()->count(), 1);  // one step to undo
     }
 
+    // Insert Row goes above the current row, Insert Row Below under it: below the last row, a
+    // row is added at the end of the file.
+    void insertRowAboveAndBelow() {
+        Fixture f;
+        const int rows = f.model()->rowCount();
+        const QString first = f.model()->cellText(0, 0), last = f.model()->cellText(rows - 1, 0);
+        f.select(0, 0);
+        f.window->insertRowBelowAction->trigger();
+        QCOMPARE(f.model()->cellText(0, 0), first);
+        QCOMPARE(f.model()->cellText(1, 0), QString());
+        QCOMPARE(f.view()->currentFileRow(), 1);
+        f.select(rows, 0);  // the last row, one row further down now
+        f.window->insertRowBelowAction->trigger();
+        QCOMPARE(f.model()->rowCount(), rows + 2);
+        QCOMPARE(f.model()->cellText(rows, 0), last);
+        QCOMPARE(f.model()->cellText(rows + 1, 0), QString());
+        f.select(0, 0);
+        f.window->insertRowAction->trigger();
+        QCOMPARE(f.model()->cellText(0, 0), QString());
+        QCOMPARE(f.model()->cellText(1, 0), first);
+    }
+
     void copyGivesATabSeparatedBlock() {
         Fixture f;
         f.view()->selectionModel()->select(
@@ -787,6 +809,10 @@ private slots:
         QTest::newRow("row inserted") << F([](Fixture& f) {
             f.select(1, 0);
             f.window->insertRowAction->trigger();
+        });
+        QTest::newRow("row inserted below the last") << F([](Fixture& f) {
+            f.select(f.model()->rowCount() - 1, 0);
+            f.window->insertRowBelowAction->trigger();
         });
         QTest::newRow("rows duplicated") << F([](Fixture& f) {
             f.view()->selectionModel()->select(

@@ -144,6 +144,8 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::fileOrderAction, "File &Order", {}, [this] { view_->sortByColumn(-1, Qt::AscendingOrder); }},
         {&ScheduleWindow::insertRowAction, "&Insert Row", QKeySequence(Qt::CTRL | Qt::Key_I),
          [this] { view_->insertRow(); }},
+        {&ScheduleWindow::insertRowBelowAction, "Insert Row &Below", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+         [this] { view_->insertRow(true); }},
         {&ScheduleWindow::duplicateRowsAction, "D&uplicate Rows", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
          [this] { view_->duplicateRows(); }},
         {&ScheduleWindow::deleteRowsAction, "&Delete Rows", QKeySequence(Qt::CTRL | Qt::Key_Minus),
@@ -198,7 +200,7 @@ void ScheduleWindow::createMenus() {
     viewMenu->addActions({filterAction, fileOrderAction});
 
     rowMenu = menuBar()->addMenu(tr("&Row"));
-    rowMenu->addActions({insertRowAction, duplicateRowsAction, deleteRowsAction});
+    rowMenu->addActions({insertRowAction, insertRowBelowAction, duplicateRowsAction, deleteRowsAction});
     rowMenu->addSeparator();
     rowMenu->addAction(addCheckColumnsAction);
     connect(rowMenu, &QMenu::aboutToShow, this,

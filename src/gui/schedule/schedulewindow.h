@@ -82,7 +82,8 @@ public:
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
         *findNextAction;
     QAction *workingAction, *fileOrderAction, *filterAction;
-    QAction *insertRowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction, *openInMainAction;
+    QAction *insertRowAction, *insertRowBelowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction,
+        *openInMainAction;
     QToolBar* toolBar;
 
 signals:
