@@ -168,6 +168,8 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
 
 }  // namespace
 
+const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir) { return loadedTable(calc, inAir); }
+
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 

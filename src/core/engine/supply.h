@@ -61,6 +61,9 @@ struct SupplyResult {
 // window's texts and the notes, which the Calculate command adds).
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working = nullptr);
 
+// The cable table a supply calculation sizes from, for one laying, loaded when first asked for.
+const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir);
+
 // The named forms, one per supply calculation: the entry points the Calculate command calls.
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, Working* working = nullptr);
 SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in, Working* working = nullptr);
