@@ -2,14 +2,13 @@
 
 #include "core/checks/checks.h"
 
-
 namespace cablecalc {
 namespace {
 
 constexpr double StandardSizes[] = {1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120, 150, 185, 240, 300, 400, 500, 630};
 // The built-in resistances are at the conductor's working temperature, 70 °C.
 constexpr double WorkingToTwenty = 1.2;
-constexpr double Alpha = 0.004;  // 1/K
+constexpr double Alpha = 0.004;             // 1/K
 constexpr double PeResistivityCu = 17.241;  // ohm mm2/km at 20 °C
 constexpr double PeResistivityAl = 28.264;
 
@@ -26,9 +25,7 @@ double defaultPeSize(double phaseSize) {
     return half;
 }
 
-double faultEndTemperature(std::optional<Insulation> insulation) {
-    return insulation == Insulation::Pvc ? 160 : 250;
-}
+double faultEndTemperature(std::optional<Insulation> insulation) { return insulation == Insulation::Pvc ? 160 : 250; }
 
 double peResistance20(Conductor conductor, double size) {
     return (conductor == Conductor::Copper ? PeResistivityCu : PeResistivityAl) / size;

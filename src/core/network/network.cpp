@@ -47,7 +47,7 @@ void setFaults(NetworkResult& r) {
 class NetworkComputer {
 public:
     NetworkComputer(std::span<const NetworkRow> rows, std::vector<NetworkResult>& out)
-        : rows_(rows), out_(out), topology_(buildTopology(rows)), cause_(rows.size(), -1) {}
+        : rows_(rows), out_(out), topology_(buildTopology(rows)), cause_(rows.size(), -1), boardPath_(rows.size()) {}
 
     void run() {
         for (const int i : topology_.order) {
@@ -79,6 +79,7 @@ private:
         r.source = static_cast<int>(i);
         r.path = name(i);
         if (topology_.board[i] != r.path) r.path += " > " + topology_.board[i];
+        boardPath_[i] = r.path;
         const SourceImpedance& s = r.sourceImpedance.emplace(sourceImpedance(row));
         r.un = r.originUn = s.un;
         r.u0 = s.un / Sqrt3;
@@ -104,7 +105,7 @@ private:
             const double u0 = board.un / Sqrt3;
             if (std::fabs(row.voltage - u0) <= SinglePhaseVoltageTolerance * u0) return "";
             return "voltage " + formatGeneral(row.voltage) + " V on board " + boardName + " of " +
-                   formatGeneral(board.un) + " V: a single-phase row takes its U0, " + formatGeneral(u0) +
+                   formatGeneral(board.un) + " V: a single-phase row takes its U0, " + formatBrief(u0) +
                    " V, and only a transformer changes the voltage";
         }
         if (!sameVoltage(row.voltage, board.un))
@@ -132,7 +133,8 @@ private:
         r.status = NetworkStatus::Computed;
         r.parent = static_cast<int>(p);
         r.source = board.source;
-        r.path = board.path + " > " + name(i);
+        r.path = boardPath_[p] + " > " + name(i);
+        if (!topology_.board[i].empty()) boardPath_[i] = boardPath_[p] + " > " + topology_.board[i];
         r.originUn = board.un;
         r.zOriginMax = board.zMax;
         r.zOriginLoop = board.zs;
@@ -259,7 +261,8 @@ private:
     std::span<const NetworkRow> rows_;
     std::vector<NetworkResult>& out_;
     Topology topology_;
-    std::vector<int> cause_;  // the row whose own problem refuses each refused row
+    std::vector<int> cause_;              // the row whose own problem refuses each refused row
+    std::vector<std::string> boardPath_;  // the path to the board each row supplies
 };
 
 }  // namespace

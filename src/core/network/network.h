@@ -43,9 +43,9 @@ struct Disconnection {
 struct PeWithstand {
     NetworkCheck check;
     double k = 0;
-    double energy = 0;             // I2t of Ik1 over the clearing time, A2s
-    double crossSection = 0;       // mm2, the runs' protective conductors
-    double withstandEnergy = 0;    // k2 S2, A2s
+    double energy = 0;               // I2t of Ik1 over the clearing time, A2s
+    double crossSection = 0;         // mm2, the runs' protective conductors
+    double withstandEnergy = 0;      // k2 S2, A2s
     double minimumCrossSection = 0;  // sqrt(I2t) / k, mm2
 };
 

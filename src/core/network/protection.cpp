@@ -6,8 +6,8 @@
 namespace cablecalc {
 namespace {
 
-constexpr double FinalCircuitTime = 0.4;  // s
-constexpr double DistributionTime = 5;    // s
+constexpr double FinalCircuitTime = 0.4;    // s
+constexpr double DistributionTime = 5;      // s
 constexpr double FinalCircuitLargest = 32;  // A
 
 // gG fuses: Ia at 0.4 s (0: none tabulated) and at 5 s, A.
@@ -15,7 +15,7 @@ struct FuseRow {
     double rating, at04, at5;
 };
 constexpr FuseRow Fuses[] = {
-    {2, 16, 9.2},   {4, 32, 19},    {6, 47, 27},    {10, 82, 47},  {16, 107, 65},  {20, 145, 85},
+    {2, 16, 9.2},   {4, 32, 19},    {6, 47, 27},    {10, 82, 47},   {16, 107, 65},  {20, 145, 85},
     {25, 180, 110}, {32, 265, 150}, {40, 310, 190}, {50, 460, 260}, {63, 550, 320}, {80, 960, 440},
     {100, 0, 580},  {125, 0, 715},  {160, 0, 950},  {200, 0, 1250}, {250, 0, 1650},
 };
@@ -39,9 +39,9 @@ struct DropLimitRow {
     double lighting, other;
 };
 constexpr DropLimitRow DropLimits[] = {{SupplyType::A, 3, 5}, {SupplyType::B, 6, 8}};
-constexpr double DropAllowanceFrom = 100;      // m
+constexpr double DropAllowanceFrom = 100;        // m
 constexpr double DropAllowancePerMetre = 0.005;  // %/m
-constexpr double DropAllowanceMost = 0.5;       // %
+constexpr double DropAllowanceMost = 0.5;        // %
 
 }  // namespace
 

@@ -84,7 +84,8 @@ void findParents(std::span<const NetworkRow> rows, const Suppliers& suppliers, T
         if (found == suppliers.end()) {
             setRefusal(t.refusal[i], "unknown fed_from: " + std::string(fedFrom));
         } else if (found->second.size() > 1) {
-            setRefusal(t.refusal[i], "fed from " + std::string(fedFrom) + ": " + ambiguity(rows, fedFrom, found->second));
+            setRefusal(t.refusal[i],
+                       "fed from " + std::string(fedFrom) + ": " + ambiguity(rows, fedFrom, found->second));
         } else {
             t.parent[i] = found->second.front();
         }
@@ -146,7 +147,8 @@ std::vector<int> topDown(const Topology& t) {
     for (std::size_t i = 0; i < n; ++i)
         if (t.inNetwork[i] && t.parent[i] < 0) order.push_back(static_cast<int>(i));
     for (std::size_t k = 0; k < order.size(); ++k)
-        for (int c = firstChild[static_cast<std::size_t>(order[k])]; c >= 0; c = nextSibling[static_cast<std::size_t>(c)])
+        for (int c = firstChild[static_cast<std::size_t>(order[k])]; c >= 0;
+             c = nextSibling[static_cast<std::size_t>(c)])
             order.push_back(c);
     return order;
 }
