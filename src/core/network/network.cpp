@@ -126,7 +126,7 @@ private:
         }
         if (std::string problem = boardProblem(i, board); !problem.empty()) return refuse(i, std::move(problem));
         if (!row.cable) return refuse(i, "the cable is not sized");
-        std::optional<CableImpedance> cable = cableImpedance(row);
+        const std::optional<CableImpedance> cable = cableImpedance(row);
         if (!cable) return refuse(i, "size " + row.cable->size + " is not one of its cable type's");
 
         NetworkResult& r = out_[i];
@@ -139,7 +139,7 @@ private:
         r.zOriginMax = board.zMax;
         r.zOriginLoop = board.zs;
         r.originIkMaxKa = board.ik3Ka;
-        r.cable = std::move(cable);
+        r.cable = cable;
         withstandFault(row, r);
         if (row.supply == SupplyKind::Dc || !board.faultNote.empty()) return notComputedForDc(r);
         computeFaults(row, board, r);
