@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace cablecalc {
 namespace {
@@ -25,6 +26,13 @@ std::string joined(const std::vector<std::string>& parts) {
         if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
         text += parts[i];
     }
+    return text;
+}
+
+std::string joinedPath(const std::string& path, std::string_view next) {
+    std::string text;
+    text.reserve(path.size() + 3 + next.size());
+    text.append(path).append(" > ").append(next);
     return text;
 }
 
@@ -80,7 +88,8 @@ private:
         r.path = name(i);
         if (topology_.board[i] != r.path) r.path += " > " + topology_.board[i];
         boardPath_[i] = r.path;
-        const SourceImpedance& s = r.sourceImpedance.emplace(sourceImpedance(row));
+        r.sourceImpedance = std::make_shared<const SourceImpedance>(sourceImpedance(row));
+        const SourceImpedance& s = *r.sourceImpedance;
         r.un = r.originUn = s.un;
         r.u0 = s.un / Sqrt3;
         r.cmax = s.c.cmax;
@@ -95,21 +104,21 @@ private:
     // Why a row may not hang from its parent's board ("" when it may).
     std::string boardProblem(std::size_t i, const NetworkResult& board) const {
         const NetworkRow& row = rows_[i];
-        const std::string boardName = std::string(trimmedName(row.fedFrom));
+        const std::string_view boardName = trimmedName(row.fedFrom);
         const bool dcBoard = board.faultNote == DcNote;
         if (row.supply == SupplyKind::Dc) return "";
-        if (dcBoard) return "an AC row fed from the DC board " + boardName;
+        if (dcBoard) return "an AC row fed from the DC board " + std::string(boardName);
         if (row.supply == SupplyKind::ThreePhase && !board.threePhase)
-            return "a three-phase row fed from the single-phase board " + boardName;
+            return "a three-phase row fed from the single-phase board " + std::string(boardName);
         if (row.supply == SupplyKind::SinglePhase && board.threePhase) {
             const double u0 = board.un / Sqrt3;
             if (std::fabs(row.voltage - u0) <= SinglePhaseVoltageTolerance * u0) return "";
-            return "voltage " + formatGeneral(row.voltage) + " V on board " + boardName + " of " +
+            return "voltage " + formatGeneral(row.voltage) + " V on board " + std::string(boardName) + " of " +
                    formatGeneral(board.un) + " V: a single-phase row takes its U0, " + formatBrief(u0) +
                    " V, and only a transformer changes the voltage";
         }
         if (!sameVoltage(row.voltage, board.un))
-            return "voltage " + formatGeneral(row.voltage) + " V on board " + boardName + " of " +
+            return "voltage " + formatGeneral(row.voltage) + " V on board " + std::string(boardName) + " of " +
                    formatGeneral(board.un) + " V: only a transformer changes the voltage";
         return "";
     }
@@ -133,8 +142,8 @@ private:
         r.status = NetworkStatus::Computed;
         r.parent = static_cast<int>(p);
         r.source = board.source;
-        r.path = boardPath_[p] + " > " + name(i);
-        if (!topology_.board[i].empty()) boardPath_[i] = boardPath_[p] + " > " + topology_.board[i];
+        r.path = joinedPath(boardPath_[p], trimmedName(row.name));
+        if (!topology_.board[i].empty()) boardPath_[i] = joinedPath(boardPath_[p], topology_.board[i]);
         r.originUn = board.un;
         r.zOriginMax = board.zMax;
         r.zOriginLoop = board.zs;

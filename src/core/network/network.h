@@ -7,6 +7,7 @@
 #include "core/network/networkrow.h"
 #include "core/network/sourceimpedance.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -81,8 +82,8 @@ struct NetworkResult {
     Impedance zOriginMax;      // the three-phase (or a single-phase board's) impedance at the maximum
     Impedance zOriginLoop;     // the phase-to-earth loop, minimum
     double originIkMaxKa = 0;  // the maximum fault current there
-    std::optional<SourceImpedance> sourceImpedance;  // a source row's own
-    std::optional<CableImpedance> cable;             // a computed circuit's
+    std::shared_ptr<const SourceImpedance> sourceImpedance;  // a source row's own (held apart: few rows have one)
+    std::optional<CableImpedance> cable;                     // a computed circuit's
 
     // At the row's end: the board it supplies, or the circuit's end.
     bool threePhase = true;  // false: the maximum is phase-to-neutral
