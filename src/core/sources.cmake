@@ -11,6 +11,12 @@ set(CABLECORE_SOURCES
   filename.cpp
   incheck.cpp
   mainfields.cpp
+  network/cableimpedance.cpp
+  network/network.cpp
+  network/networkrow.cpp
+  network/protection.cpp
+  network/sourceimpedance.cpp
+  network/topology.cpp
   numtext.cpp
   projectfile.cpp
   report/report.cpp

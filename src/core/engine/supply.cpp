@@ -100,6 +100,8 @@ Factors factorsFor(const CalcSpec& spec, const SupplyInput& in) {
 
 }  // namespace
 
+const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir) { return loadedTable(calc, inAir); }
+
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* trail) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 

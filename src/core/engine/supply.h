@@ -86,6 +86,9 @@ struct SupplyTrail {
 // With a `trail`, also records there what was used and compared.
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* trail = nullptr);
 
+// The cable table a supply calculation sizes from, for one laying, loaded when first asked for.
+const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir);
+
 // The named forms, one per supply calculation: the entry points the Calculate command calls.
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, SupplyTrail* trail = nullptr);
 SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in, SupplyTrail* trail = nullptr);
