@@ -5,6 +5,7 @@ set(CABLECORE_SOURCES
   checks/checkinputs.cpp
   checks/checks.cpp
   checks/checksheet.cpp
+  checks/installsize.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
@@ -18,6 +19,7 @@ set(CABLECORE_SOURCES
   report/reportfile.cpp
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
+  schedule/quantities.cpp
   schedule/rowsizer.cpp
   schedule/scheduledocument.cpp
   schedule/scheduleworkbook.cpp

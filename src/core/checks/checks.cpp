@@ -36,13 +36,6 @@ std::optional<std::string> smallestPassing(const Working& w, Passes passes) {
     return std::nullopt;
 }
 
-double withstandEnergy(const Working& w, const WithstandCheck& c, const std::string& size) {
-    const double conductor = phaseCrossSection(size);
-    const double s = conductor * w.recommendedRuns;
-    const double k = adiabaticK(c.conductor, c.insulation, conductor);
-    return k * k * s * s;
-}
-
 // The inputs a check needs that were not given, in words; empty when it is asked.
 std::string missingWithstandInputs(const CheckInputs& in) {
     std::vector<std::string> missing;
@@ -86,7 +79,7 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
     c.passed = atMost(c.energy, c.withstandEnergy);
     if (!c.passed)
         c.passingSize =
-            smallestPassing(w, [&](const ChartRow& row) { return atMost(c.energy, withstandEnergy(w, c, row.size)); });
+            smallestPassing(w, [&](const ChartRow& row) { return withstands(c, row.size, w.recommendedRuns); });
     return c;
 }
 
@@ -139,10 +132,8 @@ OverloadCheck overload(const Working& w, const CheckInputs& in) {
     c.largestProtected = largestProtected(c);
     // A larger cable protects a larger device, but never makes a device too small for the load good.
     if (!c.passed && c.loadWithinDevice)
-        c.passingSize = smallestPassing(w, [&](const ChartRow& r) {
-            const double iz = capacityOf(w, r.rating);
-            return atMost(c.deviceRating, iz) && atMost(c.tripCurrent, 1.45 * iz);
-        });
+        c.passingSize = smallestPassing(
+            w, [&](const ChartRow& r) { return protectsDevice(c, r.rating, w.gf, w.tf, w.recommendedRuns); });
     return c;
 }
 
@@ -202,6 +193,18 @@ double phaseCrossSection(const std::string& sizeName) {
     const auto value =
         parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
+}
+
+bool withstands(const WithstandCheck& c, const std::string& size, std::int32_t runs) {
+    const double conductor = phaseCrossSection(size);
+    const double s = conductor * runs;
+    const double k = adiabaticK(c.conductor, c.insulation, conductor);
+    return atMost(c.energy, k * k * s * s);
+}
+
+bool protectsDevice(const OverloadCheck& c, double rating, double gf, double tf, std::int32_t runs) {
+    const double iz = rating * gf * tf * runs;
+    return atMost(c.deviceRating, iz) && atMost(c.tripCurrent, 1.45 * iz);
 }
 
 FuseBand fuseBand(double rating) {

@@ -82,11 +82,6 @@ constexpr auto tableGetters(std::index_sequence<C...>) {
     return std::array<std::array<Getter, 2>, sizeof...(C)>{{{&tableOf<C, 0>, &tableOf<C, 1>}...}};
 }
 
-const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
-    static constexpr auto getters = tableGetters(std::make_index_sequence<std::size(Calcs)>());
-    return getters[static_cast<std::size_t>(calc)][inAir ? 1 : 0]();
-}
-
 // The factors a calculation works with, formed once.
 struct Factors {
     double phase;     // in the current's denominator
@@ -104,6 +99,7 @@ Factors factorsFor(const CalcSpec& spec, const SupplyInput& in) {
 void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in, const Factors& factors,
                    const CableTable& table, const SelectionTrace& trace, const SupplyResult& out) {
     w.calc = calc;
+    w.inAir = in.InAir;
     w.power = in.Power;
     w.cosPhi = in.CosPhi;
     w.gf = in.GF;
@@ -168,6 +164,15 @@ void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const Supp
 
 }  // namespace
 
+const CableTable& supplyTable(SupplyCalc calc, bool inAir) {
+    static constexpr auto getters = tableGetters(std::make_index_sequence<std::size(Calcs)>());
+    return getters[static_cast<std::size_t>(calc)][inAir ? 1 : 0]();
+}
+
+std::int32_t cablesForRuns(SupplyCalc calc, std::int32_t runs) {
+    return cablesFor(Calcs[static_cast<int>(calc)].rule, runs);
+}
+
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 
@@ -179,7 +184,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     const double current = deratedCurrent * in.TF * in.GF;
     const double allowedDrop = in.DropPercent * in.Voltage / 100;
 
-    const CableTable& table = loadedTable(calc, in.InAir);
+    const CableTable& table = supplyTable(calc, in.InAir);
 
     // One frame from the selection to the caller's catch, traced or not: a refused
     // count unwinds no further than it always did.
@@ -205,6 +210,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
+    out.Calc = calc;
     if (trace) recordWorking(*working, calc, spec, in, factors, table, *trace, out);
     return out;
 }

@@ -53,6 +53,7 @@ struct SupplyResult {
     std::int32_t DropCount = 0;  // cables
     std::int32_t DropRuns = 0;
     bool CapacityAdopted = false;
+    SupplyCalc Calc = SupplyCalc::ThreePhaseCuFlat;  // the calculation that gave it
 };
 
 // Runs one supply calculation. Throws DivisionByZero before anything is computed
@@ -60,6 +61,12 @@ struct SupplyResult {
 // With a `working`, also records there how the result was reached (all but the
 // window's texts and the notes, which the Calculate command adds).
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working = nullptr);
+
+// The cable table a calculation sizes with, for the laying.
+const CableTable& supplyTable(SupplyCalc calc, bool inAir);
+// The cables shown for `runs` parallel runs of the calculation's cable type. Throws
+// TooManyCables when they do not fit a 32-bit count.
+std::int32_t cablesForRuns(SupplyCalc calc, std::int32_t runs);
 
 // The named forms, one per supply calculation: the entry points the Calculate command calls.
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, Working* working = nullptr);

@@ -35,6 +35,7 @@ struct ChartRow {
 struct Working {
     // Inputs, as numbers (the power factor as used: 1 under DC).
     SupplyCalc calc = SupplyCalc::ThreePhaseCuFlat;
+    bool inAir = true;                      // the laying's ratings were the in-air ones
     std::string supply, laying, cableType;  // the window's item texts
     double power = 0, cosPhi = 0, gf = 0, tf = 0, distance = 0, voltage = 0, dropPercent = 0;
     bool dcPowerFactorOne = false;
@@ -84,6 +85,9 @@ struct Working {
     // The advisory checks of the recommendation (the Calculate command adds them).
     Checks checks;
 
+    // What to install (the Calculate command adds it, after the checks).
+    InstallSize install;
+
     // Plain-word notes that never change a result.
     std::vector<std::string> notes;
 
@@ -94,6 +98,9 @@ struct Working {
 // Runs as every face words them: "1 run", "3 runs"; with the size, "3 runs of 1x185mm2".
 std::string runsText(std::int32_t runs);
 std::string runsOfSize(std::int32_t runs, const std::string& size);
+// A choice with its cables, so that neither count is read for the other: "2 runs of 1x150mm2,
+// 7 cables", "1 run of 3x185/95mm2, 1 cable".
+std::string runsAndCables(std::int32_t runs, const std::string& size, std::int32_t cables);
 
 // The notes a finished working calls for, in a fixed order: the current capacity governing
 // a drop above the permitted one, DC's power factor, the derating.
