@@ -26,8 +26,9 @@ std::variant<Options, int> readOptions(int argc, char** argv) {
 
 // Sizes the schedule the options name, its rows streamed to standard output.
 int runSchedule(const Options& o) {
-    if (!o.format.empty() && o.format != "csv" && o.format != "jsonl" && o.format != "xlsx")
-        return usageError("--format: with --batch, csv, jsonl or xlsx");
+    if (!o.format.empty() && o.format != "csv" && o.format != "jsonl" && o.format != "xlsx" &&
+        o.format != "quantities")
+        return usageError("--format: with --batch, csv, jsonl, xlsx or quantities");
     if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
         return usageError("--format xlsx: writes a workbook; standard output is a terminal");
     struct stat st {};

@@ -42,6 +42,7 @@ inline constexpr ValueOption ProjectOption{
 inline constexpr ValueOption AppendOption{"--append", "FILE", "Append the report to FILE as Print to File does",
                                           &Options::append};
 
-inline constexpr std::string_view Formats[] = {"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"};
+inline constexpr std::string_view Formats[] = {"text", "json",  "report", "sheet",     "html",
+                                               "csv",  "jsonl", "xlsx",   "quantities"};
 
 }  // namespace cablecalc::cli

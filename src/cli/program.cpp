@@ -20,7 +20,7 @@ int fail(const std::string& text) { return reportFailure(text, Failed); }
 
 // Sizes one cable; its output goes out whole once it is made.
 int runCalculation(const Options& o) {
-    if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx")
+    if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx" || o.format == "quantities")
         return usageError("--format: " + o.format + " needs --batch");
     if (o.append && !o.format.empty() && o.format != "report")
         return usageError("--append: writes the report; it takes no --format " + o.format);
