@@ -5,6 +5,7 @@
 #include "cli/options.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,7 @@ inline constexpr ValueOption AppendOption{"--append", "FILE", "Append the report
 
 inline constexpr std::string_view Formats[] = {"text", "json",  "report", "sheet",     "html",
                                                "csv",  "jsonl", "xlsx",   "quantities"};
+// The formats of a schedule (--batch), the last of Formats.
+inline constexpr std::span<const std::string_view> BatchFormats = std::span(Formats).subspan(5);
 
 }  // namespace cablecalc::cli

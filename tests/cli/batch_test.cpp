@@ -159,7 +159,8 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
         "install_cables;install_size\n"
         "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
         "voltage drop;ok;;3;3;11;1x185mm2\n"
-        "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;;1;1;2;"
+        "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage "
+        "drop;ok;;1;1;2;"
         "1x6mm2\n"
         "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI);;;;\n"
         // A point is no decimal mark here: "1.000" is refused rather than sized as 1 m.
@@ -512,7 +513,8 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
 // The quantities of the sizes to install, per cable type and size, summed here by hand; the
 // rows left out are counted on standard error.
 TEST_F(Batch, QuantitiesSumTheSizesToInstall) {
-    const std::string header = "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,device_a,device_kind\n";
+    const std::string header =
+        "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,device_a,device_kind\n";
     const std::string rows =
         // 3 runs of 1x185mm2 (11 cables) over 500 m: 1500 m of route, 5500 m of cable.
         "A,100,0.8,1,1,500,400,3,0,0,0,,\n"

@@ -159,8 +159,8 @@ TEST(InstallSize, TheSheetNamesItOnlyWhereItDiffers) {
         << both;
 }
 
-const std::vector<std::string_view> Header{"project", "power",    "pf",       "gf",         "tf",
-                                           "distance", "voltage", "drop",     "supply",     "laying",
+const std::vector<std::string_view> Header{"project",  "power",      "pf",          "gf",       "tf",
+                                           "distance", "voltage",    "drop",        "supply",   "laying",
                                            "cable",    "insulation", "let_through", "device_a", "device_kind"};
 
 // A schedule row's runs and install cells, and how it says the two differ.
@@ -174,25 +174,57 @@ TEST(InstallSize, ScheduleRowCells) {
     } cases[] = {
         {"one run of two-wire cable",
          {"Fan", "5", "0.9", "1", "1", "40", "230", "3", "ac1", "air", "0", "", "", "", ""},
-         "1", "1", "2", "1x6mm2", "", "1 run of 1x6mm2, 2 cables", "1 run of 1x6mm2, 2 cables"},
+         "1",
+         "1",
+         "2",
+         "1x6mm2",
+         "",
+         "1 run of 1x6mm2, 2 cables",
+         "1 run of 1x6mm2, 2 cables"},
         {"one run of one 3.5-core cable",
          {"Lamp", "10", "0.8", "1", "1", "10", "400", "3", "0", "0", "4", "", "", "", ""},
-         "1", "1", "1", "4x1.5mm2", "", "1 run of 4x1.5mm2, 1 cable", "1 run of 4x1.5mm2, 1 cable"},
+         "1",
+         "1",
+         "1",
+         "4x1.5mm2",
+         "",
+         "1 run of 4x1.5mm2, 1 cable",
+         "1 run of 4x1.5mm2, 1 cable"},
         {"three runs",
          {"Pump", "100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", ""},
-         "3", "3", "11", "1x185mm2", "", "3 runs of 1x185mm2, 11 cables", "3 runs of 1x185mm2, 11 cables"},
+         "3",
+         "3",
+         "11",
+         "1x185mm2",
+         "",
+         "3 runs of 1x185mm2, 11 cables",
+         "3 runs of 1x185mm2, 11 cables"},
         {"a larger size to install",
          {"Pump", "100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "1861", "breaker"},
-         "3", "4", "14", "1x185mm2", "to install: larger", "3 runs of 1x185mm2, 11 cables",
+         "3",
+         "4",
+         "14",
+         "1x185mm2",
+         "to install: larger",
+         "3 runs of 1x185mm2, 11 cables",
          "4 runs of 1x185mm2, 14 cables"},
         {"none to install",
          {"Pump", "100", "0.8", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "100", "breaker"},
-         "3", "", "", "none: the device rating is below the load current, which no cable size mends",
-         "to install: none", "3 runs of 1x185mm2, 11 cables",
+         "3",
+         "",
+         "",
+         "none: the device rating is below the load current, which no cable size mends",
+         "to install: none",
+         "3 runs of 1x185mm2, 11 cables",
          "none: the device rating is below the load current, which no cable size mends"},
         {"the drop above the permitted, nothing asked",
          {"Feeder", "280", "1", "1", "1", "100", "400", "2.75", "dc", "ground", "0", "", "", "", ""},
-         "2", "2", "4", "1x150mm2", "to install: larger", "2 runs of 1x120mm2, 4 cables",
+         "2",
+         "2",
+         "4",
+         "1x150mm2",
+         "to install: larger",
+         "2 runs of 1x120mm2, 4 cables",
          "2 runs of 1x150mm2, 4 cables"},
     };
     for (const auto& c : cases) {
@@ -206,8 +238,8 @@ TEST(InstallSize, ScheduleRowCells) {
         EXPECT_EQ(sizer.recommendationText(), c.recommendation);
         EXPECT_EQ(sizer.installText(), c.install);
     }
-    EXPECT_FALSE(sizer.size(std::vector<std::string_view>{"Bad", "100", "2", "1", "1", "500", "400", "3", "0", "0",
-                                                         "0", "", "", "", ""}));
+    EXPECT_FALSE(sizer.size(
+        std::vector<std::string_view>{"Bad", "100", "2", "1", "1", "500", "400", "3", "0", "0", "0", "", "", "", ""}));
     EXPECT_EQ(sizer.installNote(), "");
     EXPECT_EQ(sizer.recommendationText(), "");
 }

@@ -57,13 +57,12 @@ std::optional<Choice> smallestLarger(const Working& w, const Conditions& conditi
     const int recommended = recommendedPosition(w);
     std::optional<Choice> best;
     for (int p = 1; p <= conditions.table().Count; ++p) {
-        const std::int64_t fewest = w.recommendedRuns + (p > recommended ? 0 : 1);
+        const std::int64_t fewest = std::int64_t{w.recommendedRuns} + (p > recommended ? 0 : 1);
         if (fewest > MaxRuns || (best && fewest >= best->runs)) continue;
         try {
             const std::int64_t runs = smallestRuns([&](std::int64_t n) { return conditions.met(p, n); }, fewest);
             if (!best || runs < best->runs) best = Choice{runs, p};
-        } catch (const TooManyRuns&) {
-        }
+        } catch (const TooManyRuns&) {}
     }
     return best;
 }
@@ -86,13 +85,17 @@ InstallSize installSize(const Working& w) {
     const Conditions conditions(w);
     const std::optional<Choice> choice = smallestLarger(w, conditions);
     if (!choice) return none(NoCountableRunsText);
-    const auto runs = static_cast<std::int32_t>(choice->runs);
+    InstallSize install{InstallKind::Larger,
+                        conditions.table().SizeName[choice->position],
+                        static_cast<std::int32_t>(choice->runs),
+                        0,
+                        {}};
     try {
-        return {InstallKind::Larger, conditions.table().SizeName[choice->position], runs, cablesForRuns(w.calc, runs),
-                {}};
+        install.cables = cablesForRuns(w.calc, install.runs);
     } catch (const TooManyCables&) {
         return none(NoCountableRunsText);
     }
+    return install;
 }
 
 const char* installNote(InstallKind kind) {

@@ -110,8 +110,7 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
 
 }  // namespace
 
-double runDrop(const CableTable& t, int p, double i, double cosPhi, double sinPhi, double dropFactor,
-               double distance) {
+double runDrop(const CableTable& t, int p, double i, double cosPhi, double sinPhi, double dropFactor, double distance) {
     const double z = t.Resistance[p] * cosPhi + t.Reactance[p] * sinPhi;
     return i * dropFactor * distance * 0.001 * z;
 }

@@ -44,7 +44,7 @@ void ScheduleQuantities::add(const std::optional<QuantityItem>& item, bool sized
 std::vector<QuantityLine> ScheduleQuantities::lines() const {
     std::vector<QuantityLine> lines;
     for (const auto& [key, totals] : totals_)
-        lines.push_back({cableTypeName(key.calc), supplyTable(key.calc, true).SizeName[key.position], totals.circuits,
+        lines.push_back({cableTypeName(key.first), supplyTable(key.first, true).SizeName[key.second], totals.circuits,
                          totals.routeMetres, totals.cableMetres});
     return lines;
 }

@@ -5,11 +5,11 @@
 #include "core/engine/supply.h"
 #include "core/schedule/rowsizer.h"
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cablecalc {
@@ -45,11 +45,7 @@ public:
     long withoutSize() const { return withoutSize_; }
 
 private:
-    struct Key {
-        SupplyCalc calc;
-        int position;
-        auto operator<=>(const Key&) const = default;
-    };
+    using Key = std::pair<SupplyCalc, int>;  // the cable type, the size's position
     struct Totals {
         long circuits = 0;
         double routeMetres = 0, cableMetres = 0;

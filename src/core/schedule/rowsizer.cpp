@@ -240,7 +240,9 @@ void ScheduleRowSizer::calculateRow(bool workingWanted) {
     calculate(fields_, outcome_, &working_);
 }
 
-void ScheduleRowSizer::Count::set(std::int32_t count) { used = std::to_chars(digits, digits + sizeof digits, count).ptr; }
+void ScheduleRowSizer::Count::set(std::int32_t count) {
+    used = std::to_chars(digits, digits + sizeof digits, count).ptr;
+}
 
 void ScheduleRowSizer::InstallCells::set(std::int32_t recommendedRuns, const InstallSize& install) {
     runs.set(recommendedRuns);
