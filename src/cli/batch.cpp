@@ -13,6 +13,7 @@
 #include "core/fileio.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/quantities.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
 #include "core/schedule/scheduleworkbook.h"
@@ -173,6 +174,8 @@ public:
     virtual void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) = 0;
     virtual std::unique_ptr<RowWriter> copy() const { return nullptr; }
     virtual void finish(Output&) {}
+    // Where the rows are tallied in their order, for a writer that sums them (nullptr: none).
+    virtual ScheduleQuantities* quantities() { return nullptr; }
 };
 
 // The input columns as read, then the result columns; the numbers in the file's decimal mark.
@@ -245,6 +248,9 @@ public:
             line_.beginObject("checks");
             writeChecks(line_, sizer.checks());
             line_.endObject();
+            line_.beginObject("install");
+            writeInstall(line_, sizer.install());
+            line_.endObject();
         } else {
             line_.member("error", sizer.failure());
         }
@@ -289,9 +295,40 @@ private:
     std::optional<ScheduleWorkbook> book_;
 };
 
+// No line per row: the quantities of the sizes to install, written at the end in the
+// schedule's separator and decimal mark; standard error says how many rows were left out.
+class QuantityRows : public RowWriter {
+public:
+    void header(Text&, const CsvRecord& header) override {
+        separator_ = header.separator;
+        mark_ = separator_ == ';' ? ',' : Point;
+    }
+    void row(Text&, long, const CsvRecord&, const ScheduleRowSizer&) override {}
+    std::unique_ptr<RowWriter> copy() const override { return std::make_unique<QuantityRows>(); }
+    ScheduleQuantities* quantities() override { return &quantities_; }
+
+    void finish(Output& out) override {
+        out.append(quantitiesCsv(quantities_.lines(), separator_, mark_));
+        const long rejected = quantities_.rejected(), withoutSize = quantities_.withoutSize();
+        if (rejected + withoutSize == 0) return;
+        std::string parts;
+        if (rejected > 0) parts = std::to_string(rejected) + " rejected";
+        if (withoutSize > 0)
+            parts += (parts.empty() ? "" : ", ") + std::to_string(withoutSize) + " with no size to install";
+        writeMessage(std::to_string(rejected + withoutSize) + (rejected + withoutSize == 1 ? " row" : " rows") +
+                     " left out of the quantities: " + parts);
+    }
+
+private:
+    char separator_ = ',';
+    char mark_ = Point;
+    ScheduleQuantities quantities_;
+};
+
 std::unique_ptr<RowWriter> rowWriter(const std::string& format, const ScheduleLayout& layout) {
     if (format == "jsonl") return std::make_unique<JsonRows>(layout);
     if (format == "xlsx") return std::make_unique<XlsxRows>();
+    if (format == "quantities") return std::make_unique<QuantityRows>();
     return std::make_unique<CsvRows>();
 }
 
@@ -322,6 +359,7 @@ struct RowOutcome {
     bool checkFailed = false;
     bool unasked = false;
     std::vector<std::string> unaskedNames;
+    std::optional<QuantityItem> item;  // where the rows are tallied
 };
 
 // Rows read together, then sized and written as text by one worker.
@@ -344,7 +382,7 @@ struct Batch {
 // A worker's own sizer, and its own writer unless it writes through the one writer there is.
 struct Worker {
     Worker(const ScheduleLayout& layout, char mark, RowWriter& shared)
-        : sizer(layout, mark), own(shared.copy()), writer(own ? *own : shared) {}
+        : sizer(layout, mark), own(shared.copy()), writer(own ? *own : shared), tallied(shared.quantities()) {}
 
     void size(Batch& batch) {
         try {
@@ -355,6 +393,7 @@ struct Worker {
                 outcome.checkFailed = outcome.sized && sizer.checks().anyFailed();
                 outcome.unasked = outcome.sized && sizer.checks().anyIncomplete();
                 if (outcome.unasked) outcome.unaskedNames = sizer.checks().incompleteNames();
+                if (tallied) outcome.item = quantityItem(sizer);
                 writer.row(batch.text, batch.firstRow + static_cast<long>(i), record, sizer);
                 batch.outcomes.push_back(std::move(outcome));
             }
@@ -366,6 +405,7 @@ struct Worker {
     ScheduleRowSizer sizer;
     std::unique_ptr<RowWriter> own;
     RowWriter& writer;
+    bool tallied;
     std::vector<std::string_view> cells;
 };
 
@@ -377,7 +417,7 @@ constexpr std::size_t BatchBytes = 256 * 1024;
 class Rows {
 public:
     Rows(Output& output, Progress& progress, const ScheduleLayout& layout, char mark, RowWriter& writer)
-        : output_(output), progress_(progress) {
+        : output_(output), progress_(progress), quantities_(writer.quantities()) {
         const std::size_t count =
             writer.copy() ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
         for (std::size_t w = 0; w < count; ++w) workers_.push_back(std::make_unique<Worker>(layout, mark, writer));
@@ -419,6 +459,7 @@ private:
             anyFailed = anyFailed || !row.sized;
             anyCheckFailed = anyCheckFailed || row.checkFailed;
             if (row.unasked) unasked.note(rows, row.unaskedNames);
+            if (quantities_) quantities_->add(row.item, row.sized);
             progress_.rowDone(rows);
         }
         if (batch.error) std::rethrow_exception(batch.error);
@@ -427,6 +468,7 @@ private:
 
     Output& output_;
     Progress& progress_;
+    ScheduleQuantities* quantities_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::optional<OrderedWork<Batch>> work_;  // after the workers: its threads stop before they go
     Batch current_;

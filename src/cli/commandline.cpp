@@ -127,7 +127,8 @@ void defineOptions(CLI::App& app, Options& o) {
     defineCheckOptions(app, o, single);
     single.push_back(addValueOption(app, o, ProjectOption));
     app.add_option("--format", o.format,
-                   "text (default), json, report, sheet or html; with --batch: csv (default), jsonl or xlsx")
+                   "text (default), json, report, sheet or html; with --batch: csv (default), jsonl, xlsx or "
+                   "quantities")
         ->type_name("FORMAT")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(Formats), std::end(Formats))));
     single.push_back(addValueOption(app, o, AppendOption));
@@ -143,7 +144,12 @@ void defineOptions(CLI::App& app, Options& o) {
         "Schedules (--batch): CSV with a header row naming the columns project, power, distance,\n"
         "voltage, drop, pf, gf, tf, supply, laying and cable, as the options above take them (any\n"
         "order; a missing column leaves its field as at start; other columns are carried through).\n"
-        "A header separated by ';' makes ';' the separator and the decimal comma the decimal mark.\n\n"
+        "A header separated by ';' makes ';' the separator and the decimal comma the decimal mark.\n"
+        "After the results come runs (of the recommendation) and the size to install:\n"
+        "install_runs, install_cables and install_size, the recommendation when every asked check\n"
+        "passes, else the smallest size at the same or more runs that passes them all, else\n"
+        "\"none: \" and why. --format quantities sums, per cable type and size to install, the\n"
+        "circuits, route metres (length x runs) and cable metres (length x cables).\n\n"
         "Example:\n"
         "  cablesize --power 100 --pf 0.8 --gf 1 --tf 1 --distance 500 --voltage 400 --drop 3 \\\n"
         "            --supply ac3 --laying ground --cable 0");

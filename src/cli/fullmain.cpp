@@ -4,12 +4,14 @@
 #include "cli/batch.h"
 #include "cli/commandline.h"
 #include "cli/messages.h"
+#include "cli/optiontable.h"
 #include "cli/program.h"
 #include "cli/standardoutput.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <variant>
 
 using namespace cablecalc::cli;
@@ -26,8 +28,8 @@ std::variant<Options, int> readOptions(int argc, char** argv) {
 
 // Sizes the schedule the options name, its rows streamed to standard output.
 int runSchedule(const Options& o) {
-    if (!o.format.empty() && o.format != "csv" && o.format != "jsonl" && o.format != "xlsx")
-        return usageError("--format: with --batch, csv, jsonl or xlsx");
+    if (!o.format.empty() && std::find(BatchFormats.begin(), BatchFormats.end(), o.format) == BatchFormats.end())
+        return usageError("--format: with --batch, csv, jsonl, xlsx or quantities");
     if (o.format == "xlsx" && ::isatty(STDOUT_FILENO))
         return usageError("--format xlsx: writes a workbook; standard output is a terminal");
     struct stat st {};

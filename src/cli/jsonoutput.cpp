@@ -158,6 +158,31 @@ void putChecks(Json& j, const Checks& checks) {
     putDrop(j, checks.drop);
 }
 
+const char* installKindName(InstallKind kind) {
+    switch (kind) {
+        case InstallKind::Recommended: return "recommended";
+        case InstallKind::Larger: return "larger";
+        case InstallKind::None: return "none";
+    }
+    return "";
+}
+
+// The kind, then the choice with its runs and cables, or nulls and why there is none.
+template <class Json>
+void putInstall(Json& j, const InstallSize& install) {
+    j.member("kind", installKindName(install.kind));
+    if (install.kind == InstallKind::None) {
+        j.member("runs", nullptr);
+        j.member("cables", nullptr);
+        j.member("size", nullptr);
+        j.member("reason", install.none);
+        return;
+    }
+    j.member("runs", install.runs);
+    j.member("cables", install.cables);
+    j.member("size", install.size);
+}
+
 template <class Write, class Value>
 nlohmann::ordered_json tree(Write write, const Value& value) {
     JsonTree t;
@@ -170,10 +195,12 @@ nlohmann::ordered_json tree(Write write, const Value& value) {
 nlohmann::ordered_json fieldsJson(const MainFields& f) { return tree(putFields<JsonTree>, f); }
 nlohmann::ordered_json resultJson(const CalcOutcome& outcome) { return tree(putResult<JsonTree>, outcome); }
 nlohmann::ordered_json checksJson(const Checks& checks) { return tree(putChecks<JsonTree>, checks); }
+nlohmann::ordered_json installJson(const InstallSize& install) { return tree(putInstall<JsonTree>, install); }
 
 void writeFields(JsonLine& line, const MainFields& f) { putFields<JsonLine>(line, f); }
 void writeResult(JsonLine& line, const CalcOutcome& outcome) { putResult<JsonLine>(line, outcome); }
 void writeChecks(JsonLine& line, const Checks& checks) { putChecks<JsonLine>(line, checks); }
+void writeInstall(JsonLine& line, const InstallSize& install) { putInstall<JsonLine>(line, install); }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "cli/options.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ inline constexpr ValueOption ProjectOption{
 inline constexpr ValueOption AppendOption{"--append", "FILE", "Append the report to FILE as Print to File does",
                                           &Options::append};
 
-inline constexpr std::string_view Formats[] = {"text", "json", "report", "sheet", "html", "csv", "jsonl", "xlsx"};
+inline constexpr std::string_view Formats[] = {"text", "json",  "report", "sheet",     "html",
+                                               "csv",  "jsonl", "xlsx",   "quantities"};
+// The formats of a schedule (--batch), the last of Formats.
+inline constexpr std::span<const std::string_view> BatchFormats = std::span(Formats).subspan(5);
 
 }  // namespace cablecalc::cli

@@ -2,6 +2,7 @@
 
 #include "cli/failuretext.h"
 #include "cli/messages.h"
+#include "cli/optiontable.h"
 #include "cli/singlemode.h"
 #include "cli/standardoutput.h"
 #include "core/error.h"
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <string>
@@ -20,7 +22,7 @@ int fail(const std::string& text) { return reportFailure(text, Failed); }
 
 // Sizes one cable; its output goes out whole once it is made.
 int runCalculation(const Options& o) {
-    if (o.format == "csv" || o.format == "jsonl" || o.format == "xlsx")
+    if (std::find(BatchFormats.begin(), BatchFormats.end(), o.format) != BatchFormats.end())
         return usageError("--format: " + o.format + " needs --batch");
     if (o.append && !o.format.empty() && o.format != "report")
         return usageError("--append: writes the report; it takes no --format " + o.format);

@@ -34,7 +34,8 @@ std::string composeShown(const std::string& format, const MainFields& f, const C
         const nlohmann::ordered_json doc{{"fields", fieldsJson(f)},
                                          {"result", resultJson(outcome)},
                                          {"working", workingJson(working)},
-                                         {"checks", checksJson(working.checks)}};
+                                         {"checks", checksJson(working.checks)},
+                                         {"install", installJson(working.install)}};
         return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
     }
     if (format == "sheet") return composeSheet(working, f.projectname);

@@ -1,6 +1,7 @@
 #include "core/calculate.h"
 
 #include "core/checks/checks.h"
+#include "core/working/installsize.h"
 #include "core/incheck.h"
 #include "core/numtext.h"
 
@@ -88,7 +89,8 @@ std::string itemText(const std::vector<std::string>& items, int index) {
 }
 
 // What only the window knows: its item texts, the power factor DC set aside and the
-// checks' inputs; then the checks, and the notes that speak of them.
+// checks' inputs; then the checks, the size to install they call for, and the notes that
+// speak of them.
 void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc, Working& w) {
     w.supply = itemText(supplyItems(), fields.Supply);
     w.laying = itemText(locationItems(), fields.location == 0 ? 0 : 1);
@@ -96,6 +98,7 @@ void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc
     w.dcPowerFactorOne = dc;
     w.enteredCosPhi = enteredCosPhi;
     w.checks = runChecks(checkedSizing(w), readCheckFields(fields.checks));
+    w.install = installSize(w);
     w.notes = workingNotes(w);
 }
 

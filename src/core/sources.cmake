@@ -4,6 +4,7 @@ set(CABLECORE_SOURCES
   choices.cpp
   checks/checkinputs.cpp
   checks/checks.cpp
+  working/installsize.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
@@ -23,6 +24,7 @@ set(CABLECORE_SOURCES
   report/reportfile.cpp
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
+  schedule/quantities.cpp
   schedule/rowsizer.cpp
   schedule/scheduledocument.cpp
   schedule/scheduleworkbook.cpp

@@ -6,4 +6,8 @@ std::string runsText(std::int32_t runs) { return std::to_string(runs) + (runs ==
 
 std::string runsOfSize(std::int32_t runs, const std::string& size) { return runsText(runs) + " of " + size; }
 
+std::string runsAndCables(std::int32_t runs, const std::string& size, std::int32_t cables) {
+    return runsOfSize(runs, size) + ", " + std::to_string(cables) + (cables == 1 ? " cable" : " cables");
+}
+
 }  // namespace cablecalc

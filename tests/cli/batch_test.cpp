@@ -15,7 +15,8 @@
 namespace {
 
 const std::string ResultHeader =
-    "current,capacity_cables,capacity_size,recommended_cables,recommended_size,drop_percent,governed_by,checks,error\n";
+    "current,capacity_cables,capacity_size,recommended_cables,recommended_size,drop_percent,governed_by,checks,error,"
+    "runs,install_runs,install_cables,install_size\n";
 
 // Good rows, a row failing with each kind of message and of error, quoted cells with commas,
 // quotes and line breaks, and a column of our own carried through.
@@ -35,18 +36,18 @@ const std::string Schedule =
 const std::string ScheduleCsv =
     "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,note," + ResultHeader +
     "Pump house,100,0.8,1,1,500,400,3,0,0,0,worked example,180.427251732102,4,1x35mm2,11,1x185mm2,2.65625,"
-    "voltage drop,ok,\n"
+    "voltage drop,ok,,3,3,11,1x185mm2\n"
     "\"Fan, roof\",5,0.9,1,1,40,230,3,ac1,air,0,,24.1545893719807,2,1x1.5mm2,2,1x6mm2,2.68431001890359,"
-    "voltage drop,ok,\n"
+    "voltage drop,ok,,1,1,2,1x6mm2\n"
     "\"Lift \"\"B\"\"\",2,0.5,1,1,50,110,2,dc,air,1,\"pf becomes 1\non the window\",18.1818181818182,2,1x35mm2,2,"
-    "1x35mm2,1.70578512396694,current capacity,ok,\n"
-    "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Floating Point in Power field\n"
-    "Bad pf,100,2,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Cos(PHI)\n"
-    "No cable,100,0.8,1,1,500,400,3,0,0,,,,,,,,,,,Choose a Cable from list\n"
-    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,,power: no value\n"
-    "Zero volts,100,0.8,1,1,500,0,3,0,0,0,,,,,,,,,,Floating point division by zero.\n"
-    "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,,Too many parallel cables required\n"
-    "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,,supply: not an index or a known name: ac2\n";
+    "1x35mm2,1.70578512396694,current capacity,ok,,1,1,2,1x35mm2\n"
+    "Comma power,\"1,5\",0.8,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Floating Point in Power field,,,,\n"
+    "Bad pf,100,2,1,1,500,400,3,0,0,0,,,,,,,,,,Invalid Cos(PHI),,,,\n"
+    "No cable,100,0.8,1,1,500,400,3,0,0,,,,,,,,,,,Choose a Cable from list,,,,\n"
+    "Empty power,,0.8,1,1,500,400,3,0,0,0,,,,,,,,,,power: no value,,,,\n"
+    "Zero volts,100,0.8,1,1,500,0,3,0,0,0,,,,,,,,,,Floating point division by zero.,,,,\n"
+    "Far away,100,0.8,1,1,1000000000000000000000000000000,400,3,0,0,0,,,,,,,,,,Too many parallel cables required,,,,\n"
+    "Odd supply,100,0.8,1,1,500,400,3,ac2,0,0,,,,,,,,,,supply: not an index or a known name: ac2,,,,\n";
 
 // Each line with its "checks" taken out, dumped as cablesize dumps: the bytes of the rest.
 // A sized row must hold them, a rejected one must not.
@@ -56,6 +57,7 @@ std::string withoutChecks(const std::string& jsonLines) {
     while (std::getline(lines, line)) {
         auto row = nlohmann::ordered_json::parse(line);
         EXPECT_EQ(row.contains("checks"), row.contains("result")) << line;
+        EXPECT_EQ(row.contains("install"), row.contains("result")) << line;
         row.erase("checks");
         rest += row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
     }
@@ -104,14 +106,16 @@ TEST_F(Batch, JsonLinesHoldTheFieldsAfterTheCalculation) {
               "\"tcross1\":\"1x35mm2\",\"vnum1\":\"11\",\"vcross1\":\"1x185mm2\"},"
               "\"result\":{\"current\":180.4272517321016,\"drop_percent\":2.65625,"
               "\"capacity\":{\"runs\":1,\"cables\":4,\"size\":\"1x35mm2\"},"
-              "\"recommended\":{\"runs\":3,\"cables\":11,\"size\":\"1x185mm2\"},\"governed_by\":\"voltage drop\"}}\n"
+              "\"recommended\":{\"runs\":3,\"cables\":11,\"size\":\"1x185mm2\"},\"governed_by\":\"voltage drop\"},"
+              "\"install\":{\"kind\":\"recommended\",\"runs\":3,\"cables\":11,\"size\":\"1x185mm2\"}}\n"
               "{\"row\":2,\"fields\":{\"projectname\":\"Lift \\\"B\\\"\",\"power\":\"2\",\"dist1\":\"50\","
               "\"voltage1\":\"110\",\"DU1\":\"2\",\"pf1\":\"1\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":2,"
               "\"location\":1,\"ListBox1\":1,\"current\":\"18.1818181818182\",\"DU2\":\"1.70578512396694\","
               "\"tnum1\":\"2\",\"tcross1\":\"1x35mm2\",\"vnum1\":\"2\",\"vcross1\":\"1x35mm2\"},"
               "\"result\":{\"current\":18.181818181818183,\"drop_percent\":1.7057851239669424,"
               "\"capacity\":{\"runs\":1,\"cables\":2,\"size\":\"1x35mm2\"},"
-              "\"recommended\":{\"runs\":1,\"cables\":2,\"size\":\"1x35mm2\"},\"governed_by\":\"current capacity\"}}\n"
+              "\"recommended\":{\"runs\":1,\"cables\":2,\"size\":\"1x35mm2\"},\"governed_by\":\"current capacity\"},"
+              "\"install\":{\"kind\":\"recommended\",\"runs\":1,\"cables\":2,\"size\":\"1x35mm2\"}}\n"
               // DC: pf1 already reads "1" when the division by zero ends the command.
               "{\"row\":3,\"fields\":{\"projectname\":\"Zero volts\",\"power\":\"100\",\"dist1\":\"500\","
               "\"voltage1\":\"0\",\"DU1\":\"3\",\"pf1\":\"1\",\"gf1\":\"1\",\"tf1\":\"1\",\"Supply\":2,"
@@ -131,9 +135,10 @@ TEST_F(Batch, AllGoodIsStatusZeroWhateverTheLineEndsAndMissingColumns) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "cable,power,pf,gf,tf,distance,voltage,drop," + ResultHeader +
-                         "0,100,0.8,1,1,500,400,3,180.427251732102,4,1x50mm2,11,1x185mm2,2.65625,voltage drop,ok,\n"
+                         "0,100,0.8,1,1,500,400,3,180.427251732102,4,1x50mm2,11,1x185mm2,2.65625,voltage drop,ok,,"
+                         "3,3,11,1x185mm2\n"
                          "4,100,0.8,1,1,500,400,3,180.427251732102,1,3x70/35mm2,2,3x185/95mm2,2.78046875,"
-                         "voltage drop,ok,\n");
+                         "voltage drop,ok,,2,2,2,3x185/95mm2\n");
 }
 
 TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
@@ -150,14 +155,17 @@ TEST_F(Batch, SemicolonSchedulesKeepTheirSeparatorAndDecimalComma) {
     EXPECT_EQ(
         r.out,
         "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable;note;current;capacity_cables;"
-        "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;checks;error\n"
+        "capacity_size;recommended_cables;recommended_size;drop_percent;governed_by;checks;error;runs;install_runs;"
+        "install_cables;install_size\n"
         "\"Pump; house\";100;0,8;1;1;500;400;3;0;0;0;a, b;180,427251732102;4;1x35mm2;11;1x185mm2;2,65625;"
-        "voltage drop;ok;\n"
-        "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage drop;ok;\n"
-        "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI)\n"
+        "voltage drop;ok;;3;3;11;1x185mm2\n"
+        "Fan;5;0,9;1;1;40;230;3;ac1;air;0;;24,1545893719807;2;1x1.5mm2;2;1x6mm2;2,68431001890359;voltage "
+        "drop;ok;;1;1;2;"
+        "1x6mm2\n"
+        "Bad;1,5;2;1;1;1;1;1;0;0;0;;;;;;;;;;Invalid Cos(PHI);;;;\n"
         // A point is no decimal mark here: "1.000" is refused rather than sized as 1 m.
         "Far, north;100;0,8;1;1;1.000;400;3;0;0;0;;;;;;;;;;"
-        "Invalid Floating Point in Distance field (this file's decimal mark is the comma)\n");
+        "Invalid Floating Point in Distance field (this file's decimal mark is the comma);;;;\n");
 }
 
 // What the schedule window shows and copies (item texts, titles) and check inputs with blanks
@@ -342,7 +350,7 @@ TEST_F(Batch, ManyRowsComeOutEachOnceInTheirOrder) {
 TEST_F(Batch, AMalformedScheduleStopsAtItsLineAfterTheRowsBefore) {
     const std::string header = "power,cable\n";
     const std::string good = "1,\n";  // a well-formed row that fails at its empty P.F.
-    const std::string goodOut = "1,,,,,,,,,,pf: no value: the schedule has no pf column\n";
+    const std::string goodOut = "1,,,,,,,,,,pf: no value: the schedule has no pf column,,,,\n";
     const struct {
         const char* what;
         std::string input;
@@ -479,6 +487,7 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
             EXPECT_EQ(batchRow["fields"], singleRow["fields"]);
             EXPECT_EQ(batchRow["result"], singleRow["result"]);
             EXPECT_EQ(batchRow["checks"], singleRow["checks"]);
+            EXPECT_EQ(batchRow["install"], singleRow["install"]);
             EXPECT_FALSE(batchRow.contains("error"));
             ++successes;
         } else {
@@ -499,6 +508,44 @@ TEST_F(Batch, EachRowEqualsSingleModeForTheSameFields) {
     EXPECT_FALSE(std::getline(lines, extra)) << "more results than rows";
     EXPECT_GT(successes, 100);  // the generator reaches the calculation often enough to mean something
     EXPECT_EQ(batch.status, anyFailed ? 1 : 0);
+}
+
+// The quantities of the sizes to install, per cable type and size, summed here by hand; the
+// rows left out are counted on standard error.
+TEST_F(Batch, QuantitiesSumTheSizesToInstall) {
+    const std::string header =
+        "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,device_a,device_kind\n";
+    const std::string rows =
+        // 3 runs of 1x185mm2 (11 cables) over 500 m: 1500 m of route, 5500 m of cable.
+        "A,100,0.8,1,1,500,400,3,0,0,0,,\n"
+        // A 1861 A breaker asks 4 runs of 1x185mm2 (14 cables): 2000 m and 7000 m.
+        "B,100,0.8,1,1,500,400,3,0,0,0,1861,breaker\n"
+        // 1 run of 1x6mm2, 2 cables, over 40 and 30.5 m: 70.5 m of route, 141 m of cable (over
+        // 30.5 m, 1x4mm2 would drop 24.15 A x 2 x 0.0305 km x 5.35 x 0.9 = 7.09 V > 6.9 V).
+        "C,5,0.9,1,1,40,230,3,ac1,air,0,,\n"
+        "D,5,0.9,1,1,30.5,230,3,ac1,air,0,,\n"
+        // Left out: a device below the load current, and a rejected row.
+        "E,100,0.8,1,1,500,400,3,0,0,0,100,breaker\n"
+        "F,100,2,1,1,500,400,3,0,0,0,,\n";
+    const CliRun r = runCablesize({"--batch", "-", "--format", "quantities"}, header + rows);
+    EXPECT_EQ(r.out,
+              "cable_type,size,circuits,route_m,cable_m\n"
+              "\"Single Core, Cu, Flat\",1x185mm2,2,3500,12500\n"
+              "\"Single Core, Cu\",1x6mm2,2,70.5,141\n");
+    EXPECT_EQ(r.err, "cablesize: 2 rows left out of the quantities: 1 rejected, 1 with no size to install\n");
+    EXPECT_EQ(r.status, 1);
+
+    // A ';' schedule keeps its separator and decimal comma; every row counted, nothing said.
+    const CliRun semi = runCablesize({"--batch", "-", "--format", "quantities"},
+                                     "project;power;pf;gf;tf;distance;voltage;drop;supply;laying;cable\n"
+                                     "C;5;0,9;1;1;40;230;3;ac1;air;0\nD;5;0,9;1;1;30,5;230;3;ac1;air;0\n");
+    EXPECT_EQ(semi.out, "cable_type;size;circuits;route_m;cable_m\nSingle Core, Cu;1x6mm2;2;70,5;141\n");
+    EXPECT_EQ(semi.err, "");
+    EXPECT_EQ(semi.status, 0);
+
+    const CliRun single = runCablesize({"--power", "1", "--format", "quantities"});
+    EXPECT_EQ(single.status, 64);
+    EXPECT_EQ(single.err, "cablesize: --format: quantities needs --batch\nRun with --help for more information.\n");
 }
 
 TEST_F(Batch, AWorkbookIsNeverWrittenToATerminal) {
@@ -558,15 +605,16 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
     std::getline(lines, line);
     EXPECT_EQ(line.substr(line.find(",current,")),
               ",current,capacity_cables,capacity_size,recommended_cables,"
-              "recommended_size,drop_percent,governed_by,checks,error");
+              "recommended_size,drop_percent,governed_by,checks,error,runs,install_runs,install_cables,install_size");
+    // Then the recommendation's runs and the size to install: larger where a check fails.
     const char* checksCells[] = {
-        "voltage drop,ok,",
-        "voltage drop,short-circuit withstand; overload protection,",
+        "voltage drop,ok,,3,3,11,1x185mm2",
+        "voltage drop,short-circuit withstand; overload protection,,3,3,11,1x240mm2",
         "current capacity,voltage drop above the permitted; short-circuit withstand not asked: give the fault "
-        "clearing time t or the let-through energy I2t,",
+        "clearing time t or the let-through energy I2t,,2,2,2,3x120/70mm2",
         "voltage drop,overload protection not asked: give the device rating In. Fault clearing time t must be a "
-        "number from 0.01 to 5 s.,",
-        ",,Invalid Cos(PHI)",
+        "number from 0.01 to 5 s.,,3,3,11,1x185mm2",
+        ",,Invalid Cos(PHI),,,,",
     };
     for (const char* cells : checksCells) {
         ASSERT_TRUE(std::getline(lines, line));
@@ -599,6 +647,7 @@ TEST_F(Batch, CheckColumnsInAndTheChecksColumnOut) {
         } else if (single.status == 0) {
             ASSERT_TRUE(batchRow.contains("checks"));
             EXPECT_EQ(batchRow["checks"], nlohmann::ordered_json::parse(single.out)["checks"]);
+            EXPECT_EQ(batchRow["install"], nlohmann::ordered_json::parse(single.out)["install"]);
         } else {
             // An input out of range: a usage error there, an input not taken here.
             EXPECT_EQ(single.status, 64) << single.err;

@@ -96,6 +96,16 @@ struct Checks {
     bool anyIncomplete() const { return withstand.incomplete || overload.incomplete; }
 };
 
+// What to install: the recommendation when it passes every asked check, else the smallest
+// larger choice that does (more runs count as larger, as in the sizing), else none.
+enum class InstallKind { Recommended, Larger, None };
+struct InstallSize {
+    InstallKind kind = InstallKind::Recommended;
+    std::string size;  // empty for None
+    std::int32_t runs = 0, cables = 0;
+    std::string none;  // None: why no size does
+};
+
 inline constexpr const char* WithstandName = "short-circuit withstand";
 inline constexpr const char* OverloadName = "overload protection";
 inline constexpr const char* DropName = "voltage drop";

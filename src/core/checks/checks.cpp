@@ -37,13 +37,6 @@ std::optional<std::string> smallestPassing(const CheckedSizing& w, Passes passes
     return std::nullopt;
 }
 
-double withstandEnergy(const CheckedSizing& w, const WithstandCheck& c, const std::string& size) {
-    const double conductor = phaseCrossSection(size);
-    const double s = conductor * w.recommendedRuns;
-    const double k = adiabaticK(c.conductor, c.insulation, conductor);
-    return k * k * s * s;
-}
-
 // The inputs a check needs that were not given, in words; empty when it is asked.
 std::string missingWithstandInputs(const CheckInputs& in) {
     std::vector<std::string> missing;
@@ -87,7 +80,7 @@ WithstandCheck withstand(const CheckedSizing& w, const CheckInputs& in) {
     c.passed = atMost(c.energy, c.withstandEnergy);
     if (!c.passed)
         c.passingSize =
-            smallestPassing(w, [&](const ChartRow& row) { return atMost(c.energy, withstandEnergy(w, c, row.size)); });
+            smallestPassing(w, [&](const ChartRow& row) { return withstands(c, row.size, w.recommendedRuns); });
     return c;
 }
 
@@ -140,10 +133,8 @@ OverloadCheck overload(const CheckedSizing& w, const CheckInputs& in) {
     c.largestProtected = largestProtected(c);
     // A larger cable protects a larger device, but never makes a device too small for the load good.
     if (!c.passed && c.loadWithinDevice)
-        c.passingSize = smallestPassing(w, [&](const ChartRow& r) {
-            const double iz = capacityOf(w, r.rating);
-            return atMost(c.deviceRating, iz) && atMost(c.tripCurrent, 1.45 * iz);
-        });
+        c.passingSize = smallestPassing(
+            w, [&](const ChartRow& r) { return protectsDevice(c, r.rating, w.gf, w.tf, w.recommendedRuns); });
     return c;
 }
 
@@ -199,6 +190,18 @@ double phaseCrossSection(std::string_view sizeName) {
     const auto value =
         parseFieldNumber(sizeName.substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
+}
+
+bool withstands(const WithstandCheck& c, const std::string& size, std::int32_t runs) {
+    const double conductor = phaseCrossSection(size);
+    const double s = conductor * runs;
+    const double k = adiabaticK(c.conductor, c.insulation, conductor);
+    return atMost(c.energy, k * k * s * s);
+}
+
+bool protectsDevice(const OverloadCheck& c, double rating, double gf, double tf, std::int32_t runs) {
+    const double iz = rating * gf * tf * runs;
+    return atMost(c.deviceRating, iz) && atMost(c.tripCurrent, 1.45 * iz);
 }
 
 FuseBand fuseBand(double rating) {

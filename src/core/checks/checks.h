@@ -17,6 +17,13 @@ double phaseCrossSection(std::string_view sizeName);
 // The conductor of a supply calculation's cable type.
 Conductor conductorOf(SupplyCalc calc);
 
+// Whether `runs` runs of the size named `size` withstand the asked check's fault energy
+// (k2 S2 at least I2t, its conductor and insulation).
+bool withstands(const WithstandCheck& check, const std::string& size, std::int32_t runs);
+// Whether `runs` runs of a size rated `rating` A, derated by GF and TF, protect the asked check's
+// device: In <= Iz and I2 <= 1.45 Iz (whether the device carries the load is the check's own).
+bool protectsDevice(const OverloadCheck& check, double rating, double gf, double tf, std::int32_t runs);
+
 // The conventional fusing current I2 of a gG fuse as a multiple of its rating In, by band of In,
 // and the band in words for the sheet ("" for the band from 16 A).
 struct FuseBand {

@@ -1,40 +1,13 @@
 #include "core/engine/selection.h"
 
+#include "core/engine/runsearch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace cablecalc {
 namespace {
-
-constexpr std::int64_t MaxRuns = std::numeric_limits<std::int32_t>::max();
-
-// Drop of position p when each run carries current i, formed in the order written.
-double dropAt(const CableTable& t, int p, double i, double cosPhi, double sinPhi, double dropFactor, double distance) {
-    const double z = t.Resistance[p] * cosPhi + t.Reactance[p] * sinPhi;
-    return i * dropFactor * distance * 0.001 * z;
-}
-
-// Smallest run count k >= 1 for which `fits(k)` holds, given that `fits` is monotone
-// (false up to some count, true from there on). This is the count the one-run-at-a-time
-// loop ends on, found by doubling and bisection so any input answers at once.
-template <typename Fits>
-std::int64_t smallestRuns(Fits fits) {
-    if (fits(1)) return 1;
-    std::int64_t low = 1;  // known not to fit
-    std::int64_t high = 2;
-    while (!fits(high)) {
-        if (high >= MaxRuns) throw TooManyRuns{};
-        low = high;
-        high = std::min(high * 2, MaxRuns);
-    }
-    while (high - low > 1) {
-        const std::int64_t mid = low + (high - low) / 2;
-        (fits(mid) ? high : low) = mid;
-    }
-    return high;
-}
 
 // The recommendation is never smaller than the current-capacity choice: compared by runs,
 // then by size.
@@ -53,7 +26,7 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
     const int count = Table.Count;
     const double s = std::sqrt(1 - CosPhi * CosPhi);
     auto perRunLoad = [&](std::int64_t k) { return LoadCurrent / static_cast<double>(k); };
-    auto drop = [&](int p, double i) { return dropAt(Table, p, i, CosPhi, s, DropFactor, Distance); };
+    auto drop = [&](int p, double i) { return runDrop(Table, p, i, CosPhi, s, DropFactor, Distance); };
 
     // Step 1: current capacity. The upward search finds a size exactly when the
     // per-run current is below the highest rating of the table.
@@ -136,6 +109,11 @@ void select(const CableTable& Table, double LoadCurrent, double CosPhi, double D
 }
 
 }  // namespace
+
+double runDrop(const CableTable& t, int p, double i, double cosPhi, double sinPhi, double dropFactor, double distance) {
+    const double z = t.Resistance[p] * cosPhi + t.Reactance[p] * sinPhi;
+    return i * dropFactor * distance * 0.001 * z;
+}
 
 void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating, double DropFactor,
                         double Distance, double AllowedDrop, Selection& out, SelectionTrace* trace) {

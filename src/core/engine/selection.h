@@ -58,6 +58,11 @@ struct SelectionTrace {
 // Thrown when a run count does not fit a 32-bit signed integer.
 struct TooManyRuns {};
 
+// The drop of position p when each run carries the current i, formed in the order written
+// (the per-kilometre data times the length in kilometres).
+double runDrop(const CableTable& table, int p, double i, double cosPhi, double sinPhi, double dropFactor,
+               double distance);
+
 // Sets every field of `out`. Throws TooManyRuns when no count up to INT32_MAX suffices.
 // With a `trace`, also records there what was compared (nullptr: nothing recorded).
 void SelectCrossSection(const CableTable& Table, double LoadCurrent, double CosPhi, double Derating, double DropFactor,

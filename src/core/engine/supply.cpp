@@ -81,11 +81,6 @@ constexpr auto tableGetters(std::index_sequence<C...>) {
     return std::array<std::array<Getter, 2>, sizeof...(C)>{{{&tableOf<C, 0>, &tableOf<C, 1>}...}};
 }
 
-const CableTable& loadedTable(SupplyCalc calc, bool inAir) {
-    static constexpr auto getters = tableGetters(std::make_index_sequence<std::size(Calcs)>());
-    return getters[static_cast<std::size_t>(calc)][inAir ? 1 : 0]();
-}
-
 // The factors a calculation works with, formed once.
 struct Factors {
     double phase;     // in the current's denominator
@@ -100,7 +95,14 @@ Factors factorsFor(const CalcSpec& spec, const SupplyInput& in) {
 
 }  // namespace
 
-const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir) { return loadedTable(calc, inAir); }
+const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir) {
+    static constexpr auto getters = tableGetters(std::make_index_sequence<std::size(Calcs)>());
+    return getters[static_cast<std::size_t>(calc)][inAir ? 1 : 0]();
+}
+
+std::int32_t cablesForRuns(SupplyCalc calc, std::int32_t runs) {
+    return cablesFor(Calcs[static_cast<int>(calc)].rule, runs);
+}
 
 SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* trail) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
@@ -113,7 +115,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* 
     const double current = deratedCurrent * in.TF * in.GF;
     const double allowedDrop = in.DropPercent * in.Voltage / 100;
 
-    const CableTable& table = loadedTable(calc, in.InAir);
+    const CableTable& table = supplyCalcTable(calc, in.InAir);
 
     // One frame from the selection to the caller's catch, traced or not: a refused
     // count unwinds no further than it always did.
@@ -137,6 +139,7 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* 
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
+    out.Calc = calc;
     if (trail) {
         trail->calc = calc;
         trail->input = in;

@@ -52,6 +52,7 @@ struct SupplyResult {
     std::int32_t DropCount = 0;  // cables
     std::int32_t DropRuns = 0;
     bool CapacityAdopted = false;
+    SupplyCalc Calc = SupplyCalc::ThreePhaseCuFlat;  // the calculation that gave it
 };
 
 // One size of a calculation's cable type at the recommended runs, as the working charts it.
@@ -88,6 +89,10 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* 
 
 // The cable table a supply calculation sizes from, for one laying, loaded when first asked for.
 const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir);
+
+// The cables shown for `runs` parallel runs of the calculation's cable type. Throws
+// TooManyCables when they do not fit a 32-bit count.
+std::int32_t cablesForRuns(SupplyCalc calc, std::int32_t runs);
 
 // The named forms, one per supply calculation: the entry points the Calculate command calls.
 SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, SupplyTrail* trail = nullptr);

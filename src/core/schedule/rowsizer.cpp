@@ -1,10 +1,13 @@
 #include "core/schedule/rowsizer.h"
 
 #include "core/checks/checks.h"
+#include "core/working/installsize.h"
 #include "core/incheck.h"
 #include "core/numtext.h"
+#include "core/wording.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace cablecalc {
 
@@ -112,6 +115,10 @@ constexpr ScheduleResultColumn ResultColumns[] = {
     {"governed_by", false, false, [](const ScheduleRowSizer& s) { return s.governedBy(); }},
     {"checks", false, false, [](const ScheduleRowSizer& s) { return s.checksCell(); }},
     {"error", false, true, [](const ScheduleRowSizer& s) { return std::string_view(s.failure()); }},
+    {"runs", true, false, [](const ScheduleRowSizer& s) { return s.runsCell(); }},
+    {"install_runs", true, false, [](const ScheduleRowSizer& s) { return s.installRunsCell(); }},
+    {"install_cables", true, false, [](const ScheduleRowSizer& s) { return s.installCablesCell(); }},
+    {"install_size", false, false, [](const ScheduleRowSizer& s) { return s.installSizeCell(); }},
 };
 
 }  // namespace
@@ -200,6 +207,8 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
     sized_ = outcome_.kind == OutcomeKind::Success;
     if (!sized_) return false;
     setChecksCell(checks(), checksCell_);
+    if (!recorded_) setRecommendedInstall(recommendedInstall_, outcome_.numbers);
+    cells_.set(outcome_.numbers.DropRuns, install());
     if (working) *working = working_;
     return true;
 }
@@ -231,6 +240,40 @@ void ScheduleRowSizer::calculateRow(bool workingWanted) {
     recorded_ = true;
     calculate(fields_, outcome_, &working_);
 }
+
+void ScheduleRowSizer::Count::set(std::int32_t count) {
+    used = std::to_chars(digits, digits + sizeof digits, count).ptr;
+}
+
+void ScheduleRowSizer::InstallCells::set(std::int32_t recommendedRuns, const InstallSize& install) {
+    runs.set(recommendedRuns);
+    if (install.kind == InstallKind::None) {
+        installRuns.clear();
+        installCables.clear();
+        none.assign("none: ").append(install.none);
+        return;
+    }
+    installRuns.set(install.runs);
+    installCables.set(install.cables);
+}
+
+std::string_view ScheduleRowSizer::InstallCells::installSizeCell(const InstallSize& install) const {
+    return install.kind == InstallKind::None ? std::string_view(none) : std::string_view(install.size);
+}
+
+std::string ScheduleRowSizer::recommendationText() const {
+    if (!sized_) return {};
+    const SupplyResult& n = outcome_.numbers;
+    return runsAndCables(n.DropRuns, n.DropSize, n.DropCount);
+}
+
+std::string ScheduleRowSizer::installText() const {
+    if (!sized_) return {};
+    const InstallSize& i = install();
+    return i.kind == InstallKind::None ? cells_.none : runsAndCables(i.runs, i.size, i.cables);
+}
+
+std::string_view ScheduleRowSizer::installNote() const { return sized_ ? cablecalc::installNote(install().kind) : ""; }
 
 RowStatus ScheduleRowSizer::status() const {
     if (!sized_) return RowStatus::Rejected;

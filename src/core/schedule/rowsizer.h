@@ -74,6 +74,24 @@ public:
     const Checks& checks() const { return recorded_ ? working_.checks : unasked_; }
     std::string_view checksCell() const { return checksCell_; }
 
+    // What to install: the recommendation when it passes every asked check, else the smallest
+    // larger choice that does, else none (valid for a sized row).
+    const InstallSize& install() const { return recorded_ ? working_.install : recommendedInstall_; }
+    // "to install: larger", "to install: none", or "" where the recommendation is to be
+    // installed or the row was not sized.
+    std::string_view installNote() const;
+    // The recommendation and the size to install with their runs and cables, not to be misread:
+    // "2 runs of 1x150mm2, 7 cables"; the size to install may be "none: " and why. Empty for a
+    // row not sized.
+    std::string recommendationText() const;
+    std::string installText() const;
+
+    // The cells of the recommendation's runs and of the size to install ("none: " and why).
+    std::string_view runsCell() const { return cells_.runs.view(); }
+    std::string_view installRunsCell() const { return cells_.installRuns.view(); }
+    std::string_view installCablesCell() const { return cells_.installCables.view(); }
+    std::string_view installSizeCell() const { return cells_.installSizeCell(install()); }
+
     // The row's cell of each result column, into `cells`; valid until the next size().
     void results(std::vector<std::string_view>& cells) const;
 
@@ -83,6 +101,22 @@ public:
     struct CheckColumn;
 
 private:
+    // A count's text, kept without allocating.
+    struct Count {
+        char digits[12];
+        char* used = digits;
+        void set(std::int32_t count);
+        void clear() { used = digits; }
+        std::string_view view() const { return {digits, static_cast<std::size_t>(used - digits)}; }
+    };
+    // The cells of the recommendation's runs and of the size to install.
+    struct InstallCells {
+        Count runs, installRuns, installCables;
+        std::string none;  // "none: " and why
+        void set(std::int32_t recommendedRuns, const InstallSize& install);
+        std::string_view installSizeCell(const InstallSize& install) const;
+    };
+
     void startFields();
     void calculateRow(bool workingWanted);
     bool takeChoices(std::span<const std::string_view> row);
@@ -108,6 +142,8 @@ private:
     bool recorded_ = false;  // working_ holds this row's working and checks
     Checks unasked_;         // otherwise: no check input given, the drop check from the sizing
     std::string checksCell_;
+    InstallSize recommendedInstall_;  // install() where no working was recorded
+    InstallCells cells_;
     std::string failure_;
     bool sized_ = false;
 };

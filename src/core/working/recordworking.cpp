@@ -11,6 +11,7 @@ void recordWorking(Working& w, const SupplyTrail& trail) {
     const SupplyResult& out = trail.result;
     const CableTable& table = *trail.table;
     w.calc = trail.calc;
+    w.inAir = in.InAir;
     w.power = in.Power;
     w.cosPhi = in.CosPhi;
     w.gf = in.GF;

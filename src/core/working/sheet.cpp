@@ -142,6 +142,24 @@ SheetSection cables(const Working& w) {
     return s.done();
 }
 
+// Only where the recommendation fails an asked check: what to install instead, and why.
+SheetSection installation(const Working& w) {
+    SectionBuilder s("Size to install");
+    std::string failed;
+    for (const std::string& name : w.checks.failedNames()) failed += (failed.empty() ? "" : ", ") + name;
+    s.line("The recommendation, " + runsOfSize(w.recommendedRuns, w.recommendedSize) + ", fails: " + failed + ".");
+    const InstallSize& install = w.install;
+    if (install.kind == InstallKind::None) {
+        s.line("To install: none: " + install.none + ".");
+        return s.done();
+    }
+    if (install.runs > w.recommendedRuns)
+        s.line("No larger size passes every check at " + runsText(w.recommendedRuns) + ", so runs are added.");
+    s.line("To install: " + runsAndCables(install.runs, install.size, install.cables) +
+           ", the smallest that carries the current, meets the permitted drop and passes every asked check.");
+    return s.done();
+}
+
 SheetSection notes(const Working& w) {
     SectionBuilder s("Notes");
     for (const std::string& note : w.notes) s.line("- " + note);
@@ -220,6 +238,7 @@ std::vector<SheetSection> sheetSections(const Working& w) {
                                        dropChoice(w), reconciliation(w), recommendation(w), cables(w)};
     if (!w.notes.empty()) sections.push_back(notes(w));
     sections.push_back(checksSection(w));
+    if (w.install.kind != InstallKind::Recommended) sections.push_back(installation(w));
     return sections;
 }
 

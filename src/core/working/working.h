@@ -24,6 +24,7 @@ struct SizeDrop {
 struct Working {
     // Inputs, as numbers (the power factor as used: 1 under DC).
     SupplyCalc calc = SupplyCalc::ThreePhaseCuFlat;
+    bool inAir = true;                      // the laying's ratings were the in-air ones
     std::string supply, laying, cableType;  // the window's item texts
     double power = 0, cosPhi = 0, gf = 0, tf = 0, distance = 0, voltage = 0, dropPercent = 0;
     bool dcPowerFactorOne = false;
@@ -72,6 +73,9 @@ struct Working {
 
     // The advisory checks of the recommendation (the Calculate command adds them).
     Checks checks;
+
+    // What to install (the Calculate command adds it, after the checks).
+    InstallSize install;
 
     // Plain-word notes that never change a result.
     std::vector<std::string> notes;
