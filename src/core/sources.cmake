@@ -20,6 +20,7 @@ set(CABLECORE_SOURCES
   schedule/csvwriter.cpp
   schedule/rowsizer.cpp
   schedule/scheduledocument.cpp
+  schedule/schedulesizing.cpp
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
   schedule/xlsxlibrary.cpp
