@@ -459,6 +459,12 @@ void ScheduleModel::removeRowsNow(int at, int count) {
 
 void ScheduleModel::sizeRow(int row) { sizing_.sizeRow(static_cast<std::size_t>(row), document_, *sizer_); }
 
+ScheduleModel::Summary ScheduleModel::summary() const {
+    const ScheduleSummary& s = sizing_.summary();
+    return {static_cast<int>(s.rows), static_cast<int>(s.rejected), static_cast<int>(s.dropAbove),
+            static_cast<int>(s.checkFailed)};
+}
+
 MainFields ScheduleModel::rowFields(int row, Checks* checks) const {
     std::vector<std::string_view> cells;
     document_.rowCells(static_cast<std::size_t>(row), cells);

@@ -34,7 +34,10 @@ public:
     static constexpr int DropAboveRole = Qt::UserRole + 3;
     static constexpr int CheckFailedRole = Qt::UserRole + 4;
 
-    using Summary = ScheduleSummary;
+    // The core's counts of the rows shown: a table's rows fit an int.
+    struct Summary {
+        int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
+    };
 
     explicit ScheduleModel(QUndoStack* undo, QObject* parent = nullptr);
     ~ScheduleModel() override;
@@ -76,7 +79,7 @@ public:
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
 
-    Summary summary() const { return sizing_.summary(); }
+    Summary summary() const;
 
     // Undoable changes, in file rows.
     struct CellChange {

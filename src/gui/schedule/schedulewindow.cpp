@@ -285,7 +285,7 @@ void ScheduleWindow::updateTitle() {
 
 void ScheduleWindow::updateSummary() {
     const auto s = model_->summary();
-    QString text = tr("%n row(s)", nullptr, static_cast<int>(s.rows)) +
+    QString text = tr("%n row(s)", nullptr, s.rows) +
                    tr(", %1 rejected, %2 above the permitted drop").arg(s.rejected).arg(s.dropAbove);
     if (model_->hasCheckColumns()) text += tr(", %1 failing a check").arg(s.checkFailed);
     summary_->setText(text);
