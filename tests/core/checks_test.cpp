@@ -364,8 +364,8 @@ TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {
     }
 }
 
-// Each number's range as the checks dialog states it: fifteen digits at most, an exponent
-// where that is shorter.
+// Each number's range as the checks dialog states it: up to fifteen significant digits, no
+// exponent below them.
 TEST(Checks, RangeTextsOfTheNumbers) {
     const struct {
         std::string CheckFields::*field;
@@ -373,7 +373,7 @@ TEST(Checks, RangeTextsOfTheNumbers) {
     } cases[] = {
         {&CheckFields::faultCurrent, "0.001 to 200 kA"},
         {&CheckFields::faultTime, "0.01 to 5 s"},
-        {&CheckFields::letThrough, "1 to 1e+12 A2s"},
+        {&CheckFields::letThrough, "1 to 1000000000000 A2s"},
         {&CheckFields::deviceRating, "0.1 to 100000 A"},
     };
     for (const auto& c : cases) EXPECT_EQ(rangeText(*checkInput(c.field).range), c.text);

@@ -114,7 +114,7 @@ std::string checkNumberProblem(std::string CheckFields::*field) {
 }
 
 std::string rangeText(const CheckRange& range) {
-    // Fifteen significant digits, the shortest form: "0.001", "1e+12".
+    // Up to fifteen significant digits: "0.001", "1000000000000".
     const auto number = [](double value) {
         char text[32];
         std::snprintf(text, sizeof text, "%.15g", value);
