@@ -1,7 +1,7 @@
 #pragma once
 // The schedule as a table: the file's columns in its order, then the results of each row,
-// sized by the same core call as cablesize --batch whenever the row changes. Every change
-// goes through the undo stack; the model only shows and sizes.
+// sized by the core's schedule sizing, the same row step as cablesize --batch, whenever the
+// row changes. Every change goes through the undo stack; the model only shows.
 
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/scheduledocument.h"
