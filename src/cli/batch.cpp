@@ -180,7 +180,7 @@ public:
 class CsvRows : public RowWriter {
 public:
     void header(Text& out, const CsvRecord& header) override {
-        mark_ = header.separator == ';' ? ',' : Point;
+        mark_ = decimalMarkOf(header.separator);
         results_.clear();
         for (const auto& column : scheduleResultColumns()) results_.push_back(column.name);
         appendCsvLine(out, header, results_);
@@ -268,7 +268,7 @@ class XlsxRows : public RowWriter {
 public:
     void header(Text&, const CsvRecord& header) override {
         const char* tmp = std::getenv("TMPDIR");
-        book_.emplace(tmp && *tmp ? tmp : "/tmp", header.cells, header.separator == ';' ? ',' : Point);
+        book_.emplace(tmp && *tmp ? tmp : "/tmp", header.cells, decimalMarkOf(header.separator));
     }
 
     void row(Text&, long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
@@ -452,7 +452,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         const auto writer = rowWriter(format, layout);
         writer->header(output.text(), record);
 
-        Rows sized(output, progress, layout, record.separator == ';' ? ',' : Point, *writer);
+        Rows sized(output, progress, layout, decimalMarkOf(record.separator), *writer);
         rows = &sized;
         try {
             while (reader.next(record)) sized.add(record);

@@ -95,7 +95,7 @@ void recordWindowChoices(const MainFields& fields, double enteredCosPhi, bool dc
     w.cableType = itemText(fields.cables, fields.ListBox1);
     w.dcPowerFactorOne = dc;
     w.enteredCosPhi = enteredCosPhi;
-    w.checks = runChecks(w, readCheckFields(fields.checks));
+    w.checks = runChecks(checkedSizing(w), readCheckFields(fields.checks));
     w.notes = workingNotes(w);
 }
 
@@ -143,8 +143,9 @@ void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {
     const auto calc = chooseCalc(fields.Supply, fields.ListBox1);
     if (!calc) return message(out, ChooseCableMessage, dc);
 
+    SupplyTrail trail;
     try {
-        out.numbers = calc(in, working);
+        out.numbers = calc(in, working ? &trail : nullptr);
     } catch (const DivisionByZero&) {
         return error(out, DivisionByZeroText, dc);
     } catch (const TooManyCables&) {
@@ -160,7 +161,10 @@ void calculate(const MainFields& fields, CalcOutcome& out, Working* working) {
     out.results.vcross1 = out.numbers.DropSize;
     setGeneral(out.results.current, out.numbers.Current);
     setGeneral(out.results.DU2, out.numbers.DropPercent);
-    if (working) recordWindowChoices(fields, value[Pf], dc, *working);
+    if (working) {
+        recordWorking(*working, trail);
+        recordWindowChoices(fields, value[Pf], dc, *working);
+    }
 }
 
 CalcOutcome calculate(const MainFields& fields) {

@@ -1,14 +1,18 @@
 #include "core/fileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -232,12 +236,53 @@ std::optional<FileDescriptor> openIfExists(const std::string& path, int flags) {
     throw ioErrorFromErrno(errno, path);
 }
 
+namespace {
+
+constexpr std::string_view HiddenPrefix = ".cablecalc-";
+
+// The process whose hidden file `name` is: ".cablecalc-PID-N".
+std::optional<pid_t> hiddenFileOwner(std::string_view name) {
+    if (!name.starts_with(HiddenPrefix)) return std::nullopt;
+    name.remove_prefix(HiddenPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-') return std::nullopt;
+    return pid;
+}
+
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+void removeLeftHiddenFiles(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const int at = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const auto owner = hiddenFileOwner(entry->d_name);
+        if (!owner || *owner == ::getpid() || processRuns(*owner)) continue;
+        const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        const FileDescriptor file(fd);
+        struct stat st {};
+        // Ours, and written by no one now: a writer keeps its hidden file locked.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(at, entry->d_name, 0);
+    }
+}
+
 UniqueFile createUniqueFile(const std::string& folder, mode_t mode) {
     static std::atomic<unsigned> counter{0};
+    removeLeftHiddenFiles(folder);
     for (int attempt = 0;; ++attempt) {
-        const std::string path = folder + "/.cablecalc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const std::string path =
+            folder + "/" + std::string(HiddenPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         const int fd = openRaw(path, O_WRONLY | O_CREAT | O_EXCL, mode);
-        if (fd >= 0) return {FileDescriptor(fd), path};
+        if (fd >= 0) {
+            // Held while the file lives, so that no other process takes it for one left behind.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return {FileDescriptor(fd), path};
+        }
         if (errno != EEXIST || attempt == 100) throw ioErrorFromErrno(errno, path);
     }
 }

@@ -80,12 +80,15 @@ FileDescriptor openFile(const std::string& path, int flags, mode_t mode = 0666);
 // The same, but nullopt when nothing is at `path` (or its folder is missing).
 std::optional<FileDescriptor> openIfExists(const std::string& path, int flags);
 
-// A new file for writing, with a hidden name of its own in `folder`.
+// A new file for writing, with a hidden name of its own in `folder`, locked while it is open.
+// The hidden files that ended processes left in `folder` are removed first.
 struct UniqueFile {
     FileDescriptor fd;
     std::string path;
 };
 UniqueFile createUniqueFile(const std::string& folder, mode_t mode = 0666);
+// Removes the hidden files of processes that no longer run, which no one holds locked.
+void removeLeftHiddenFiles(const std::string& folder);
 
 // An unnamed file for writing in the folder `path` names its file in, which no other
 // process can see until nameUnnamed gives it `path`; nullopt where the file system

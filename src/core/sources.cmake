@@ -4,7 +4,6 @@ set(CABLECORE_SOURCES
   choices.cpp
   checks/checkinputs.cpp
   checks/checks.cpp
-  checks/checksheet.cpp
   engine/cabledata.cpp
   engine/selection.cpp
   engine/supply.cpp
@@ -12,6 +11,12 @@ set(CABLECORE_SOURCES
   filename.cpp
   incheck.cpp
   mainfields.cpp
+  network/cableimpedance.cpp
+  network/network.cpp
+  network/networkrow.cpp
+  network/protection.cpp
+  network/sourceimpedance.cpp
+  network/topology.cpp
   numtext.cpp
   projectfile.cpp
   report/report.cpp
@@ -23,14 +28,18 @@ set(CABLECORE_SOURCES
   schedule/schedulesizing.cpp
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
+  schedule/titleblock.cpp
   schedule/xlsxlibrary.cpp
   terminaltext.cpp
   textfile.cpp
   working/chartaxes.cpp
+  working/checksheet.cpp
   working/chartsvg.cpp
   working/notes.cpp
+  working/recordworking.cpp
   working/sheet.cpp
   working/sheethtml.cpp
+  wording.cpp
 )
 list(TRANSFORM CABLECORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

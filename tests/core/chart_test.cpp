@@ -4,6 +4,7 @@
 
 #include "core/calculate.h"
 #include "core/working/chartaxes.h"
+#include "core/wording.h"
 #include "core/working/chartsvg.h"
 #include "support/workedexample.h"
 

@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -333,4 +336,34 @@ TEST(ReplaceFile, AnInPlaceWriteIsUndoneOrNeverStarted) {
             << now.size() << " bytes, the old file had " << old.size() << " and the new one " << replacement.size();
         ::chmod(folder.c_str(), 0777);
     }
+}
+
+// A save killed mid-write leaves its hidden file: the next save in that folder removes it, but
+// never a hidden file that a running process may still write, one another writer holds, nor
+// anything that is not one of ours.
+TEST(ReplaceFile, RemovesTheHiddenFilesOfEndedProcessesAndNothingElse) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string left = ".cablecalc-" + std::to_string(ended) + "-0";
+    const std::string held = ".cablecalc-" + std::to_string(ended) + "-1";
+    const std::string link = ".cablecalc-" + std::to_string(ended) + "-2";
+    const std::string running = ".cablecalc-" + std::to_string(::getppid()) + "-0";
+    const std::string lookalikes[] = {".cablecalc-" + std::to_string(ended), ".cablecalc-x-0", "cablecalc-1-0", "notes"};
+
+    ScratchDir dir;
+    for (const std::string& name : {left, held, running}) writeBytes(dir.path(name), "part");
+    for (const std::string& name : lookalikes) writeBytes(dir.path(name), "keep");
+    std::filesystem::create_symlink(dir.path("notes"), dir.path(link));
+    const FileDescriptor holder = openFile(dir.path(held), O_RDONLY);
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+
+    replaceFile(dir.path("f"), "new");
+
+    std::vector<std::string> kept{held, link, running, "f"};
+    kept.insert(kept.end(), std::begin(lookalikes), std::end(lookalikes));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(dir.names(), kept);
+    EXPECT_EQ(testsupport::readBytes(dir.path("notes")), "keep");
 }

@@ -6,8 +6,11 @@
 #include "core/schedule/scheduleworkbook.h"
 #include "core/schedule/xlsxlibrary.h"
 
+#include "filetestsupport.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +83,19 @@ TEST(ScheduleWorkbook, CellTextIsAlwaysWellFormed) {
     }
 }
 
+void writeWorkbook(const ScheduleDocument& doc, const std::string& folder, const std::string& path) {
+    std::vector<std::string_view> header, cells;
+    for (std::size_t c = 0; c < doc.columnCount(); ++c) header.push_back(doc.columnName(c));
+    ScheduleWorkbook book(folder, header, doc.format().decimalMark);
+    ScheduleRowSizer sizer = doc.makeSizer();
+    for (std::size_t row = 0; row < doc.rowCount(); ++row) {
+        doc.sizeRow(row, sizer);
+        doc.rowCells(row, cells);
+        book.addRow(cells, sizer);
+    }
+    book.finishAs(path);
+}
+
 TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishedOne) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("scheduleworkbook-" + std::to_string(::getpid()));
@@ -87,18 +103,9 @@ TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishe
     const ScheduleDocument doc = ScheduleDocument::fromBytes(
         "project,power,pf,gf,tf,distance,voltage,drop,cable\n"
         "Pump,100,0.8,1,1,500,400,3,0\nBad,1,2,1,1,1,1,1,0\n");
-    std::vector<std::string_view> header, cells;
+    std::vector<std::string_view> header;
     for (std::size_t c = 0; c < doc.columnCount(); ++c) header.push_back(doc.columnName(c));
-    {
-        ScheduleWorkbook book(dir.string(), header, doc.format().decimalMark);
-        ScheduleRowSizer sizer = doc.makeSizer();
-        for (std::size_t row = 0; row < doc.rowCount(); ++row) {
-            doc.sizeRow(row, sizer);
-            doc.rowCells(row, cells);
-            book.addRow(cells, sizer);
-        }
-        book.finishAs((dir / "s.xlsx").string());
-    }
+    writeWorkbook(doc, dir.string(), (dir / "s.xlsx").string());
     std::ifstream in(dir / "s.xlsx", std::ios::binary);
     char magic[2] = {};
     in.read(magic, 2);
@@ -106,6 +113,47 @@ TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishe
     { ScheduleWorkbook abandoned(dir.string(), header, '.'); }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a file left behind";
     std::filesystem::remove_all(dir);
+}
+
+// A disk that fills while the rows are written is an error said once, in the program's words:
+// never a workbook cut short that opens as if whole, nor the library's own lines.
+TEST(ScheduleWorkbook, RowsLostToAFullDiskAreAnErrorSaidOnce) {
+    std::string csv = "project,power,pf,gf,tf,distance,voltage,drop,cable\n";
+    for (int i = 0; i < 2000; ++i)
+        csv += "A circuit whose long name fills the rows quickly: number " + std::to_string(i) + ",100,0.8,1,1,50,400,3,0\n";
+    const ScheduleDocument doc = ScheduleDocument::fromBytes(csv);
+    testsupport::ScratchDir dir;
+    const std::string errors = dir.path("errors");
+    const std::string outcome = testsupport::inChildWithFileSizeLimit(64 * 1024, [&] {
+        const int to = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (to < 0 || ::dup2(to, STDERR_FILENO) < 0) return std::string("no stderr file");
+        writeWorkbook(doc, dir.root().string(), dir.path("s.xlsx"));
+        return std::string("written");
+    });
+    EXPECT_EQ(outcome, "Cannot write the workbook: I/O error 27");  // EFBIG, as the file layer words it
+    EXPECT_EQ(testsupport::readBytes(errors), "");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"errors"});
+}
+
+// What the library writes to standard error while muted goes nowhere; the program's own lines
+// still reach it after.
+TEST(ScheduleWorkbook, TheLibrarysOwnLinesGoNowhere) {
+    testsupport::ScratchDir dir;
+    const std::string errors = dir.path("errors");
+    const std::string outcome = testsupport::inChild([&] {
+        const int to = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (to < 0 || ::dup2(to, STDERR_FILENO) < 0) return std::string("no stderr file");
+        std::fputs("before\n", stderr);
+        {
+            const LibraryLinesMuted muted;
+            std::fputs("[ERROR][./src/packager.c:1541]: Error adding file to zip\n", stderr);
+        }
+        std::fputs("after\n", stderr);
+        std::fflush(stderr);
+        return std::string("done");
+    });
+    EXPECT_EQ(outcome, "done");
+    EXPECT_EQ(testsupport::readBytes(errors), "before\nafter\n");
 }
 
 // The library is loaded when the first workbook is written: one that cannot be loaded is an

@@ -10,6 +10,7 @@
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/scheduletitle.h"
 #include "gui/schedule/scheduleview.h"
 #include "gui/schedule/schedulewindow.h"
 
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -249,6 +251,55 @@ private slots:
         QCOMPARE(readBytes(f.folder.filePath("again.csv")), bytes);
         QVERIFY(!f.window->isWindowModified());
         QCOMPARE(f.window->windowTitle(), QString("again.csv[*] - Cable Schedule"));
+    }
+
+    // The title block travels beside the schedule: a change is one undo step that makes the
+    // schedule unsaved, Save writes it beside the file, Open reads it back, the CSV keeps its bytes.
+    void titleBlockRoundTripsBesideTheSchedule() {
+        TitleBlock block;
+        block.project = "Plant 3";
+        block.documentNumber = "E-CS-0042";
+        block.revision = "C";
+        {
+            Fixture f;
+            QVERIFY(f.window);
+            f.window->title()->change(f.window->undoStack(), block);
+            QVERIFY(f.window->isWindowModified());
+            f.window->undoStack()->undo();
+            QVERIFY(!f.window->isWindowModified());
+            QVERIFY(f.window->title()->block().empty());
+            f.window->undoStack()->redo();
+            QVERIFY(f.window->saveTo(f.path));
+            QCOMPARE(readBytes(f.path), QByteArray(Small));
+            QVERIFY(QFileInfo::exists(f.path + ".title"));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath("plant.csv");
+        writeBytes(path, Small);
+        writeBytes(path + ".title", "cablecalc title block 1\nproject=Plant 3\ndocument=E-CS-0042\nrevision=C\n");
+        Fixture f(Small);
+        QVERIFY(f.window);
+        QVERIFY(f.window->title()->block().empty());  // the fixture's own folder has none
+        QVERIFY(f.window->openFile(path));
+        QCOMPARE(f.window->title()->block(), block);
+        QVERIFY(!f.window->isWindowModified());
+    }
+
+    // A file beside the schedule that is no title block is said once on opening and never
+    // written over by a save, until the title block is changed.
+    void aFileThatIsNoTitleBlockIsKept() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("plant.csv");
+        writeBytes(path, Small);
+        writeBytes(path + ".title", "notes of my own\n");
+        Fixture f(Small);
+        QVERIFY(f.window);
+        QVERIFY(f.window->openFile(path));
+        const QStringList said = boxTexts();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().contains("could not be read, and is kept as it is"), qPrintable(said.front()));
+        QVERIFY(f.window->saveTo(path));
+        QCOMPARE(readBytes(path + ".title"), QByteArray("notes of my own\n"));
     }
 
     // An edit is written in the file's own way (separator, quoting, line end); undoing every
@@ -699,6 +750,28 @@ private slots:
         QCOMPARE(f.window->undoStack()->count(), 1);  // one step to undo
     }
 
+    // Insert Row goes above the current row, Insert Row Below under it: below the last row, a
+    // row is added at the end of the file.
+    void insertRowAboveAndBelow() {
+        Fixture f;
+        const int rows = f.model()->rowCount();
+        const QString first = f.model()->cellText(0, 0), last = f.model()->cellText(rows - 1, 0);
+        f.select(0, 0);
+        f.window->insertRowBelowAction->trigger();
+        QCOMPARE(f.model()->cellText(0, 0), first);
+        QCOMPARE(f.model()->cellText(1, 0), QString());
+        QCOMPARE(f.view()->currentFileRow(), 1);
+        f.select(rows, 0);  // the last row, one row further down now
+        f.window->insertRowBelowAction->trigger();
+        QCOMPARE(f.model()->rowCount(), rows + 2);
+        QCOMPARE(f.model()->cellText(rows, 0), last);
+        QCOMPARE(f.model()->cellText(rows + 1, 0), QString());
+        f.select(0, 0);
+        f.window->insertRowAction->trigger();
+        QCOMPARE(f.model()->cellText(0, 0), QString());
+        QCOMPARE(f.model()->cellText(1, 0), first);
+    }
+
     void copyGivesATabSeparatedBlock() {
         Fixture f;
         f.view()->selectionModel()->select(
@@ -736,6 +809,10 @@ private slots:
         QTest::newRow("row inserted") << F([](Fixture& f) {
             f.select(1, 0);
             f.window->insertRowAction->trigger();
+        });
+        QTest::newRow("row inserted below the last") << F([](Fixture& f) {
+            f.select(f.model()->rowCount() - 1, 0);
+            f.window->insertRowBelowAction->trigger();
         });
         QTest::newRow("rows duplicated") << F([](Fixture& f) {
             f.view()->selectionModel()->select(
@@ -1256,6 +1333,32 @@ private slots:
         }
     }
 
+    // A schedule wider than the page: its columns continue on the following pages, the title
+    // block on every page.
+    void pdfOfAWideScheduleCutsNoFigure() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("plant156.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "--checks", "156", file}), 0);
+        Fixture f(readBytes(file), "plant156.csv");
+        TitleBlock title;
+        title.project = "Plant 3";
+        title.documentNumber = "E-CS-0042";
+        title.revision = "C";
+        f.window->title()->change(f.window->undoStack(), title);
+        Asker asker;
+        asker.answer = folder.filePath("plant156.pdf");
+        f.window->exportPdfAction->trigger();
+        QCOMPARE(boxTexts(), QStringList());
+        comparePages(asker.answer, f);
+        const QStringList pages =
+            QString::fromUtf8(run("pdftotext", {"-raw", asker.answer, "-"})).split('\f', Qt::SkipEmptyParts);
+        for (const QString& page : pages)
+            if (!page.trimmed().isEmpty())
+                QVERIFY2(page.contains("Plant 3") && page.contains("Document No.: E-CS-0042") &&
+                             page.contains("Revision: C") && page.contains("Columns: part"),
+                         qPrintable(page.left(300)));
+    }
+
     void pdfHoldsEveryRowOnA4Landscape() {
         QTemporaryDir folder;
         const QString file = folder.filePath("plant200.csv");
@@ -1269,7 +1372,8 @@ private slots:
     }
 
 private:
-    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in words.
+    // A4 landscape, the header and "page n of m" on every page, every circuit, rejected rows in
+    // words, and every figure the table shows whole: never cut, never wrapped.
     void comparePages(const QString& pdf, const Fixture& f) {
         const QString info = QString::fromUtf8(run("pdfinfo", {pdf}));
         const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\))").match(info);
@@ -1287,12 +1391,23 @@ private:
         for (int p = 0; p < pages; ++p) {
             QVERIFY2(pageTexts[p].contains(QString("page %1 of %2").arg(p + 1).arg(pages)), qPrintable(pageTexts[p]));
             QVERIFY(pageTexts[p].contains(name));
-            QVERIFY(pageTexts[p].contains("Circuit") && pageTexts[p].contains("Governed by"));
+            QVERIFY(pageTexts[p].contains("Circuit"));  // the first column leads every page
         }
         const QString all = pageTexts.join('\n');
+        QVERIFY(all.contains("Governed by"));
+        const QStringList words = all.split(' ');
+        const QSet<QString> tokens(words.begin(), words.end());
+        const QRegularExpression figure(R"(^-?\d+(\.\d+)?$)");
         ScheduleModel* m = f.model();
-        for (int r = 0; r < m->rowCount(); ++r)
+        for (int r = 0; r < m->rowCount(); ++r) {
             QVERIFY2(all.contains(m->cellText(r, 0)), qPrintable(m->cellText(r, 0)));
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString shown = m->displayText(r, c);
+                if (figure.match(shown).hasMatch())
+                    QVERIFY2(tokens.contains(shown),
+                             qPrintable(QString("row %1 column %2: %3").arg(r).arg(c).arg(shown)));
+            }
+        }
         QCOMPARE(all.count("rejected"), m->summary().rejected);
     }
 

@@ -1,6 +1,7 @@
 #include "core/checks/checks.h"
 
 #include "core/numtext.h"
+#include "core/wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 // a <= b, equality within rounding counting as met: a check at its very limit passes.
 bool atMost(double a, double b) { return a <= b || a - b <= 1e-12 * std::fabs(b); }
 
-const ChartRow* recommendedRow(const Working& w) {
+const ChartRow* recommendedRow(const CheckedSizing& w) {
     for (const ChartRow& row : w.chart)
         if (row.recommended) return &row;
     return nullptr;
@@ -30,13 +31,13 @@ std::string joined(const std::vector<std::string>& parts) {
 
 // The smallest size of the type, at the recommended runs, for which `passes(row)` holds.
 template <typename Passes>
-std::optional<std::string> smallestPassing(const Working& w, Passes passes) {
+std::optional<std::string> smallestPassing(const CheckedSizing& w, Passes passes) {
     for (const ChartRow& row : w.chart)
         if (passes(row)) return row.size;
     return std::nullopt;
 }
 
-double withstandEnergy(const Working& w, const WithstandCheck& c, const std::string& size) {
+double withstandEnergy(const CheckedSizing& w, const WithstandCheck& c, const std::string& size) {
     const double conductor = phaseCrossSection(size);
     const double s = conductor * w.recommendedRuns;
     const double k = adiabaticK(c.conductor, c.insulation, conductor);
@@ -61,7 +62,7 @@ std::string missingOverloadInputs(const CheckInputs& in) {
     return joined(missing);
 }
 
-WithstandCheck withstand(const Working& w, const CheckInputs& in) {
+WithstandCheck withstand(const CheckedSizing& w, const CheckInputs& in) {
     WithstandCheck c;
     c.faultCurrent = in.faultCurrent;
     c.missing = missingWithstandInputs(in);
@@ -90,7 +91,7 @@ WithstandCheck withstand(const Working& w, const CheckInputs& in) {
     return c;
 }
 
-double capacityOf(const Working& w, double rating) { return rating * w.gf * w.tf * w.recommendedRuns; }
+double capacityOf(const CheckedSizing& w, double rating) { return rating * w.gf * w.tf * w.recommendedRuns; }
 
 // The bands of a gG fuse's rating, the highest first: from `low` A (above it when not `fromLow`).
 struct FuseRatings {
@@ -117,7 +118,7 @@ double largestProtected(const OverloadCheck& c) {
     return 0;
 }
 
-OverloadCheck overload(const Working& w, const CheckInputs& in) {
+OverloadCheck overload(const CheckedSizing& w, const CheckInputs& in) {
     OverloadCheck c;
     c.missing = missingOverloadInputs(in);
     c.incomplete = !c.missing.empty() && (in.deviceRating || in.deviceKind);
@@ -146,7 +147,7 @@ OverloadCheck overload(const Working& w, const CheckInputs& in) {
     return c;
 }
 
-DropCheck drop(const Working& w) {
+DropCheck drop(const CheckedSizing& w) {
     DropCheck c =
         dropVerdict(w.recommendedDrop, w.allowedDrop, w.recommendedDropPercent, w.dropPercent, w.recommendedRuns);
     if (c.passed) return c;
@@ -159,10 +160,6 @@ DropCheck drop(const Working& w) {
         break;
     }
     return c;
-}
-
-std::string runsOf(std::int32_t runs, const std::string& size) {
-    return std::to_string(runs) + (runs == 1 ? " run of " : " runs of ") + size;
 }
 
 // The checks that may go unasked, as the checks column and a line name them.
@@ -195,12 +192,12 @@ double adiabaticK(Conductor conductor, Insulation insulation, double conductorSi
     return large ? 68 : 76;
 }
 
-double phaseCrossSection(const std::string& sizeName) {
+double phaseCrossSection(std::string_view sizeName) {
     const std::size_t x = sizeName.find('x');
     if (x == std::string::npos) return 0;
     const std::size_t end = sizeName.find_first_not_of("0123456789.", x + 1);
     const auto value =
-        parseFieldNumber(std::string_view(sizeName).substr(x + 1, end == std::string::npos ? end : end - x - 1));
+        parseFieldNumber(sizeName.substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
 }
 
@@ -241,7 +238,7 @@ Checks unaskedChecks(const DropCheck& drop) {
     return checks;
 }
 
-Checks runChecks(const Working& w, const CheckInputs& in) {
+Checks runChecks(const CheckedSizing& w, const CheckInputs& in) {
     Checks checks;
     checks.inputProblems = in.problems;
     checks.withstand = withstand(w, in);
@@ -266,9 +263,8 @@ std::vector<CheckNote> Checks::failureSummary() const {
                          "Short-circuit withstand fails: the fault needs " +
                              formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
                              formatGeneral(withstand.crossSection) + " mm2; " +
-                             (withstand.passingSize ? runsOf(runs, *withstand.passingSize) + " would withstand it."
-                                                    : "no size of this cable type withstands it at " +
-                                                          std::to_string(runs) + (runs == 1 ? " run." : " runs."))});
+                             (withstand.passingSize ? runsOfSize(runs, *withstand.passingSize) + " would withstand it."
+                                                    : "no size of this cable type withstands it at " + runsText(runs) + ".")});
     if (overload.asked && !overload.passed) {
         std::string line = "Overload protection fails: ";
         if (!overload.loadWithinDevice)
@@ -277,7 +273,7 @@ std::vector<CheckNote> Checks::failureSummary() const {
         else
             line += "the cable protects a device of at most " + formatGeneral(overload.largestProtected) + " A, not " +
                     formatGeneral(overload.deviceRating) + " A";
-        if (overload.passingSize) line += "; " + runsOf(runs, *overload.passingSize) + " would be protected";
+        if (overload.passingSize) line += "; " + runsOfSize(runs, *overload.passingSize) + " would be protected";
         lines.push_back({CheckId::Overload, line + "."});
     }
     if (!drop.passed)
@@ -285,7 +281,7 @@ std::vector<CheckNote> Checks::failureSummary() const {
                          "Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
                              formatGeneral(drop.permittedPercent) + " %; " +
                              (drop.passingSize
-                                  ? runsOf(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
+                                  ? runsOfSize(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
                                         formatGeneral(drop.passingDropPercent) + " %."
                                   : "no size of this cable type meets both at these runs.")});
     return lines;

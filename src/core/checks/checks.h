@@ -2,7 +2,10 @@
 // The advisory checks of a finished sizing: computed once from its working.
 
 #include "core/checks/checkresults.h"
-#include "core/working/working.h"
+#include "core/engine/supply.h"
+
+#include <span>
+#include <string_view>
 
 namespace cablecalc {
 
@@ -10,7 +13,7 @@ namespace cablecalc {
 double adiabaticK(Conductor conductor, Insulation insulation, double conductorSize);
 // The phase conductor's cross-section in mm2 of a size name: "3x95/50mm2" 95, "1x185mm2" 185;
 // 0 when the name holds none.
-double phaseCrossSection(const std::string& sizeName);
+double phaseCrossSection(std::string_view sizeName);
 // The conductor of a supply calculation's cable type.
 Conductor conductorOf(SupplyCalc calc);
 
@@ -22,16 +25,28 @@ struct FuseBand {
 };
 FuseBand fuseBand(double rating);
 
-// The checks of the recommendation in `working` (its sizing, chart and runs).
-Checks runChecks(const Working& working, const CheckInputs& inputs);
+// What the checks read of a finished sizing: its recommendation and every size of its cable type.
+struct CheckedSizing {
+    SupplyCalc calc = SupplyCalc::ThreePhaseCuFlat;
+    double gf = 0, tf = 0;
+    double current = 0, deratedCurrent = 0;  // I and Id, A
+    double voltage = 0;                      // V
+    double dropPercent = 0;                  // permitted, %
+    double allowedDrop = 0;                  // permitted, V
+    std::string_view recommendedSize;
+    std::int32_t recommendedRuns = 0;
+    double recommendedDrop = 0;         // V
+    double recommendedDropPercent = 0;  // %
+    std::span<const ChartRow> chart;
+};
+
+// The checks of the recommendation of a sizing.
+Checks runChecks(const CheckedSizing& sizing, const CheckInputs& inputs);
 
 // The drop check from the sizing's own numbers (V, %, runs): its verdict and figures, the same
 // as runChecks gives, but without the size that would pass, which only the chart tells.
 DropCheck dropVerdict(double drop, double allowed, double dropPercent, double permittedPercent, std::int32_t runs);
 // The checks when none of their inputs is given, as runChecks gives them: `drop` alone is asked.
 Checks unaskedChecks(const DropCheck& drop);
-
-// The sheet's "Checks" section: each check's inputs, formula, numbers, verdict and what would pass.
-SheetSection checksSection(const Working& working);
 
 }  // namespace cablecalc

@@ -1,7 +1,6 @@
 #include "core/engine/supply.h"
 
 #include "core/engine/selection.h"
-#include "core/working/working.h"
 
 #include <array>
 #include <iterator>
@@ -99,76 +98,11 @@ Factors factorsFor(const CalcSpec& spec, const SupplyInput& in) {
     return {1, 2, in.TF * in.GF};
 }
 
-// The working from what the calculation used and the selection recorded: positions become
-// sizes and ratings.
-void recordWorking(Working& w, SupplyCalc calc, const CalcSpec& spec, const SupplyInput& in, const Factors& factors,
-                   const CableTable& table, const SelectionTrace& trace, const SupplyResult& out) {
-    w.calc = calc;
-    w.power = in.Power;
-    w.cosPhi = in.CosPhi;
-    w.gf = in.GF;
-    w.tf = in.TF;
-    w.distance = in.Distance;
-    w.voltage = in.Voltage;
-    w.dropPercent = in.DropPercent;
-
-    w.threePhase = spec.threePhase;
-    w.phaseFactor = factors.phase;
-    w.dropFactor = factors.drop;
-    w.sinPhi = trace.sinPhi;
-    w.current = out.Current;
-    w.derating = factors.derating;
-    w.deratedCurrent = trace.derated;
-    w.allowedDrop = out.AllowedDrop;
-
-    const int c = trace.capacityPosition;
-    w.capacityRuns = out.CapacityRuns;
-    w.capacityPerRun = trace.capacityPerRun;
-    w.capacitySize = table.SizeName[c];
-    w.capacityRating = table.Ampacity[c];
-    w.smallerSize.reset();
-    w.smallerRating = 0;
-    if (c > 1) {
-        w.smallerSize = table.SizeName[c - 1];
-        w.smallerRating = table.Ampacity[c - 1];
-    }
-    w.highestRating = trace.highestRating;
-    w.capacityPerRunAtFewerRuns = trace.capacityPerRunAtFewerRuns;
-
-    auto sizeDrop = [&](const PositionDrop& d) { return SizeDrop{table.SizeName[d.position], d.drop, d.withinLimit}; };
-    w.dropRuns = trace.dropRuns;
-    w.dropPerRun = trace.dropPerRun;
-    w.largestAtFewerRuns.reset();
-    if (trace.largestAtFewerRuns) w.largestAtFewerRuns = sizeDrop(*trace.largestAtFewerRuns);
-    w.walk.clear();
-    for (const PositionDrop& d : trace.walk) w.walk.push_back(sizeDrop(d));
-    w.dropSize = table.SizeName[trace.dropPosition];
-    w.dropSizeDrop = trace.dropPositionDrop;
-
-    w.reconciliation = trace.reconciliation;
-    w.capacityAdopted = out.CapacityAdopted;
-    w.recommendedSize = out.DropSize;
-    w.recommendedRuns = out.DropRuns;
-    w.recommendedDrop = out.Drop;
-    w.recommendedDropPercent = out.DropPercent;
-
-    w.cableRule = ruleText(spec.rule);
-    w.cableRuleReason = ruleReason(spec.rule);
-    w.capacityCables = out.CapacityCount;
-    w.recommendedCables = out.DropCount;
-
-    w.chart.clear();
-    for (int p = 1; p <= table.Count; ++p) {
-        const auto k = static_cast<std::size_t>(p);
-        w.chart.push_back({table.SizeName[p], table.Ampacity[p], trace.capacityPerRun, trace.dropsAtRecommendedRuns[k],
-                           trace.meetsAtRecommendedRuns[k], trace.carriesPerRun[k], p == c,
-                           p == trace.recommendedPosition});
-    }
-}
-
 }  // namespace
 
-SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* working) {
+const CableTable& supplyCalcTable(SupplyCalc calc, bool inAir) { return loadedTable(calc, inAir); }
+
+SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, SupplyTrail* trail) {
     const CalcSpec& spec = Calcs[static_cast<int>(calc)];
 
     const Factors factors = factorsFor(spec, in);
@@ -184,11 +118,9 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     // One frame from the selection to the caller's catch, traced or not: a refused
     // count unwinds no further than it always did.
     Selection sel;
-    std::optional<SelectionTrace> trace;
-    if (working) trace.emplace();
     try {
         SelectCrossSection(table, current, in.CosPhi, factors.derating, factors.drop, in.Distance, allowedDrop, sel,
-                           trace ? &*trace : nullptr);
+                           trail ? &trail->selection : nullptr);
     } catch (const TooManyRuns&) {
         throw TooManyCables{};
     }
@@ -205,33 +137,44 @@ SupplyResult runSupplyCalc(SupplyCalc calc, const SupplyInput& in, Working* work
     out.DropRuns = sel.DropCount;
     out.DropCount = cablesFor(spec.rule, sel.DropCount);
     out.CapacityAdopted = sel.CapacityAdopted;
-    if (trace) recordWorking(*working, calc, spec, in, factors, table, *trace, out);
+    if (trail) {
+        trail->calc = calc;
+        trail->input = in;
+        trail->threePhase = spec.threePhase;
+        trail->phaseFactor = factors.phase;
+        trail->dropFactor = factors.drop;
+        trail->derating = factors.derating;
+        trail->cableRule = ruleText(spec.rule);
+        trail->cableRuleReason = ruleReason(spec.rule);
+        trail->table = &table;
+        trail->result = out;
+    }
     return out;
 }
 
-SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in, working);
+SupplyResult CalcThreePhaseCuFlat(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseCuFlat, in, trail);
 }
-SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::ThreePhaseAlFlat, in, working);
+SupplyResult CalcThreePhaseAlFlat(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseAlFlat, in, trail);
 }
-SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::ThreePhaseCuTrefoil, in, working);
+SupplyResult CalcThreePhaseCuTrefoil(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseCuTrefoil, in, trail);
 }
-SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::ThreePhaseAlTrefoil, in, working);
+SupplyResult CalcThreePhaseAlTrefoil(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseAlTrefoil, in, trail);
 }
-SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::ThreePhaseCu35Core, in, working);
+SupplyResult CalcThreePhaseCu35Core(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseCu35Core, in, trail);
 }
-SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::ThreePhaseAl35Core, in, working);
+SupplyResult CalcThreePhaseAl35Core(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::ThreePhaseAl35Core, in, trail);
 }
-SupplyResult CalcTwoWireCu(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::TwoWireCu, in, working);
+SupplyResult CalcTwoWireCu(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::TwoWireCu, in, trail);
 }
-SupplyResult CalcTwoWireAl(const SupplyInput& in, Working* working) {
-    return runSupplyCalc(SupplyCalc::TwoWireAl, in, working);
+SupplyResult CalcTwoWireAl(const SupplyInput& in, SupplyTrail* trail) {
+    return runSupplyCalc(SupplyCalc::TwoWireAl, in, trail);
 }
 
 }  // namespace cablecalc

@@ -39,6 +39,9 @@ public:
     Utf16Csv() : MalformedCsv(std::string("the file is UTF-16; save it as UTF-8 or CSV"), 1) {}
 };
 
+// The decimal mark of a schedule's numbers: the comma in a ';' file, the point otherwise.
+constexpr char decimalMarkOf(char separator) { return separator == ';' ? ',' : '.'; }
+
 // The separator of the input whose first bytes are `bytes`: ';' when its first line holds
 // more semicolons than commas outside quotes, otherwise ','.
 char csvHeaderSeparator(std::string_view bytes);

@@ -157,7 +157,7 @@ void ScheduleDocument::load(std::string bytes, const Progress& progress) {
     CsvRecord record;
     if (!reader.next(record)) throw MalformedCsv(1, "no header row");
     read.format_.separator = record.separator;
-    read.format_.decimalMark = record.separator == ';' ? ',' : '.';
+    read.format_.decimalMark = decimalMarkOf(record.separator);
     for (const auto cell : record.cells) read.header_.emplace_back(cell);
     read.readWidth_ = read.header_.size();
     read.headerLine_ = record.line;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -117,6 +118,17 @@ std::string today() {
 
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR) throw Error(std::string("Cannot write the workbook: ") + xlsxLibrary().errorText(error));
+}
+
+// The rows reach the library's temporary file as they come, and the library does not check
+// those writes: rows lost to a full disk would make a workbook cut short that opens as if whole.
+void checkRowsWritten(lxw_worksheet* sheet) {
+    std::FILE* rows = sheet->optimize_tmpfile;
+    if (!rows) return;
+    errno = 0;
+    if (std::fflush(rows) == 0 && !std::ferror(rows)) return;
+    const int err = errno != 0 ? errno : ENOSPC;
+    throw Error(std::string("Cannot write the workbook: ") + ioErrorFromErrno(err).what());
 }
 
 }  // namespace
@@ -266,7 +278,10 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
 
 ScheduleWorkbook::~ScheduleWorkbook() {
     if (state_->finished) return;
-    if (state_->book) xlsxLibrary().workbookClose(state_->book);  // frees it; the file goes below
+    if (state_->book) {
+        const LibraryLinesMuted muted;
+        xlsxLibrary().workbookClose(state_->book);  // frees it; the file goes below
+    }
     ::unlink(state_->path.c_str());
 }
 
@@ -296,9 +311,11 @@ void ScheduleWorkbook::close() {
         const double width = std::clamp(static_cast<double>(s.widths[c]) + 2, MinColumnWidth, MaxColumnWidth);
         check(xlsxLibrary().worksheetSetColumn(s.sheet, c, c, width, nullptr));
     }
+    checkRowsWritten(s.sheet);
     lxw_workbook* book = s.book;
     s.book = nullptr;
     s.finished = true;
+    const LibraryLinesMuted muted;
     const lxw_error error = xlsxLibrary().workbookClose(book);
     if (error != LXW_NO_ERROR) {
         ::unlink(s.path.c_str());

@@ -3,6 +3,10 @@
 #include "core/error.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -24,6 +28,22 @@ void resolve(void* library, const char* libraryName, const char* name, Function&
 }
 
 }  // namespace
+
+LibraryLinesMuted::LibraryLinesMuted() {
+    std::fflush(stderr);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved_ >= 0) ::dup2(nowhere, STDERR_FILENO);
+    ::close(nowhere);
+}
+
+LibraryLinesMuted::~LibraryLinesMuted() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+}
 
 XlsxLibrary loadXlsxLibrary(const char* name) {
     // Never unloaded: the functions stay valid for the program's life.

@@ -28,6 +28,20 @@ struct XlsxLibrary {
     decltype(&lxw_strerror) errorText;
 };
 
+// The library writes error lines of its own to standard error ("[ERROR][...packager.c...]");
+// while one of these lives they go nowhere, so that the program says what failed once, in
+// its own words.
+class LibraryLinesMuted {
+public:
+    LibraryLinesMuted();
+    ~LibraryLinesMuted();
+    LibraryLinesMuted(const LibraryLinesMuted&) = delete;
+    LibraryLinesMuted& operator=(const LibraryLinesMuted&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // The library, loaded on the first call. Fails with cablecalc::Error when it cannot be
 // loaded; a later call tries again.
 const XlsxLibrary& xlsxLibrary();

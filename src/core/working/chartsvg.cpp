@@ -1,6 +1,7 @@
 #include "core/working/chartsvg.h"
 
 #include "core/numtext.h"
+#include "core/wording.h"
 #include "core/working/chartaxes.h"
 
 #include <algorithm>

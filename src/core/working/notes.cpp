@@ -1,4 +1,5 @@
 #include "core/numtext.h"
+#include "core/wording.h"
 #include "core/working/working.h"
 
 namespace cablecalc {
@@ -6,7 +7,7 @@ namespace cablecalc {
 std::vector<std::string> workingNotes(const Working& w) {
     std::vector<std::string> notes;
     if (w.capacityAdopted && w.recommendedDrop > w.allowedDrop) {
-        const std::string runs = std::to_string(w.recommendedRuns) + (w.recommendedRuns == 1 ? " run" : " runs");
+        const std::string runs = runsText(w.recommendedRuns);
         std::string note = "The drop of the recommendation, " + formatGeneral(w.recommendedDrop) +
                            " V, exceeds the permitted " + formatGeneral(w.allowedDrop) +
                            " V: the current capacity governs, so the recommendation is its choice, " + runs + " of " +

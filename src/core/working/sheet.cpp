@@ -2,7 +2,8 @@
 
 #include "core/checks/checks.h"
 #include "core/numtext.h"
-#include "core/working/working.h"
+#include "core/wording.h"
+#include "core/working/sectionbuilder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,33 +16,8 @@ std::string num(double value) { return formatGeneral(value); }
 std::string amps(double value) { return num(value) + " A"; }
 std::string volts(double value) { return num(value) + " V"; }
 
-class Section {
-public:
-    explicit Section(std::string title) { section_.title = std::move(title); }
-    Section& line(std::string text) {
-        section_.rows.push_back({{std::move(text)}, false});
-        return *this;
-    }
-    Section& formula(std::string text) {
-        section_.rows.push_back({{std::move(text)}, false, true});
-        return *this;
-    }
-    Section& header(std::vector<std::string> cells) {
-        section_.rows.push_back({std::move(cells), true});
-        return *this;
-    }
-    Section& row(std::vector<std::string> cells) {
-        section_.rows.push_back({std::move(cells), false});
-        return *this;
-    }
-    SheetSection done() { return std::move(section_); }
-
-private:
-    SheetSection section_;
-};
-
 SheetSection inputs(const Working& w) {
-    Section s("Inputs");
+    SectionBuilder s("Inputs");
     s.row({"Supply", w.supply})
         .row({"Laying", w.laying})
         .row({"Cable type", w.cableType})
@@ -56,7 +32,7 @@ SheetSection inputs(const Working& w) {
 }
 
 SheetSection loadCurrent(const Working& w) {
-    Section s("Load current");
+    SectionBuilder s("Load current");
     if (w.threePhase) {
         s.formula("I = P x 1000 / (U x cos phi x " + num(ThreePhaseFactor) + "), three-phase");
         s.formula("  = " + num(w.power) + " x 1000 / (" + num(w.voltage) + " x " + num(w.cosPhi) + " x " +
@@ -72,14 +48,14 @@ SheetSection loadCurrent(const Working& w) {
 }
 
 SheetSection permittedDrop(const Working& w) {
-    Section s("Permitted drop");
+    SectionBuilder s("Permitted drop");
     s.formula("dUmax = u x U / 100 = " + num(w.dropPercent) + " x " + num(w.voltage) +
               " / 100 = " + volts(w.allowedDrop));
     return s.done();
 }
 
 SheetSection capacityChoice(const Working& w) {
-    Section s("Choice by current capacity");
+    SectionBuilder s("Choice by current capacity");
     s.line("A size carries the current per run when its rating is greater than it.");
     if (w.capacityPerRunAtFewerRuns)
         s.line("With " + runsText(w.capacityRuns - 1) + ", Id / " + std::to_string(w.capacityRuns - 1) + " = " +
@@ -98,7 +74,7 @@ SheetSection capacityChoice(const Working& w) {
 }
 
 SheetSection dropChoice(const Working& w) {
-    Section s("Choice by voltage drop");
+    SectionBuilder s("Choice by voltage drop");
     s.formula("dU = k x (I / n) x (L / 1000) x (R x cos phi + X x sin phi)");
     s.formula("  with k = " + num(w.dropFactor) + (w.threePhase ? " (three-phase)" : " (two-wire)") +
               " and sin phi = " + num(w.sinPhi));
@@ -119,7 +95,7 @@ SheetSection dropChoice(const Working& w) {
 }
 
 SheetSection reconciliation(const Working& w) {
-    Section s("Reconciliation");
+    SectionBuilder s("Reconciliation");
     s.line("Current capacity: " + runsOfSize(w.capacityRuns, w.capacitySize) +
            "; voltage drop: " + runsOfSize(w.dropRuns, w.dropSize) + ".");
     const std::string capRuns = std::to_string(w.capacityRuns), dropRuns = std::to_string(w.dropRuns);
@@ -149,7 +125,7 @@ SheetSection reconciliation(const Working& w) {
 }
 
 SheetSection recommendation(const Working& w) {
-    Section s("Recommendation");
+    SectionBuilder s("Recommendation");
     s.line(runsOfSize(w.recommendedRuns, w.recommendedSize) + ", drop dU = " + volts(w.recommendedDrop));
     s.formula("Vol. Drop % = 100 x dU / U = 100 x " + num(w.recommendedDrop) + " / " + num(w.voltage) + " = " +
               num(w.recommendedDropPercent) + " %");
@@ -157,7 +133,7 @@ SheetSection recommendation(const Working& w) {
 }
 
 SheetSection cables(const Working& w) {
-    Section s("Cables");
+    SectionBuilder s("Cables");
     s.line("n runs make " + w.cableRule + " cables: " + w.cableRuleReason + ".");
     s.row({"Current capacity", "n = " + std::to_string(w.capacityRuns),
            std::to_string(w.capacityCables) + " x " + w.capacitySize});
@@ -167,21 +143,20 @@ SheetSection cables(const Working& w) {
 }
 
 SheetSection notes(const Working& w) {
-    Section s("Notes");
+    SectionBuilder s("Notes");
     for (const std::string& note : w.notes) s.line("- " + note);
     return s.done();
 }
 
 // Consecutive rows of several cells, aligned in columns.
-void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
-                std::vector<SheetRow>::const_iterator last) {
+void writeTable(std::string& out, std::span<const SheetRow> rows) {
     std::vector<std::size_t> widths;
-    for (auto row = first; row != last; ++row)
+    for (auto row = rows.begin(); row != rows.end(); ++row)
         for (std::size_t c = 0; c < row->cells.size(); ++c) {
             if (widths.size() <= c) widths.resize(c + 1, 0);
             widths[c] = std::max(widths[c], row->cells[c].size());
         }
-    for (auto row = first; row != last; ++row) {
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
         std::string line = "  ";
         for (std::size_t c = 0; c < row->cells.size(); ++c) {
             line += row->cells[c];
@@ -228,8 +203,17 @@ void writeLine(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::string runsText(std::int32_t runs) { return std::to_string(runs) + (runs == 1 ? " run" : " runs"); }
-std::string runsOfSize(std::int32_t runs, const std::string& size) { return runsText(runs) + " of " + size; }
+std::vector<SheetBlock> sheetBlocks(const SheetSection& section) {
+    std::vector<SheetBlock> blocks;
+    const std::span<const SheetRow> rows(section.rows);
+    const auto isLine = [](const SheetRow& r) { return r.cells.size() == 1; };
+    for (auto row = rows.begin(); row != rows.end();) {
+        const auto end = isLine(*row) ? row + 1 : std::find_if(row, rows.end(), isLine);
+        blocks.push_back({{row, end}, !isLine(*row)});
+        row = end;
+    }
+    return blocks;
+}
 
 std::vector<SheetSection> sheetSections(const Working& w) {
     std::vector<SheetSection> sections{inputs(w),     loadCurrent(w),    permittedDrop(w),  capacityChoice(w),
@@ -244,15 +228,11 @@ std::string composeSheet(const Working& working, const std::string& projectName)
     if (!projectName.empty()) out += "Project: " + projectName + '\n';
     for (const SheetSection& section : sheetSections(working)) {
         out += '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
-        for (auto row = section.rows.begin(); row != section.rows.end();) {
-            if (row->cells.size() == 1) {
-                writeLine(out, row->cells.front());
-                ++row;
-                continue;
-            }
-            auto end = std::find_if(row, section.rows.end(), [](const SheetRow& r) { return r.cells.size() == 1; });
-            writeTable(out, row, end);
-            row = end;
+        for (const SheetBlock& block : sheetBlocks(section)) {
+            if (block.table)
+                writeTable(out, block.rows);
+            else
+                writeLine(out, block.rows.front().cells.front());
         }
     }
     return out;

@@ -19,10 +19,9 @@ th{border-bottom:1px solid #999;font-weight:600}
 svg{display:block;width:100%;height:auto;margin-top:8px}
 )";
 
-void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
-                std::vector<SheetRow>::const_iterator last) {
+void writeTable(std::string& out, std::span<const SheetRow> rows) {
     out += "<table>\n";
-    for (auto row = first; row != last; ++row) {
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
         const char* cell = row->header ? "th" : "td";
         out += "<tr>";
         for (const std::string& text : row->cells)
@@ -34,16 +33,13 @@ void writeTable(std::string& out, std::vector<SheetRow>::const_iterator first,
 
 void writeSection(std::string& out, const SheetSection& section) {
     out += "<h2>" + xmlEscaped(section.title) + "</h2>\n";
-    for (auto row = section.rows.begin(); row != section.rows.end();) {
-        if (row->cells.size() == 1) {
-            const std::string& line = row->cells.front();
-            out += std::string(row->formula ? "<p class=\"formula\">" : "<p>") + xmlEscaped(line) + "</p>\n";
-            ++row;
+    for (const SheetBlock& block : sheetBlocks(section)) {
+        if (block.table) {
+            writeTable(out, block.rows);
             continue;
         }
-        auto end = std::find_if(row, section.rows.end(), [](const SheetRow& r) { return r.cells.size() == 1; });
-        writeTable(out, row, end);
-        row = end;
+        const SheetRow& line = block.rows.front();
+        out += std::string(line.formula ? "<p class=\"formula\">" : "<p>") + xmlEscaped(line.cells.front()) + "</p>\n";
     }
 }
 

@@ -2,12 +2,13 @@
 // The working of one calculation: what the engine compared as it decided, recorded by
 // the engine itself so the explanation can never disagree with the result.
 
-#include "core/checks/checkresults.h"
+#include "core/checks/checks.h"
 #include "core/engine/selection.h"
 #include "core/engine/supply.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,18 +19,6 @@ struct SizeDrop {
     std::string size;
     double drop = 0;           // V
     bool withinLimit = false;  // drop <= permitted drop
-};
-
-// One size of the chosen cable type, for the chart.
-struct ChartRow {
-    std::string size;
-    double rating = 0;                 // A, for the laying
-    double currentPerRun = 0;          // A, Id / runs of the capacity choice
-    double dropAtRecommendedRuns = 0;  // V
-    bool dropWithinLimit = false;      // the engine's verdict: that drop <= permitted drop
-    bool carriesCurrent = false;       // the engine's verdict: rating > current per run
-    bool capacityChoice = false;
-    bool recommended = false;
 };
 
 struct Working {
@@ -91,9 +80,12 @@ struct Working {
     std::vector<ChartRow> chart;
 };
 
-// Runs as every face words them: "1 run", "3 runs"; with the size, "3 runs of 1x185mm2".
-std::string runsText(std::int32_t runs);
-std::string runsOfSize(std::int32_t runs, const std::string& size);
+// What the checks read of the working's sizing; valid while the working lives.
+CheckedSizing checkedSizing(const Working& w);
+
+// Fills the sizing part of a working from a supply calculation's trail (all but the window's
+// texts, the checks and the notes, which the Calculate command adds).
+void recordWorking(Working& w, const SupplyTrail& trail);
 
 // The notes a finished working calls for, in a fixed order: the current capacity governing
 // a drop above the permitted one, DC's power factor, the derating.
@@ -110,7 +102,17 @@ struct SheetSection {
     std::string title;
     std::vector<SheetRow> rows;
 };
+// A section's rows as every face lays them out: a line of text (one row of one cell), or a
+// table (consecutive rows of several cells).
+struct SheetBlock {
+    std::span<const SheetRow> rows;
+    bool table = false;
+};
+std::vector<SheetBlock> sheetBlocks(const SheetSection& section);
 std::vector<SheetSection> sheetSections(const Working& working);
+// The checks' section of the sheet: each check's inputs, formula, numbers, verdict and what
+// would pass.
+SheetSection checksSection(const Working& working);
 
 // The sheet as plain text (lines end with LF), and as one self-contained HTML page with
 // the chart as inline SVG. Defined in sheet.cpp and sheethtml.cpp.

@@ -198,10 +198,10 @@ void ScheduleView::fillDown() {
     model_->changeCells(changes, tr("Fill Down"));
 }
 
-void ScheduleView::insertRow() {
+void ScheduleView::insertRow(bool below) {
     const int current = currentFileRow();
-    const int at = current >= 0 ? current : model_->rowCount();
-    model_->addRows(at, {{}}, tr("Insert Row"));
+    const int at = current >= 0 ? current + (below ? 1 : 0) : model_->rowCount();
+    model_->addRows(at, {{}}, below ? tr("Insert Row Below") : tr("Insert Row"));
     goToFileRow(at, std::max(0, currentIndex().column()));
 }
 

@@ -31,7 +31,8 @@ public:
     void pasteText(const QString& text);
     void clearCells();
     void fillDown();
-    void insertRow();
+    // An empty row above the current one, or below it; at the end when there is none.
+    void insertRow(bool below = false);
     void duplicateRows();
     void deleteRows();
     // The next cell after the current one (in view order) whose text holds `text`; false when none.

@@ -4,11 +4,14 @@
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 #include "gui/schedule/openschedules.h"
+#include "gui/schedule/pagesetup.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleprint.h"
 #include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/scheduletitle.h"
 #include "gui/schedule/scheduleview.h"
+#include "gui/schedule/titleblockdialog.h"
 #include "gui/toolkit/guarded.h"
 #include "gui/toolkit/messages.h"
 
@@ -50,6 +53,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("scheduleWindow"));
     undo_ = new QUndoStack(this);
     model_ = new ScheduleModel(undo_, this);
+    title_ = new ScheduleTitle(this);
     proxy_ = new ScheduleProxy(this);
     view_ = new ScheduleView(model_, proxy_, this);
     view_->setObjectName(QStringLiteral("scheduleTable"));
@@ -104,8 +108,16 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::saveAction, "&Save", QKeySequence::Save, [this] { save(); }},
         {&ScheduleWindow::saveAsAction, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
          [this] { saveAs(); }},
+        {&ScheduleWindow::propertiesAction, "Schedule P&roperties...", {}, [this] { editProperties(); }},
         {&ScheduleWindow::exportSpreadsheetAction, "Export as Sprea&dsheet...", {}, [this] { exportSpreadsheet(); }},
         {&ScheduleWindow::exportPdfAction, "&Export as PDF...", {}, [this] { exportPdf(); }},
+        {&ScheduleWindow::pageSetupAction,
+         "Page Set&up...",
+         {},
+         [this] {
+             PdfPaper paper = savedPaper();
+             if (askPaper(this, paper)) savePaper(paper);
+         }},
         {&ScheduleWindow::printAction, "&Print...", QKeySequence::Print, [this] { print(); }},
         {&ScheduleWindow::closeAction, "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); }},
         {&ScheduleWindow::cutAction, "Cu&t", QKeySequence::Cut, [this] { view_->cut(); }},
@@ -132,6 +144,8 @@ void ScheduleWindow::createActions() {
         {&ScheduleWindow::fileOrderAction, "File &Order", {}, [this] { view_->sortByColumn(-1, Qt::AscendingOrder); }},
         {&ScheduleWindow::insertRowAction, "&Insert Row", QKeySequence(Qt::CTRL | Qt::Key_I),
          [this] { view_->insertRow(); }},
+        {&ScheduleWindow::insertRowBelowAction, "Insert Row &Below", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+         [this] { view_->insertRow(true); }},
         {&ScheduleWindow::duplicateRowsAction, "D&uplicate Rows", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
          [this] { view_->duplicateRows(); }},
         {&ScheduleWindow::deleteRowsAction, "&Delete Rows", QKeySequence(Qt::CTRL | Qt::Key_Minus),
@@ -169,7 +183,9 @@ void ScheduleWindow::createMenus() {
     fileMenu->addSeparator();
     fileMenu->addActions({saveAction, saveAsAction});
     fileMenu->addSeparator();
-    fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, printAction});
+    fileMenu->addAction(propertiesAction);
+    fileMenu->addSeparator();
+    fileMenu->addActions({exportSpreadsheetAction, exportPdfAction, pageSetupAction, printAction});
     fileMenu->addSeparator();
     fileMenu->addAction(closeAction);
 
@@ -184,7 +200,7 @@ void ScheduleWindow::createMenus() {
     viewMenu->addActions({filterAction, fileOrderAction});
 
     rowMenu = menuBar()->addMenu(tr("&Row"));
-    rowMenu->addActions({insertRowAction, duplicateRowsAction, deleteRowsAction});
+    rowMenu->addActions({insertRowAction, insertRowBelowAction, duplicateRowsAction, deleteRowsAction});
     rowMenu->addSeparator();
     rowMenu->addAction(addCheckColumnsAction);
     connect(rowMenu, &QMenu::aboutToShow, this,
@@ -345,7 +361,21 @@ bool ScheduleWindow::openFile(const QString& path) {
         undo_->clear();
         setFile(path);
         warnOfLookalikes();
+        readTitle(path);
     });
+}
+
+void ScheduleWindow::readTitle(const QString& path) {
+    try {
+        title_->readBeside(localPath(path));
+    } catch (const std::exception& e) {
+        showMessage(tr("The title block beside this schedule could not be read, and is kept as it is:\n%1")
+                        .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void ScheduleWindow::editProperties() {
+    if (const auto block = editTitleBlock(this, title_->block())) title_->change(undo_, *block);
 }
 
 // A column named almost as one of ours is carried through unread: the user is told which,
@@ -393,6 +423,7 @@ void ScheduleWindow::finishLoading() {
     undo_->clear();
     setFile(loadingPath_);
     warnOfLookalikes();
+    readTitle(loadingPath_);
 }
 
 // The worker is stopped and waited for; what it read is let go.
@@ -412,7 +443,10 @@ void ScheduleWindow::stopLoading() {
 
 bool ScheduleWindow::saveTo(const QString& path) {
     const BoxOwner owner(this);
-    const bool saved = guarded([&] { model_->document().writeFile(localPath(path)); });
+    const bool saved = guarded([&] {
+        model_->document().writeFile(localPath(path));
+        title_->writeBeside(localPath(path));
+    });
     if (saved) setFile(path);
     return saved;
 }
@@ -482,7 +516,7 @@ QString ScheduleWindow::besideTheFile(const QString& suffix) const {
 
 void ScheduleWindow::exportPdf() {
     const QString path = askSchedulePath(this, SchedulePath::Pdf, besideTheFile(QStringLiteral(".pdf")));
-    if (!path.isEmpty()) writeSchedulePdf(path, *model_, *proxy_, displayName());
+    if (!path.isEmpty()) writeSchedulePdf(path, printed(), savedPaper());
 }
 
 void ScheduleWindow::exportSpreadsheet() {
@@ -501,9 +535,21 @@ void ScheduleWindow::exportSpreadsheet() {
 void ScheduleWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(displayName());
+    const PdfPaper paper = savedPaper();
+    printer.setPageLayout(QPageLayout(QPageSize(paper.size), paper.orientation, QMarginsF(), QPageLayout::Point));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    printSchedule(printer, *model_, *proxy_, displayName());
+    printSchedule(printer, printed());
+}
+
+SchedulePrint ScheduleWindow::printed() const {
+    std::vector<int> columns;
+    const QHeaderView* header = view_->horizontalHeader();
+    for (int at = 0; at < header->count(); ++at) {
+        const int column = header->logicalIndex(at);
+        if (!header->isSectionHidden(column)) columns.push_back(column);
+    }
+    return {*model_, *proxy_, std::move(columns), displayName(), title_->block()};
 }
 
 }  // namespace cablecalc

@@ -27,6 +27,8 @@ namespace cablecalc {
 class ScheduleOpening;
 class ScheduleModel;
 class ScheduleProxy;
+class ScheduleTitle;
+struct SchedulePrint;
 class ScheduleView;
 
 class ScheduleWindow : public QMainWindow {
@@ -66,6 +68,7 @@ public:
     ScheduleProxy* proxy() const { return proxy_; }
     ScheduleView* view() const { return view_; }
     QUndoStack* undoStack() const { return undo_; }
+    ScheduleTitle* title() const { return title_; }
     QPlainTextEdit* workingText() const { return working_; }
     QDockWidget* workingPane() const { return workingDock_; }
     QLabel* summaryLabel() const { return summary_; }
@@ -74,12 +77,13 @@ public:
     QLineEdit* findEdit() const { return find_; }
 
     QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
-    QAction *newAction, *openAction, *saveAction, *saveAsAction, *exportPdfAction, *exportSpreadsheetAction,
-        *printAction, *closeAction;
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *propertiesAction, *pageSetupAction, *exportPdfAction,
+        *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
         *findNextAction;
     QAction *workingAction, *fileOrderAction, *filterAction;
-    QAction *insertRowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction, *openInMainAction;
+    QAction *insertRowAction, *insertRowBelowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction,
+        *openInMainAction;
     QToolBar* toolBar;
 
 signals:
@@ -110,10 +114,16 @@ private:
     void exportSpreadsheet();
     QString besideTheFile(const QString& suffix) const;
     void print();
+    // What a print or PDF shows: the columns as the table shows them, the rows, the title block.
+    SchedulePrint printed() const;
     void setFile(const QString& path);
+    // The title block beside the file just opened; one that cannot be read is said and kept.
+    void readTitle(const QString& path);
+    void editProperties();
 
     QUndoStack* undo_;
     ScheduleModel* model_;
+    ScheduleTitle* title_;
     ScheduleProxy* proxy_;
     ScheduleView* view_;
     QDockWidget* workingDock_;

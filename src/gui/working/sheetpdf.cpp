@@ -83,13 +83,11 @@ private:
     double y_ = 0;
 };
 
-using Rows = std::vector<SheetRow>;
-
 // The left edge of each column of a table: the widest cell of the column and a gap.
-std::vector<double> columnLefts(Rows::const_iterator begin, Rows::const_iterator end, const QFont& font,
-                                const QFont& headerFont, double indent, const QPaintDevice& device) {
+std::vector<double> columnLefts(std::span<const SheetRow> rows, const QFont& font, const QFont& headerFont,
+                                double indent, const QPaintDevice& device) {
     std::vector<double> widths;
-    for (auto row = begin; row != end; ++row) {
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
         const QFontMetricsF metrics(row->header ? headerFont : font, &device);
         widths.resize(std::max(widths.size(), row->cells.size()));
         for (std::size_t i = 0; i < row->cells.size(); ++i)
@@ -115,15 +113,14 @@ void paintSection(PageWriter& page, const SheetSection& section, const QPaintDev
     page.gap(8);
     page.paragraph(qs(section.title), sansFont(11, true));
     page.gap(2);
-    for (auto row = section.rows.begin(); row != section.rows.end();) {
-        if (row->cells.size() == 1) {
-            page.paragraph(qs(row->cells.front()), row->formula ? formula : text, indent);
-            ++row;
+    for (const SheetBlock& block : sheetBlocks(section)) {
+        if (!block.table) {
+            const SheetRow& line = block.rows.front();
+            page.paragraph(qs(line.cells.front()), line.formula ? formula : text, indent);
             continue;
         }
-        const auto end = std::find_if(row, section.rows.end(), [](const SheetRow& r) { return r.cells.size() == 1; });
-        const std::vector<double> lefts = columnLefts(row, end, text, bold, indent, device);
-        for (; row != end; ++row) page.row(row->cells, lefts, row->header ? bold : text);
+        const std::vector<double> lefts = columnLefts(block.rows, text, bold, indent, device);
+        for (const SheetRow& row : block.rows) page.row(row.cells, lefts, row.header ? bold : text);
     }
 }
 

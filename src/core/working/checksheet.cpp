@@ -1,26 +1,14 @@
 // The checks as a section of the calculation sheet.
 
-#include "core/checks/checks.h"
+#include "core/working/sectionbuilder.h"
 #include "core/numtext.h"
+#include "core/wording.h"
 
 namespace cablecalc {
 namespace {
 
 std::string num(double value) { return formatGeneral(value); }
 std::string amps(double value) { return num(value) + " A"; }
-std::string runs(std::int32_t n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
-
-class Rows {
-public:
-    explicit Rows(SheetSection& section) : section_(section) {}
-    void line(std::string text) { section_.rows.push_back({{std::move(text)}, false}); }
-    void formula(std::string text) { section_.rows.push_back({{std::move(text)}, false, true}); }
-    void header(std::vector<std::string> cells) { section_.rows.push_back({std::move(cells), true}); }
-    void row(std::vector<std::string> cells) { section_.rows.push_back({std::move(cells), false}); }
-
-private:
-    SheetSection& section_;
-};
 
 const char* verdict(bool passed) { return passed ? "passes" : "fails"; }
 std::string compared(double a, bool met, double b, const char* unit) {
@@ -32,19 +20,19 @@ std::string remedy(const std::optional<std::string>& size, std::int32_t n, const
                    const std::string& none) {
     std::string text(1, ' ');
     if (size)
-        text.append(runs(n)).append(" of ").append(*size).append(" ").append(would);
+        text.append(runsOfSize(n, *size)).append(" ").append(would);
     else
-        text.append("No size of this cable type ").append(none).append(" at ").append(runs(n));
+        text.append("No size of this cable type ").append(none).append(" at ").append(runsText(n));
     text += '.';
     return text;
 }
 
 // Nothing given: what the check needs; some inputs given: what is still to give.
-void notAsked(Rows& r, bool incomplete, const std::string& missing) {
+void notAsked(SectionBuilder& r, bool incomplete, const std::string& missing) {
     r.line(std::string("Not asked: ") + (incomplete ? "give " : "needs ") + missing + ".");
 }
 
-void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
+void withstand(SectionBuilder& r, const WithstandCheck& c, const Working& w) {
     r.line("Short-circuit withstand: I2t <= k^2 x S^2 (adiabatic, t up to 5 s).");
     if (!c.asked) {
         notAsked(r, c.incomplete, c.missing);
@@ -60,7 +48,7 @@ void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
     r.formula("S = " + num(c.conductorSize) + " mm2 x " + std::to_string(c.runs) + " = " + num(c.crossSection) +
               " mm2");
     if (c.runs > 1)
-        r.line("The fault current shares the " + runs(c.runs) + ", so S counts every run's phase conductor.");
+        r.line("The fault current shares the " + runsText(c.runs) + ", so S counts every run's phase conductor.");
     r.formula("k^2 x S^2 = " + num(c.k) + "^2 x " + num(c.crossSection) + "^2 = " + num(c.withstandEnergy) + " A2s");
     r.formula("Minimum S = sqrt(I2t) / k = " + num(c.minimumCrossSection) + " mm2");
     std::string line = std::string("Verdict: ") + verdict(c.passed) + ", " +
@@ -69,7 +57,7 @@ void withstand(Rows& r, const WithstandCheck& c, const Working& w) {
     r.line(line);
 }
 
-void overload(Rows& r, const OverloadCheck& c, const Working& w) {
+void overload(SectionBuilder& r, const OverloadCheck& c, const Working& w) {
     r.line("Overload protection: Ib <= In <= Iz and I2 <= 1.45 x Iz.");
     if (!c.asked) {
         notAsked(r, c.incomplete, c.missing);
@@ -99,7 +87,7 @@ void overload(Rows& r, const OverloadCheck& c, const Working& w) {
     r.line(line);
 }
 
-void drop(Rows& r, const DropCheck& c) {
+void drop(SectionBuilder& r, const DropCheck& c) {
     r.line("Voltage drop: the recommendation's drop against the permitted one.");
     std::string line = std::string("Verdict: ") + verdict(c.passed) + ", " +
                        compared(c.dropPercent, c.passed, c.permittedPercent, "%") + ".";
@@ -114,15 +102,13 @@ void drop(Rows& r, const DropCheck& c) {
 }  // namespace
 
 SheetSection checksSection(const Working& w) {
-    SheetSection section;
-    section.title = "Checks";
-    Rows r(section);
+    SectionBuilder r("Checks");
     r.line("Advisory: they never change the sizing.");
     for (const std::string& problem : w.checks.inputProblems) r.line("- Input not taken: " + problem);
     withstand(r, w.checks.withstand, w);
     overload(r, w.checks.overload, w);
     drop(r, w.checks.drop);
-    return section;
+    return r.done();
 }
 
 }  // namespace cablecalc
