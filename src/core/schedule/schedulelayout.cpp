@@ -84,7 +84,7 @@ ScheduleLayout::ScheduleLayout(std::span<const std::string_view> header, long li
 
 const CheckInput* scheduleCheckInput(ScheduleColumn column) {
     const auto c = static_cast<std::size_t>(column), first = static_cast<std::size_t>(ScheduleColumn::Insulation);
-    return c >= first ? &CheckInputTable[c - first] : nullptr;
+    return c >= first && c - first < std::size(CheckInputTable) ? &CheckInputTable[c - first] : nullptr;
 }
 
 ScheduleColumn checkInputColumn(const CheckInput& input) {
