@@ -16,6 +16,7 @@
 #include "core/schedule/quantities.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/schedule/schedulesizing.h"
 #include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>
@@ -355,9 +356,7 @@ struct Unasked {
 
 // What the tally of a row needs from its sizing, kept while its batch waits to be written.
 struct RowOutcome {
-    bool sized = false;
-    bool checkFailed = false;
-    bool unasked = false;
+    RowFindings found;
     std::vector<std::string> unaskedNames;
     std::optional<QuantityItem> item;  // where the rows are tallied
 };
@@ -389,10 +388,8 @@ struct Worker {
             for (std::size_t i = 0; i < batch.records.size(); ++i) {
                 const CsvRecord record = batch.records.record(i, cells);
                 RowOutcome outcome;
-                outcome.sized = sizer.size(record.cells);
-                outcome.checkFailed = outcome.sized && sizer.checks().anyFailed();
-                outcome.unasked = outcome.sized && sizer.checks().anyIncomplete();
-                if (outcome.unasked) outcome.unaskedNames = sizer.checks().incompleteNames();
+                outcome.found = sizeScheduleRow(sizer, record.cells);
+                if (outcome.found.unasked) outcome.unaskedNames = sizer.checks().incompleteNames();
                 if (tallied) outcome.item = quantityItem(sizer);
                 writer.row(batch.text, batch.firstRow + static_cast<long>(i), record, sizer);
                 batch.outcomes.push_back(std::move(outcome));
@@ -434,15 +431,14 @@ public:
         while (!work_->empty()) take();
     }
 
-    long rows = 0;
-    bool anyFailed = false, anyCheckFailed = false;
+    ScheduleSummary summary;
     Unasked unasked;
 
 private:
     void submit() {
         if (current_.records.empty()) return;
         while (work_->full()) take();
-        current_.firstRow = rows + 1 + pending_;
+        current_.firstRow = summary.rows + 1 + pending_;
         pending_ += static_cast<long>(current_.records.size());
         work_->submit(std::move(current_));
         current_ = std::move(spare_);
@@ -454,13 +450,11 @@ private:
         Batch batch = work_->next();
         output_.append(batch.text.view());
         for (const RowOutcome& row : batch.outcomes) {
-            ++rows;
+            summary.add(row.found);
             --pending_;
-            anyFailed = anyFailed || !row.sized;
-            anyCheckFailed = anyCheckFailed || row.checkFailed;
-            if (row.unasked) unasked.note(rows, row.unaskedNames);
-            if (quantities_) quantities_->add(row.item, row.sized);
-            progress_.rowDone(rows);
+            if (row.found.unasked) unasked.note(summary.rows, row.unaskedNames);
+            if (quantities_) quantities_->add(row.item, row.found.status != RowStatus::Rejected);
+            progress_.rowDone(summary.rows);
         }
         if (batch.error) std::rethrow_exception(batch.error);
         spare_ = std::move(batch);
@@ -516,8 +510,8 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         output.flush();
         progress.clear();
         if (failOnCheck) sized.unasked.tell();
-        if (sized.anyFailed || (failOnCheck && sized.unasked.rows > 0)) return Rejected;
-        return failOnCheck && sized.anyCheckFailed ? CheckFailed : Success;
+        if (sized.summary.rejected > 0 || (failOnCheck && sized.unasked.rows > 0)) return Rejected;
+        return failOnCheck && sized.summary.anyCheckFailed() ? CheckFailed : Success;
     } catch (const Error& e) {
         try {
             output.flush();  // the rows done before the failure

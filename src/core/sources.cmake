@@ -27,6 +27,7 @@ set(CABLECORE_SOURCES
   schedule/quantities.cpp
   schedule/rowsizer.cpp
   schedule/scheduledocument.cpp
+  schedule/schedulesizing.cpp
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp
   schedule/titleblock.cpp

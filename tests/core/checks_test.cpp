@@ -364,6 +364,21 @@ TEST(Checks, BadInputsNameTheInputAndItsRangeAndTheSizingStillRuns) {
     }
 }
 
+// Each number's range as the checks dialog states it: up to fifteen significant digits, no
+// exponent below them.
+TEST(Checks, RangeTextsOfTheNumbers) {
+    const struct {
+        std::string CheckFields::*field;
+        const char* text;
+    } cases[] = {
+        {&CheckFields::faultCurrent, "0.001 to 200 kA"},
+        {&CheckFields::faultTime, "0.01 to 5 s"},
+        {&CheckFields::letThrough, "1 to 1000000000000 A2s"},
+        {&CheckFields::deviceRating, "0.1 to 100000 A"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rangeText(*checkInput(c.field).range), c.text);
+}
+
 // Blanks around an input are no part of it, and a choice may be given by the title the windows
 // show or in any letter case: such inputs are read, and tidied, as the plain ones.
 TEST(Checks, BlanksAroundInputsAndTitlesOfChoicesReadAsThePlainInputs) {

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace cablecalc;
 
@@ -24,6 +25,25 @@ const char* const Schedule =
     "Lift,,0.8,1,1,40,400,3,0,1,0,rejected: no power\n"
     "Lights,2,1,1,1,80,230,3,1,1,0,\"quoted, with a comma\"\n";
 
+// A row of each look: plain, an asked check failed, the drop above the permitted, rejected.
+const char* const Looks =
+    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,device_a,"
+    "device_kind\n"
+    "Plain,100,0.8,1,1,500,400,3,0,0,0,,,,,\n"
+    "Unprotected,100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,1411,breaker\n"
+    "Long feeder,160,0.85,0.75,0.94,200,400,4,0,0,5,,,,,\n"
+    "Bad factor,100,2,1,1,500,400,3,0,0,0,,,,,\n";
+
+// The WCAG contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 }  // namespace
 
 class ScheduleModelTest : public QObject {
@@ -35,6 +55,7 @@ private slots:
     void blockChangesAreOneRangePerRun();
     void sortReadsEachRowOnceAndFollowsChanges();
     void filterGoneThroughInSlicesShowsTheRowsItShould();
+    void rowsNeedingALookAreTintedAsTheWorkbookFillsThem();
 };
 
 namespace {
@@ -308,6 +329,32 @@ void ScheduleModelTest::filterGoneThroughInSlicesShowsTheRowsItShould() {
         QTRY_VERIFY(!proxy.isFiltering());
         QCOMPARE(shownRows(proxy), rowsHolding(model, text, step.status));
         QVERIFY(ascending(proxy, power));
+    }
+}
+
+// The rows that want a look take their status's fill from the one table the workbook fills its
+// status cells from, under dark text whatever the desktop's palette; the ok rows stay plain.
+void ScheduleModelTest::rowsNeedingALookAreTintedAsTheWorkbookFillsThem() {
+    QUndoStack undo;
+    ScheduleModel model(&undo);
+    model.setDocument(ScheduleDocument::fromBytes(Looks));
+    const RowStatus expected[] = {RowStatus::VoltageDrop, RowStatus::CheckFailed, RowStatus::DropAbovePermitted,
+                                  RowStatus::Rejected};
+    QCOMPARE(model.rowCount(), 4);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QCOMPARE(model.status(row), expected[row]);
+        for (const int column : {0, model.resultColumn(ScheduleModel::Result::Status)}) {
+            const QVariant fill = model.data(model.index(row, column), Qt::BackgroundRole);
+            const QVariant text = model.data(model.index(row, column), Qt::ForegroundRole);
+            if (row == 0) {
+                QVERIFY(!fill.isValid() && !text.isValid());
+                continue;
+            }
+            QVERIFY(text.isValid());
+            const QColor colour = fill.value<QBrush>().color();
+            QCOMPARE(colour.rgb() & 0xFFFFFF, rowStatusColour(expected[row]).fill);
+            QVERIFY2(contrast(colour, text.value<QBrush>().color()) >= 7, qPrintable(colour.name()));
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/incheck.h"
 #include "core/numtext.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -11,18 +13,8 @@
 namespace cablecalc {
 namespace {
 
-struct CheckNumber {
-    std::string CheckFields::*text;
-    const char* name;
-    const CheckRange* range;
-};
-const CheckNumber FaultCurrent{&CheckFields::faultCurrent, "Fault current Ik", &FaultCurrentRange};
-const CheckNumber FaultTime{&CheckFields::faultTime, "Fault clearing time t", &FaultTimeRange};
-const CheckNumber LetThrough{&CheckFields::letThrough, "Let-through energy I2t", &LetThroughRange};
-const CheckNumber DeviceRating{&CheckFields::deviceRating, "Device rating In", &DeviceRatingRange};
-
-std::string numberProblem(const CheckNumber& number) {
-    return std::string(number.name) + " must be a number from " + formatGeneral(number.range->low) + " to " +
+std::string numberProblem(const CheckInput& number) {
+    return std::string(number.subject) + " must be a number from " + formatGeneral(number.range->low) + " to " +
            formatGeneral(number.range->high) + " " + number.range->unit + ".";
 }
 
@@ -43,9 +35,10 @@ bool looksExponential(std::string_view text) {
     return numeric(text.substr(0, e)) && numeric(text.substr(e + 1));
 }
 
-std::optional<double> readNumber(const CheckFields& fields, const CheckNumber& number,
+std::optional<double> readNumber(const CheckFields& fields, std::string CheckFields::*field,
                                  std::vector<std::string>& problems) {
-    const std::string_view text = trimmed(fields.*number.text);
+    const CheckInput& number = checkInput(field);
+    const std::string_view text = trimmed(fields.*field);
     if (text.empty()) return std::nullopt;
     const auto value = IsRealText(text) ? parseFieldNumber(text) : std::nullopt;
     if (value && InRange(*value, number.range->high, number.range->low)) return value;
@@ -59,28 +52,29 @@ std::optional<double> readNumber(const CheckFields& fields, const CheckNumber& n
 }
 
 // The index of the choice a text names by its name or its title.
-template <std::size_t N>
-std::optional<std::size_t> choiceIndex(std::string_view text, const char* const (&names)[N],
-                                       const char* const (&titles)[N]) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (isChoiceName(text, names[i]) || isChoiceName(text, titles[i])) return i;
+std::optional<std::size_t> choiceIndex(std::string_view text, const CheckInput& choice) {
+    for (std::size_t i = 0; i < choice.names.size(); ++i)
+        if (isChoiceName(text, choice.names[i]) || isChoiceName(text, choice.titles[i])) return i;
     return std::nullopt;
 }
 
-template <typename Choice, std::size_t N>
-std::optional<Choice> readChoice(const std::string& field, const char* name, const char* const (&names)[N],
-                                 const char* const (&titles)[N], std::vector<std::string>& problems) {
-    const std::string_view text = trimmed(field);
+template <typename Choice>
+std::optional<Choice> readChoice(const CheckFields& fields, std::string CheckFields::*field,
+                                 std::vector<std::string>& problems) {
+    const CheckInput& choice = checkInput(field);
+    const std::string_view text = trimmed(fields.*field);
     if (text.empty()) return std::nullopt;
-    if (const auto index = choiceIndex(text, names, titles)) return static_cast<Choice>(*index);
-    problems.push_back(std::string(name) + " must be " + names[0] + " or " + names[1] + ".");
+    if (const auto index = choiceIndex(text, choice)) return static_cast<Choice>(*index);
+    problems.push_back(std::string(choice.subject) + " must be " + choice.names[0] + " or " + choice.names[1] + ".");
     return std::nullopt;
 }
 
-template <std::size_t N>
-void tidyChoice(std::string& text, const char* const (&names)[N], const char* const (&titles)[N]) {
-    if (const auto index = choiceIndex(trimmed(text), names, titles))
-        text = names[*index];
+// A choice's text as its name, any other text as it stands, blanks around it taken away.
+void tidy(CheckFields& fields, const CheckInput& input) {
+    std::string& text = fields.*input.field;
+    const auto index = input.kind == CheckInputKind::Choice ? choiceIndex(trimmed(text), input) : std::nullopt;
+    if (index)
+        text = input.names[*index];
     else
         text = trimmed(text);
 }
@@ -96,12 +90,12 @@ bool CheckFields::anySet() const {
 CheckInputs readCheckFields(const CheckFields& f) {
     static_assert(std::size(InsulationNames) == 2 && std::size(DeviceKindNames) == 2);
     CheckInputs in;
-    in.insulation = readChoice<Insulation>(f.insulation, "Insulation", InsulationNames, InsulationTitles, in.problems);
-    in.faultCurrent = readNumber(f, FaultCurrent, in.problems);
-    in.faultTime = readNumber(f, FaultTime, in.problems);
-    in.letThrough = readNumber(f, LetThrough, in.problems);
-    in.deviceRating = readNumber(f, DeviceRating, in.problems);
-    in.deviceKind = readChoice<DeviceKind>(f.deviceKind, "Device kind", DeviceKindNames, DeviceKindTitles, in.problems);
+    in.insulation = readChoice<Insulation>(f, &CheckFields::insulation, in.problems);
+    in.faultCurrent = readNumber(f, &CheckFields::faultCurrent, in.problems);
+    in.faultTime = readNumber(f, &CheckFields::faultTime, in.problems);
+    in.letThrough = readNumber(f, &CheckFields::letThrough, in.problems);
+    in.deviceRating = readNumber(f, &CheckFields::deviceRating, in.problems);
+    in.deviceKind = readChoice<DeviceKind>(f, &CheckFields::deviceKind, in.problems);
     if (in.faultTime && in.letThrough) {
         in.problems.push_back("Give either the fault clearing time t or the let-through energy I2t, not both.");
         in.faultTime.reset();
@@ -111,16 +105,28 @@ CheckInputs readCheckFields(const CheckFields& f) {
 }
 
 void tidyCheckFields(CheckFields& f) {
-    tidyChoice(f.insulation, InsulationNames, InsulationTitles);
-    for (const CheckNumber* number : {&FaultCurrent, &FaultTime, &LetThrough, &DeviceRating})
-        f.*number->text = trimmed(f.*number->text);
-    tidyChoice(f.deviceKind, DeviceKindNames, DeviceKindTitles);
+    for (const CheckInput& input : CheckInputTable) tidy(f, input);
 }
 
 std::string checkNumberProblem(std::string CheckFields::*field) {
-    for (const CheckNumber* number : {&FaultCurrent, &FaultTime, &LetThrough, &DeviceRating})
-        if (number->text == field) return numberProblem(*number);
-    return {};
+    const CheckInput& input = checkInput(field);
+    return input.kind == CheckInputKind::Number ? numberProblem(input) : std::string();
+}
+
+std::string rangeText(const CheckRange& range) {
+    // Up to fifteen significant digits: "0.001", "1000000000000".
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", value);
+        return std::string(text);
+    };
+    return number(range.low) + " to " + number(range.high) + " " + range.unit;
+}
+
+const CheckInput& checkInput(std::string CheckFields::*field) {
+    const auto* input = std::find_if(std::begin(CheckInputTable), std::end(CheckInputTable),
+                                     [&](const CheckInput& i) { return i.field == field; });
+    return input != std::end(CheckInputTable) ? *input : CheckInputTable[0];
 }
 
 }  // namespace cablecalc

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace cablecalc {
 
@@ -27,16 +28,8 @@ struct ScheduleRowSizer::ChoiceColumn {
     std::optional<int> (*parse)(std::string_view text, int supply);
 };
 
-// The checks' cells go into their texts as the check options do.
-struct ScheduleRowSizer::CheckColumn {
-    ScheduleColumn column;
-    std::string CheckFields::*field;
-    bool number;  // takes the file's decimal mark
-};
-
 namespace {
 
-using CheckColumn = ScheduleRowSizer::CheckColumn;
 using TextColumn = ScheduleRowSizer::TextColumn;
 using ChoiceColumn = ScheduleRowSizer::ChoiceColumn;
 
@@ -59,14 +52,8 @@ constexpr ChoiceColumn ChoiceColumns[] = {
     {ScheduleColumn::Cable, &Choices::cable, &MainFields::ListBox1, cableIndex},
 };
 
-constexpr CheckColumn CheckColumns[] = {
-    {ScheduleColumn::Insulation, &CheckFields::insulation, false},
-    {ScheduleColumn::FaultKa, &CheckFields::faultCurrent, true},
-    {ScheduleColumn::FaultS, &CheckFields::faultTime, true},
-    {ScheduleColumn::LetThrough, &CheckFields::letThrough, true},
-    {ScheduleColumn::DeviceA, &CheckFields::deviceRating, true},
-    {ScheduleColumn::DeviceKind, &CheckFields::deviceKind, false},
-};
+// The checks' cells go into their texts as the check options do.
+bool isNumber(const CheckInput& input) { return input.kind == CheckInputKind::Number; }
 
 constexpr char Point = '.';
 
@@ -134,6 +121,18 @@ const char* rowStatusWord(RowStatus status) {
     return "";
 }
 
+const RowStatusColour& rowStatusColour(RowStatus status) {
+    static constexpr RowStatusColour Colours[] = {
+        {0xC6EFCE, false},  // voltage drop: green
+        {0xDDEBF7, false},  // current capacity: blue
+        {0xFFEB9C, true},   // drop above permitted: amber
+        {0xE6D8F3, true},   // check failed: lavender
+        {0xFFC7CE, true},   // rejected: red
+    };
+    static_assert(std::size(Colours) == RowStatusCount);
+    return Colours[static_cast<std::size_t>(status)];
+}
+
 std::span<const ScheduleResultColumn> scheduleResultColumns() { return ResultColumns; }
 
 std::optional<double> scheduleCellNumber(std::string_view cell, char decimalMark) {
@@ -160,7 +159,7 @@ std::vector<std::string> scheduleRowCells(const MainFields& fields, const Schedu
         const int index = fields.*choice.index;
         put(choice.column, index >= 0 ? std::to_string(index) : std::string(), false);
     }
-    for (const auto& check : CheckColumns) put(check.column, fields.checks.*check.field, check.number);
+    for (const auto& check : CheckInputTable) put(checkInputColumn(check), fields.checks.*check.field, isNumber(check));
     return cells;
 }
 
@@ -174,8 +173,8 @@ ScheduleRowSizer::ScheduleRowSizer(const ScheduleLayout& layout, char decimalMar
     }
     for (const auto& choice : ChoiceColumns)
         if (const auto at = layout.index(choice.column)) choices_.push_back({&choice, *at});
-    for (const auto& check : CheckColumns)
-        if (const auto at = layout.index(check.column)) checkCells_.push_back({&check, *at});
+    for (const auto& check : CheckInputTable)
+        if (const auto at = layout.index(checkInputColumn(check))) checkCells_.push_back({&check, *at});
 }
 
 bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* working) {
@@ -189,7 +188,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
         for (const auto field : startTexts_) fields_.*field = start_.*field;
         fields_.checks = {};
         for (const auto& [check, cell] : checkCells_)
-            if (!takeCell(fields_.checks.*check->field, row[cell], check->number, decimalMark_) && failure_.empty())
+            if (!takeCell(fields_.checks.*check->field, row[cell], isNumber(*check), decimalMark_) && failure_.empty())
                 failure_ = pointRefused(checkNumberProblem(check->field));
         tidyCheckFields(fields_.checks);
         const bool readable = takeChoices(row);  // false too after a refused number

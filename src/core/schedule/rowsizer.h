@@ -10,6 +10,8 @@
 #include "core/working/working.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +30,15 @@ enum class RowStatus {
 };
 // "voltage drop", "current capacity", "drop above permitted", "check failed", "rejected"
 const char* rowStatusWord(RowStatus status);
+inline constexpr std::size_t RowStatusCount = static_cast<std::size_t>(RowStatus::Rejected) + 1;
+
+// How a status is coloured wherever it is: a light fill, 0xRRGGBB, that dark text reads on. A
+// workbook fills every status cell with it; a table tints only the rows that want a look.
+struct RowStatusColour {
+    std::uint32_t fill;
+    bool tintsRow;  // the ok statuses' rows stay plain
+};
+const RowStatusColour& rowStatusColour(RowStatus status);
 
 class ScheduleRowSizer;
 
@@ -98,7 +109,6 @@ public:
     // How the columns of ours reach the fields (defined with the sizer).
     struct TextColumn;
     struct ChoiceColumn;
-    struct CheckColumn;
 
 private:
     // A count's text, kept without allocating.
@@ -132,7 +142,7 @@ private:
     std::vector<Bound<TextColumn>> texts_;               // in the schedule
     std::vector<std::string MainFields::*> startTexts_;  // not in it: their start texts
     std::vector<Bound<ChoiceColumn>> choices_;
-    std::vector<Bound<CheckColumn>> checkCells_;
+    std::vector<Bound<CheckInput>> checkCells_;
     char decimalMark_;
     Choices choicesGiven_;
     const MainFields start_;

@@ -1,9 +1,11 @@
 #include "core/schedule/schedulelayout.h"
 
+#include "core/checks/checkinputs.h"
 #include "core/schedule/csvreader.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -11,9 +13,10 @@
 namespace cablecalc {
 namespace {
 
-constexpr const char* ColumnNames[ScheduleColumnCount] = {
-    "project", "power", "distance",   "voltage",  "drop",    "pf",          "gf",       "tf",         "supply",
-    "laying",  "cable", "insulation", "fault_ka", "fault_s", "let_through", "device_a", "device_kind"};
+// The sizing's columns, then the checks' inputs as their table names them.
+constexpr const char* SizingColumnNames[] = {"project", "power", "distance", "voltage", "drop", "pf",
+                                             "gf",      "tf",    "supply",   "laying",  "cable"};
+static_assert(std::size(SizingColumnNames) + std::size(CheckInputTable) == ScheduleColumnCount);
 
 char lower(char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); }
 
@@ -44,9 +47,9 @@ std::size_t slipsAllowed(std::string_view name) { return name.size() <= 2 ? 0 : 
 
 std::optional<ScheduleColumn> resembledColumn(std::string_view name) {
     for (std::size_t c = 0; c < ScheduleColumnCount; ++c)
-        if (name == ColumnNames[c]) return std::nullopt;
+        if (name == scheduleColumnName(static_cast<ScheduleColumn>(c))) return std::nullopt;
     for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
-        const std::string_view ours = ColumnNames[c];
+        const std::string_view ours = scheduleColumnName(static_cast<ScheduleColumn>(c));
         const std::size_t apart = ours.size() > name.size() ? ours.size() - name.size() : name.size() - ours.size();
         if (apart <= slipsAllowed(ours) && slips(name, ours) <= slipsAllowed(ours))
             return static_cast<ScheduleColumn>(c);
@@ -59,13 +62,16 @@ std::string lookalikeWarning(const LookalikeColumn& lookalike) {
            "' (carried through as it is)";
 }
 
-const char* scheduleColumnName(ScheduleColumn column) { return ColumnNames[static_cast<std::size_t>(column)]; }
+const char* scheduleColumnName(ScheduleColumn column) {
+    if (const CheckInput* input = scheduleCheckInput(column)) return input->name;
+    return SizingColumnNames[static_cast<std::size_t>(column)];
+}
 
 ScheduleLayout::ScheduleLayout(std::span<const std::string_view> header, long line) {
     for (std::size_t cell = 0; cell < header.size(); ++cell) {
         bool ours = false;
         for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
-            if (header[cell] != ColumnNames[c]) continue;
+            if (header[cell] != scheduleColumnName(static_cast<ScheduleColumn>(c))) continue;
             if (cells_[c]) throw MalformedCsv(line, "column '" + std::string(header[cell]) + "' appears twice");
             cells_[c] = cell;
             ours = true;
@@ -74,6 +80,16 @@ ScheduleLayout::ScheduleLayout(std::span<const std::string_view> header, long li
         if (const auto column = resembledColumn(header[cell]))
             lookalikes_.push_back({cell, std::string(header[cell]), *column});
     }
+}
+
+const CheckInput* scheduleCheckInput(ScheduleColumn column) {
+    const auto c = static_cast<std::size_t>(column), first = static_cast<std::size_t>(ScheduleColumn::Insulation);
+    return c >= first && c - first < std::size(CheckInputTable) ? &CheckInputTable[c - first] : nullptr;
+}
+
+ScheduleColumn checkInputColumn(const CheckInput& input) {
+    return static_cast<ScheduleColumn>(static_cast<std::size_t>(ScheduleColumn::Insulation) +
+                                       static_cast<std::size_t>(&input - CheckInputTable));
 }
 
 }  // namespace cablecalc

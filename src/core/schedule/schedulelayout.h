@@ -11,6 +11,8 @@
 
 namespace cablecalc {
 
+struct CheckInput;
+
 enum class ScheduleColumn {
     Project,
     Power,
@@ -37,6 +39,10 @@ inline constexpr std::size_t NewScheduleColumnCount = 11;
 
 // The header name of a column: "project", "power", ... "cable".
 const char* scheduleColumnName(ScheduleColumn column);
+
+// The checks' columns hold the check inputs, in their table's order from Insulation on.
+const CheckInput* scheduleCheckInput(ScheduleColumn column);  // null: a column of the sizing's
+ScheduleColumn checkInputColumn(const CheckInput& input);
 
 // The column of ours that `name` resembles without being it: the same but for letter case, or
 // for a slip of a letter (names of 3 to 5 letters) or two (longer names). Such a column is

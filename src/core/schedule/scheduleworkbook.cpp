@@ -1,6 +1,9 @@
 #include "core/schedule/scheduleworkbook.h"
 
+#include "core/checks/checkinputs.h"
 #include "core/numtext.h"
+#include "core/schedule/scheduledocument.h"
+#include "core/schedule/schedulesizing.h"
 #include "core/schedule/xlsxlibrary.h"
 #include "version.h"
 
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -24,22 +28,13 @@ constexpr double MaxColumnWidth = 60;
 constexpr double MinColumnWidth = 6;
 constexpr std::size_t MaxCellBytes = 32767;
 
-// The status cell's fill, by RowStatus in its order.
-constexpr lxw_color_t StatusFills[] = {
-    0xC6EFCE,  // voltage drop: green
-    0xDDEBF7,  // current capacity: blue
-    0xFFEB9C,  // drop above permitted: amber
-    0xE6D8F3,  // check failed: lavender
-    0xFFC7CE,  // rejected: red
-};
-static_assert(std::size(StatusFills) == static_cast<std::size_t>(RowStatus::Rejected) + 1);
-
-// The units of the columns of ours and of the results, for the second sheet.
+// The units of the columns of ours and of the results, for the second sheet: the sizing's
+// columns, then the check inputs' (from their table), then the results'.
 struct Unit {
     const char* column;
     const char* unit;
 };
-constexpr Unit Units[] = {
+constexpr Unit InputUnits[] = {
     {"project", "text: the circuit"},
     {"power", "kW"},
     {"distance", "m"},
@@ -51,12 +46,8 @@ constexpr Unit Units[] = {
     {"supply", "0 AC 3 Phase (ac3), 1 AC Single Phase (ac1), 2 DC (dc)"},
     {"laying", "0 In Ground (ground), 1 In Air (air)"},
     {"cable", "position in the cable list, from 0"},
-    {"insulation", "pvc or xlpe"},
-    {"fault_ka", "kA, prospective short-circuit current"},
-    {"fault_s", "s, fault clearing time"},
-    {"let_through", "A2s, the device's let-through energy"},
-    {"device_a", "A, the device's rating"},
-    {"device_kind", "breaker or fuse"},
+};
+constexpr Unit ResultUnits[] = {
     {"current", "A"},
     {"capacity_cables", "cables"},
     {"recommended_cables", "cables"},
@@ -236,10 +227,10 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     lxw_worksheet* about = xlsx.workbookAddWorksheet(s.book, "About");
     s.bold = xlsx.workbookAddFormat(s.book);
     xlsx.formatSetBold(s.bold);
-    for (const lxw_color_t fill : StatusFills) {
+    for (std::size_t status = 0; status < RowStatusCount; ++status) {
         lxw_format* format = xlsx.workbookAddFormat(s.book);
         xlsx.formatSetPattern(format, LXW_PATTERN_SOLID);
-        xlsx.formatSetBgColor(format, fill);
+        xlsx.formatSetBgColor(format, rowStatusColour(static_cast<RowStatus>(status)).fill);
         s.statusFormats.push_back(format);
     }
 
@@ -274,10 +265,13 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     ++line;
     check(xlsx.worksheetWriteString(about, line, 0, "column", s.bold));
     check(xlsx.worksheetWriteString(about, line++, 1, "unit", s.bold));
-    for (const auto& unit : Units) {
-        check(xlsx.worksheetWriteString(about, line, 0, unit.column, nullptr));
-        check(xlsx.worksheetWriteString(about, line++, 1, unit.unit, nullptr));
-    }
+    const auto unit = [&](const char* column, const char* text) {
+        check(xlsx.worksheetWriteString(about, line, 0, column, nullptr));
+        check(xlsx.worksheetWriteString(about, line++, 1, text, nullptr));
+    };
+    for (const auto& input : InputUnits) unit(input.column, input.unit);
+    for (const auto& input : CheckInputTable) unit(input.name, input.unitText);
+    for (const auto& result : ResultUnits) unit(result.column, result.unit);
     check(xlsx.worksheetSetColumn(about, 0, 0, 20, nullptr));
     check(xlsx.worksheetSetColumn(about, 1, 1, 60, nullptr));
 }
@@ -347,6 +341,24 @@ void ScheduleWorkbook::finishAs(const std::string& path) {
         ::unlink(s.path.c_str());
         throw ioErrorFromErrno(error, path);
     }
+}
+
+bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document) {
+    checkFileName(path);
+    std::vector<std::string_view> header;
+    for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
+    ScheduleRowSizer sizer = document.makeSizer();
+    // Written beside its place, so that the finished workbook goes there in one rename.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    ScheduleWorkbook book(folder.empty() ? std::string(".") : folder, header, document.format().decimalMark);
+    std::vector<std::string_view> cells;
+    for (std::size_t row = 0; row < document.rowCount(); ++row) {
+        document.rowCells(row, cells);
+        sizeScheduleRow(sizer, cells);
+        book.addRow(cells, sizer);
+    }
+    book.finishAs(path);
+    return book.replacedBytes();
 }
 
 }  // namespace cablecalc

@@ -15,6 +15,8 @@
 
 namespace cablecalc {
 
+class ScheduleDocument;
+
 class ScheduleWorkbook {
 public:
     // Starts the workbook in a new hidden file in `folder`. `header` is the schedule's own;
@@ -43,6 +45,11 @@ private:
     void close();
     std::unique_ptr<State> state_;
 };
+
+// A schedule's rows sized, as an .xlsx workbook at `path`, as cablesize --batch --format xlsx
+// writes it; put in place in one rename. Throws IoError or Error, leaving any old file as it
+// was. True when some cell had bytes that are not UTF-8, shown as U+FFFD in the workbook.
+bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document);
 
 // The value of a cell written as a number: digits with at most one decimal mark (`mark`),
 // no sign, no leading zero before a digit ("007" stays text), and nothing else.

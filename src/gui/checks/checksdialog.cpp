@@ -13,23 +13,15 @@ namespace cablecalc {
 namespace {
 
 // The choice's index in its names, shifted by the "Not given" entry.
-template <std::size_t N>
-int entryOf(const std::string& text, const char* const (&names)[N]) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (text == names[i]) return static_cast<int>(i) + 1;
+int entryOf(const std::string& text, const CheckInput& choice) {
+    for (std::size_t i = 0; i < choice.names.size(); ++i)
+        if (text == choice.names[i]) return static_cast<int>(i) + 1;
     return 0;
 }
 
-template <std::size_t N>
-std::string textOf(const QComboBox* box, const char* const (&names)[N]) {
+std::string textOf(const QComboBox* box, const CheckInput& choice) {
     const int entry = box->currentIndex();
-    return entry >= 1 && entry <= static_cast<int>(N) ? names[entry - 1] : std::string();
-}
-
-QString rangeHint(const CheckRange& range) {
-    return QStringLiteral("Optional, %1 to %2 %3")
-        .arg(QString::number(range.low, 'g', 15), QString::number(range.high, 'g', 15),
-             QString::fromLatin1(range.unit));
+    return entry >= 1 && entry <= static_cast<int>(choice.names.size()) ? choice.names[entry - 1] : std::string();
 }
 
 }  // namespace
@@ -37,41 +29,33 @@ QString rangeHint(const CheckRange& range) {
 ChecksDialog::ChecksDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Checks"));
     auto* form = new QFormLayout;
-    const auto addRow = [&](const QString& caption, const QString& name, QWidget* field) {
-        auto* label = new QLabel(caption, this);
+    for (const CheckInput& input : CheckInputTable) {
+        QWidget* field = nullptr;
+        if (input.kind == CheckInputKind::Choice) {
+            auto* box = new QComboBox(this);
+            box->addItem(QStringLiteral("Not given"));
+            for (const char* title : input.titles) box->addItem(QString::fromUtf8(title));
+            field = box;
+        } else {
+            auto* edit = new QLineEdit(this);
+            edit->setMaxLength(32);
+            edit->setPlaceholderText(QStringLiteral("not given"));
+            edit->setToolTip(QStringLiteral("Optional, ") + QString::fromStdString(rangeText(*input.range)));
+            field = edit;
+        }
+        field->setObjectName(QString::fromLatin1(input.key));
+        field->setAccessibleName(QString::fromUtf8(input.caption));
+        auto* label = new QLabel(QString::fromUtf8(input.formLabel), this);
         label->setBuddy(field);
-        field->setAccessibleName(name);
         form->addRow(label, field);
-    };
-    const auto numberEdit = [&](const QString& objectName, const CheckRange& range) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(objectName);
-        edit->setMaxLength(32);
-        edit->setPlaceholderText(QStringLiteral("not given"));
-        edit->setToolTip(rangeHint(range));
-        return edit;
-    };
-
-    insulation = new QComboBox(this);
-    insulation->setObjectName(QStringLiteral("insulation"));
-    insulation->addItems(
-        {QStringLiteral("Not given"), QString::fromUtf8(InsulationTitles[0]), QString::fromUtf8(InsulationTitles[1])});
-    faultCurrent = numberEdit(QStringLiteral("faultCurrent"), FaultCurrentRange);
-    faultTime = numberEdit(QStringLiteral("faultTime"), FaultTimeRange);
-    letThrough = numberEdit(QStringLiteral("letThrough"), LetThroughRange);
-    deviceRating = numberEdit(QStringLiteral("deviceRating"), DeviceRatingRange);
-    deviceKind = new QComboBox(this);
-    deviceKind->setObjectName(QStringLiteral("deviceKind"));
-    deviceKind->addItems(
-        {QStringLiteral("Not given"), QString::fromUtf8(DeviceKindTitles[0]), QString::fromUtf8(DeviceKindTitles[1])});
-
-    addRow(QStringLiteral("&Insulation:"), QStringLiteral("Insulation"), insulation);
-    addRow(QStringLiteral("Fault &current Ik (kA):"), QStringLiteral("Fault current Ik (kA)"), faultCurrent);
-    addRow(QStringLiteral("Fault clearing &time t (s):"), QStringLiteral("Fault clearing time t (s)"), faultTime);
-    addRow(QStringLiteral("or &let-through energy I²t (A²s):"), QStringLiteral("Let-through energy I²t (A²s)"),
-           letThrough);
-    addRow(QStringLiteral("Device &rating In (A):"), QStringLiteral("Device rating In (A)"), deviceRating);
-    addRow(QStringLiteral("Device &kind:"), QStringLiteral("Device kind"), deviceKind);
+        fields_.push_back(field);
+    }
+    insulation = box(&CheckFields::insulation);
+    faultCurrent = edit(&CheckFields::faultCurrent);
+    faultTime = edit(&CheckFields::faultTime);
+    letThrough = edit(&CheckFields::letThrough);
+    deviceRating = edit(&CheckFields::deviceRating);
+    deviceKind = box(&CheckFields::deviceKind);
 
     auto* note = new QLabel(QStringLiteral("Advisory: the checks never change the sizing. A check whose inputs are "
                                            "not all given is not asked."),
@@ -90,23 +74,28 @@ ChecksDialog::ChecksDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
+QWidget* ChecksDialog::field(std::string CheckFields::*text) const {
+    return fields_[static_cast<std::size_t>(&checkInput(text) - CheckInputTable)];
+}
+
+QComboBox* ChecksDialog::box(std::string CheckFields::*text) const { return qobject_cast<QComboBox*>(field(text)); }
+
+QLineEdit* ChecksDialog::edit(std::string CheckFields::*text) const { return qobject_cast<QLineEdit*>(field(text)); }
+
 void ChecksDialog::setFields(const CheckFields& f) {
-    insulation->setCurrentIndex(entryOf(f.insulation, InsulationNames));
-    faultCurrent->setText(QString::fromStdString(f.faultCurrent));
-    faultTime->setText(QString::fromStdString(f.faultTime));
-    letThrough->setText(QString::fromStdString(f.letThrough));
-    deviceRating->setText(QString::fromStdString(f.deviceRating));
-    deviceKind->setCurrentIndex(entryOf(f.deviceKind, DeviceKindNames));
+    for (const CheckInput& input : CheckInputTable) {
+        if (input.kind == CheckInputKind::Choice)
+            box(input.field)->setCurrentIndex(entryOf(f.*input.field, input));
+        else
+            edit(input.field)->setText(QString::fromStdString(f.*input.field));
+    }
 }
 
 CheckFields ChecksDialog::fields() const {
     CheckFields f;
-    f.insulation = textOf(insulation, InsulationNames);
-    f.faultCurrent = faultCurrent->text().toStdString();
-    f.faultTime = faultTime->text().toStdString();
-    f.letThrough = letThrough->text().toStdString();
-    f.deviceRating = deviceRating->text().toStdString();
-    f.deviceKind = textOf(deviceKind, DeviceKindNames);
+    for (const CheckInput& input : CheckInputTable)
+        f.*input.field = input.kind == CheckInputKind::Choice ? textOf(box(input.field), input)
+                                                              : edit(input.field)->text().toStdString();
     tidyCheckFields(f);  // as every way in reads them
     return f;
 }

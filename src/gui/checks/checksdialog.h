@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
@@ -30,6 +33,13 @@ public:
     QLineEdit* deviceRating;
     QComboBox* deviceKind;
     QDialogButtonBox* buttons;
+
+private:
+    // The control of each check input, in their table's order.
+    QWidget* field(std::string CheckFields::*text) const;
+    QComboBox* box(std::string CheckFields::*text) const;
+    QLineEdit* edit(std::string CheckFields::*text) const;
+    std::vector<QWidget*> fields_;
 };
 
 }  // namespace cablecalc

@@ -1,12 +1,9 @@
 #include "gui/schedule/schedulefile.h"
 
-#include "core/fileio.h"
-#include "core/schedule/scheduleworkbook.h"
-
 #include <QMetaObject>
 #include <QThread>
 
-#include <filesystem>
+#include <algorithm>
 
 namespace cablecalc {
 
@@ -35,7 +32,7 @@ void ScheduleOpening::work(const std::string& path) {
             return report(0.5 * static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(total, 1)));
         });
         const double rows = static_cast<double>(std::max<std::size_t>(document.rowCount(), 1));
-        sizing_ = ScheduleModel::sizeRows(
+        sizing_ = ScheduleSizing::of(
             document, [&](std::size_t done) { return report(0.5 + 0.5 * static_cast<double>(done) / rows); });
         if (!cancelled_) document_ = std::move(document);
     } catch (const ScheduleReadCancelled&) {
@@ -47,24 +44,6 @@ void ScheduleOpening::work(const std::string& path) {
 std::optional<ScheduleDocument> ScheduleOpening::takeDocument() {
     if (failure_) std::rethrow_exception(failure_);
     return std::exchange(document_, std::nullopt);
-}
-
-bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document) {
-    checkFileName(path);
-    std::vector<std::string_view> header;
-    for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
-    ScheduleRowSizer sizer = document.makeSizer();
-    // Written beside its place, so that the finished workbook goes there in one rename.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    ScheduleWorkbook book(folder.empty() ? std::string(".") : folder, header, document.format().decimalMark);
-    std::vector<std::string_view> cells;
-    for (std::size_t row = 0; row < document.rowCount(); ++row) {
-        document.rowCells(row, cells);
-        sizer.size(cells);
-        book.addRow(cells, sizer);
-    }
-    book.finishAs(path);
-    return book.replacedBytes();
 }
 
 }  // namespace cablecalc

@@ -1,10 +1,10 @@
 #pragma once
 // The schedule window's files: a large schedule read and sized in a worker thread, so that
-// the window answers and shows progress meanwhile and can stop it; the sized schedule as a
-// workbook. Reading and writing the schedule itself is the core's ScheduleDocument.
+// the window answers and shows progress meanwhile and can stop it. Reading, writing and
+// sizing the schedule itself is the core's.
 
 #include "core/schedule/scheduledocument.h"
-#include "gui/schedule/schedulemodel.h"
+#include "core/schedule/schedulesizing.h"
 
 #include <QObject>
 #include <QString>
@@ -31,7 +31,7 @@ public:
     // After finished(): the schedule and its rows sized. Rethrows what reading threw
     // (IoError, MalformedCsv); nullopt when cancelled.
     std::optional<ScheduleDocument> takeDocument();
-    ScheduleModel::Sizing takeSizing() { return std::move(sizing_); }
+    ScheduleSizing takeSizing() { return std::move(sizing_); }
 
 signals:
     // Share done, 0 to 1: reading is the first half, sizing the second.
@@ -45,13 +45,8 @@ private:
     QThread* thread_ = nullptr;
     std::atomic<bool> cancelled_ = false;
     std::optional<ScheduleDocument> document_;
-    ScheduleModel::Sizing sizing_;
+    ScheduleSizing sizing_;
     std::exception_ptr failure_;
 };
-
-// The sized schedule as an .xlsx workbook at `path`, as cablesize --batch --format xlsx writes
-// it; put in place in one rename. Throws IoError or Error, leaving any old file as it was.
-// True when some cell had bytes that are not UTF-8, shown as U+FFFD in the workbook.
-bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& document);
 
 }  // namespace cablecalc

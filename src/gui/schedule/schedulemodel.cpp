@@ -34,29 +34,16 @@ constexpr InputTitle InputTitles[] = {
     {ScheduleColumn::Supply, "Supply"},
     {ScheduleColumn::Laying, "Laying"},
     {ScheduleColumn::Cable, "Cable"},
-    {ScheduleColumn::Insulation, "Insulation"},
-    {ScheduleColumn::FaultKa, "Fault current Ik (kA)"},
-    {ScheduleColumn::FaultS, "Fault clearing time t (s)"},
-    {ScheduleColumn::LetThrough, "Let-through energy I²t (A²s)"},
-    {ScheduleColumn::DeviceA, "Device rating In (A)"},
-    {ScheduleColumn::DeviceKind, "Device kind"},
 };
+
+const CheckInput* checkInputOf(std::optional<ScheduleColumn> column) {
+    return column ? scheduleCheckInput(*column) : nullptr;
+}
 
 // The check choices are stored by name ("pvc") and shown by title ("PVC (70 °C)").
-struct NamedChoice {
-    ScheduleColumn column;
-    const char* const (&names)[2];
-    const char* const (&titles)[2];
-};
-constexpr NamedChoice NamedChoices[] = {
-    {ScheduleColumn::Insulation, InsulationNames, InsulationTitles},
-    {ScheduleColumn::DeviceKind, DeviceKindNames, DeviceKindTitles},
-};
-
-const NamedChoice* namedChoice(std::optional<ScheduleColumn> column) {
-    for (const auto& choice : NamedChoices)
-        if (choice.column == column) return &choice;
-    return nullptr;
+const CheckInput* namedChoice(std::optional<ScheduleColumn> column) {
+    const CheckInput* input = checkInputOf(column);
+    return input && input->kind == CheckInputKind::Choice ? input : nullptr;
 }
 
 bool isIndexChoice(std::optional<ScheduleColumn> c) {
@@ -66,14 +53,19 @@ bool isIndexChoice(std::optional<ScheduleColumn> c) {
 constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {"Status",   "Current (A)", "Capacity", "Recommended",
                                                                   "Drop (%)", "Governed by", "Checks",   "Message"};
 
-// Light tints, so the text stays readable; the status column says the same in words.
+// The status's own light fill, on the rows that want a look; the status column says the same
+// in words.
 QVariant statusBrush(RowStatus status) {
-    switch (status) {
-        case RowStatus::Rejected: return QBrush(QColor(0xf6, 0xd0, 0xcc));
-        case RowStatus::DropAbovePermitted: return QBrush(QColor(0xfb, 0xe8, 0xb8));
-        case RowStatus::CheckFailed: return QBrush(QColor(0xe6, 0xd8, 0xf3));
-        default: return {};
-    }
+    const RowStatusColour& colour = rowStatusColour(status);
+    if (!colour.tintsRow) return {};
+    return QBrush(QColor(static_cast<QRgb>(colour.fill)));
+}
+
+// Dark text on a tinted row, whatever the desktop's palette: a light fill under light text
+// would not read.
+QVariant statusText(RowStatus status) {
+    if (!rowStatusColour(status).tintsRow) return {};
+    return QBrush(QColor(Qt::black));
 }
 
 bool isNumberColumn(std::optional<ScheduleColumn> c) {
@@ -90,46 +82,6 @@ std::size_t resultAt(std::string_view name) {
     return columns.size();
 }
 
-// The result column a rejected row fills: its message, kept apart from the packed cells.
-bool isFailureColumn(const ScheduleResultColumn& column) { return column.rejected; }
-
-// The counts read what the status filters pick: the status, and each check's own result.
-void countRow(ScheduleModel::Summary& summary, const ScheduleModel::Sizing::Row& row, int sign) {
-    if (row.status == RowStatus::Rejected) summary.rejected += sign;
-    if (row.dropAbove) summary.dropAbove += sign;
-    if (row.checkFailed) summary.checkFailed += sign;
-}
-
-std::uint32_t failureIndex(ScheduleModel::Sizing& sizing, const std::string& text) {
-    const auto [at, added] =
-        sizing.failureIndexes.try_emplace(text, static_cast<std::uint32_t>(sizing.failures.size()));
-    if (added) sizing.failures.push_back(text);
-    return at->second;
-}
-
-// Sizes a row of the document into its place in `sizing`, counting its status anew.
-void sizeInto(ScheduleModel::Sizing& sizing, std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer,
-              std::vector<std::string_view>& scratch) {
-    ScheduleModel::Sizing::Row& state = sizing.rows[row];
-    document.rowCells(row, scratch);
-    const bool sized = sizer.size(scratch);
-    const RowStatus status = sizer.status();
-    countRow(sizing.summary, state, -1);
-    state.status = status;
-    state.dropAbove = sized && !sizer.checks().drop.passed;
-    state.checkFailed = sized && sizer.checks().askedCheckFailed();
-    countRow(sizing.summary, state, 1);
-    sizer.results(scratch);
-    state.results.assign({});
-    const auto columns = scheduleResultColumns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!isFailureColumn(columns[i])) state.results.append(scratch[i]);
-    state.results.shrink();
-    state.failure = status == RowStatus::Rejected ? failureIndex(sizing, sizer.failure()) : 0;
-}
-
-constexpr std::size_t RowsBetweenProgress = 4096;
-
 void sayRowTooLong() {
     showError(ScheduleModel::tr("A row would be longer than %1 bytes, which no schedule "
                                 "can be read with. Nothing was changed.")
@@ -144,6 +96,7 @@ bool fits(const std::vector<std::string>& cells) {
 }  // namespace
 
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName) {
+    if (const CheckInput* input = checkInputOf(column)) return QString::fromUtf8(input->caption);
     if (column)
         for (const auto& t : InputTitles)
             if (t.column == *column) return QString::fromUtf8(t.title);
@@ -154,22 +107,6 @@ QString resultColumnTitle(ScheduleModel::Result result) {
     return QString::fromLatin1(ResultTitles[static_cast<int>(result)]);
 }
 
-ScheduleModel::Sizing ScheduleModel::sizeRows(const ScheduleDocument& document,
-                                              const std::function<bool(std::size_t)>& progress) {
-    Sizing sizing;
-    const std::size_t rows = document.rowCount();
-    sizing.rows.resize(rows);
-    sizing.summary.rows = static_cast<int>(rows);
-    sizing.summary.rejected = sizing.summary.rows;  // every row starts rejected until sized
-    ScheduleRowSizer sizer = document.makeSizer();
-    std::vector<std::string_view> scratch;
-    for (std::size_t row = 0; row < rows; ++row) {
-        sizeInto(sizing, row, document, sizer, scratch);
-        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) break;
-    }
-    return sizing;
-}
-
 ScheduleModel::ScheduleModel(QUndoStack* undo, QObject* parent) : QAbstractTableModel(parent), undo_(undo) {
     setDocument(ScheduleDocument());
 }
@@ -177,11 +114,11 @@ ScheduleModel::ScheduleModel(QUndoStack* undo, QObject* parent) : QAbstractTable
 ScheduleModel::~ScheduleModel() = default;
 
 void ScheduleModel::setDocument(ScheduleDocument document) {
-    Sizing sizing = sizeRows(document);
+    ScheduleSizing sizing = ScheduleSizing::of(document);
     setDocument(std::move(document), std::move(sizing));
 }
 
-void ScheduleModel::setDocument(ScheduleDocument document, Sizing sizing) {
+void ScheduleModel::setDocument(ScheduleDocument document, ScheduleSizing sizing) {
     beginResetModel();
     document_ = std::move(document);
     sizer_ = std::make_unique<ScheduleRowSizer>(document_.makeSizer());
@@ -236,7 +173,7 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
         items = index ? cableItemsForSupply(*index) : nullptr;
     }
     QStringList list;
-    if (const NamedChoice* named = namedChoice(which))
+    if (const CheckInput* named = namedChoice(which))
         for (const char* title : named->titles) list << QString::fromUtf8(title);
     if (items)
         for (const auto& item : *items) list << trimmedItem(item);
@@ -247,8 +184,8 @@ QStringList ScheduleModel::choiceItems(int row, int column) const {
 QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) const {
     QString text = cellText(row, column);
     if (text.isEmpty()) return text;
-    if (const NamedChoice* named = namedChoice(which)) {
-        for (std::size_t i = 0; i < std::size(named->names); ++i)
+    if (const CheckInput* named = namedChoice(which)) {
+        for (std::size_t i = 0; i < named->names.size(); ++i)
             if (text == QLatin1String(named->names[i])) return QString::fromUtf8(named->titles[i]);
         return text;
     }
@@ -262,9 +199,9 @@ QString ScheduleModel::choiceText(int row, int column, ScheduleColumn which) con
 
 QString ScheduleModel::storedText(int row, int column, const QString& typed) const {
     const auto which = scheduleColumn(column);
-    if (const NamedChoice* named = namedChoice(which)) {
+    if (const CheckInput* named = namedChoice(which)) {
         // A title or a name in any letter case; anything else stays as typed, for the checks cell to name.
-        for (std::size_t i = 0; i < std::size(named->names); ++i)
+        for (std::size_t i = 0; i < named->names.size(); ++i)
             if (typed.trimmed().compare(QString::fromUtf8(named->titles[i]), Qt::CaseInsensitive) == 0 ||
                 typed.trimmed().compare(QLatin1String(named->names[i]), Qt::CaseInsensitive) == 0)
                 return QLatin1String(named->names[i]);
@@ -279,41 +216,28 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
 }
 
 QString ScheduleModel::resultText(int row, Result result) const {
-    const Sizing::Row& state = sizing_.rows[static_cast<std::size_t>(row)];
     static const std::size_t current = resultAt("current"), capacityCables = resultAt("capacity_cables"),
                              capacitySize = resultAt("capacity_size"),
                              recommendedCables = resultAt("recommended_cables"),
                              recommendedSize = resultAt("recommended_size"), drop = resultAt("drop_percent"),
-                             governedBy = resultAt("governed_by"), checks = resultAt("checks");
-    const auto cell = [&](std::size_t i) { return qs(state.results.cell(i)); };
+                             governedBy = resultAt("governed_by"), checks = resultAt("checks"),
+                             error = resultAt("error");
+    const RowStatus rowStatus = status(row);
+    const auto cell = [&](std::size_t i) { return qs(sizing_.resultCell(static_cast<std::size_t>(row), i)); };
     const auto count = [&](std::size_t cables, std::size_t size) {
-        return state.status == RowStatus::Rejected ? QString() : cell(cables) + QStringLiteral(" x ") + cell(size);
+        return rowStatus == RowStatus::Rejected ? QString() : cell(cables) + QStringLiteral(" x ") + cell(size);
     };
     switch (result) {
-        case Result::Status: return QString::fromLatin1(rowStatusWord(state.status));
+        case Result::Status: return QString::fromLatin1(rowStatusWord(rowStatus));
         case Result::Current: return cell(current);
         case Result::Capacity: return count(capacityCables, capacitySize);
         case Result::Recommended: return count(recommendedCables, recommendedSize);
         case Result::Drop: return cell(drop);
         case Result::GovernedBy: return cell(governedBy);
         case Result::Checks: return cell(checks);
-        case Result::Message:
-            return state.status == RowStatus::Rejected ? qs(sizing_.failures[state.failure]) : QString();
+        case Result::Message: return cell(error);
     }
     return {};
-}
-
-std::vector<std::string> ScheduleModel::resultCells(int row) const {
-    const Sizing::Row& state = sizing_.rows[static_cast<std::size_t>(row)];
-    std::vector<std::string> cells;
-    std::size_t packed = 0;
-    for (const auto& column : scheduleResultColumns()) {
-        if (isFailureColumn(column))
-            cells.emplace_back(state.status == RowStatus::Rejected ? sizing_.failures[state.failure] : std::string());
-        else
-            cells.emplace_back(state.results.cell(packed++));
-    }
-    return cells;
 }
 
 QString ScheduleModel::displayText(int row, int column) const {
@@ -332,12 +256,14 @@ QString ScheduleModel::checksNote(int row) const {
 QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int row = index.row(), column = index.column();
-    const RowStatus status = sizing_.rows[static_cast<std::size_t>(row)].status;
+    const RowFindings& found = sizing_.findings(static_cast<std::size_t>(row));
+    const RowStatus status = found.status;
     const bool statusColumn = column == resultColumn(Result::Status);
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: return displayText(row, column);
         case Qt::BackgroundRole: return statusBrush(status);
+        case Qt::ForegroundRole: return statusText(status);
         case Qt::DecorationRole: return statusColumn ? QVariant(statusIcon(status)) : QVariant();
         case Qt::TextAlignmentRole: {
             const bool number = isResultColumn(column)
@@ -360,8 +286,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         }
         case StatusRole: return static_cast<int>(status);
         case SortRole: return sortValue(row, column);
-        case DropAboveRole: return sizing_.rows[static_cast<std::size_t>(row)].dropAbove;
-        case CheckFailedRole: return sizing_.rows[static_cast<std::size_t>(row)].checkFailed;
+        case DropAboveRole: return found.dropAbove;
+        case CheckFailedRole: return found.checkFailed;
         default: return {};
     }
 }
@@ -517,12 +443,8 @@ void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) 
     const int count = static_cast<int>(rows.size());
     beginInsertRows({}, at, at + count - 1);
     document_.insertRows(static_cast<std::size_t>(at), rows);
-    sizing_.rows.insert(sizing_.rows.begin() + at, static_cast<std::size_t>(count), Sizing::Row{});
-    for (int row = at; row < at + count; ++row) {
-        countRow(sizing_.summary, Sizing::Row{}, 1);
-        ++sizing_.summary.rows;
-        sizeRow(row);
-    }
+    sizing_.insertRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+    for (int row = at; row < at + count; ++row) sizeRow(row);
     endInsertRows();
     emit summaryChanged();
 }
@@ -530,17 +452,17 @@ void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) 
 void ScheduleModel::removeRowsNow(int at, int count) {
     beginRemoveRows({}, at, at + count - 1);
     document_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
-    for (int row = at; row < at + count; ++row)
-        countRow(sizing_.summary, sizing_.rows[static_cast<std::size_t>(row)], -1);
-    sizing_.rows.erase(sizing_.rows.begin() + at, sizing_.rows.begin() + at + count);
-    sizing_.summary.rows -= count;
+    sizing_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
     endRemoveRows();
     emit summaryChanged();
 }
 
-void ScheduleModel::sizeRow(int row) {
-    std::vector<std::string_view> scratch;
-    sizeInto(sizing_, static_cast<std::size_t>(row), document_, *sizer_, scratch);
+void ScheduleModel::sizeRow(int row) { sizing_.sizeRow(static_cast<std::size_t>(row), document_, *sizer_); }
+
+ScheduleModel::Summary ScheduleModel::summary() const {
+    const ScheduleSummary& s = sizing_.summary();
+    return {static_cast<int>(s.rows), static_cast<int>(s.rejected), static_cast<int>(s.dropAbove),
+            static_cast<int>(s.checkFailed)};
 }
 
 MainFields ScheduleModel::rowFields(int row, Checks* checks) const {

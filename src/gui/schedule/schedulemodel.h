@@ -1,22 +1,19 @@
 #pragma once
 // The schedule as a table: the file's columns in its order, then the results of each row,
-// sized by the same core call as cablesize --batch whenever the row changes. Every change
-// goes through the undo stack; the model only shows and sizes.
+// sized by the core's schedule sizing, the same row step as cablesize --batch, whenever the
+// row changes. Every change goes through the undo stack; the model only shows.
 
-#include "core/schedule/packedcells.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/schedule/schedulesizing.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QUndoStack;
@@ -37,31 +34,17 @@ public:
     static constexpr int DropAboveRole = Qt::UserRole + 3;
     static constexpr int CheckFailedRole = Qt::UserRole + 4;
 
+    // The core's counts of the rows shown: a table's rows fit an int.
     struct Summary {
         int rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;
     };
-    // Every row of a document sized: made apart from the model, in a worker while a file opens.
-    struct Sizing {
-        struct Row {
-            std::uint32_t failure = 0;  // index into failures when rejected
-            RowStatus status = RowStatus::Rejected;
-            bool dropAbove = false, checkFailed = false;  // the checks' own results
-            PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
-        };
-        std::vector<Row> rows;
-        std::vector<std::string> failures;  // each text once: rejected rows share a handful
-        std::unordered_map<std::string, std::uint32_t> failureIndexes;
-        Summary summary;
-    };
-    // `progress` is told the rows sized now and then; false stops (the sizing is then of no use).
-    static Sizing sizeRows(const ScheduleDocument& document, const std::function<bool(std::size_t)>& progress = {});
 
     explicit ScheduleModel(QUndoStack* undo, QObject* parent = nullptr);
     ~ScheduleModel() override;
 
     // Shows a document read from a file, or a new one, with its rows sized.
     void setDocument(ScheduleDocument document);
-    void setDocument(ScheduleDocument document, Sizing sizing);
+    void setDocument(ScheduleDocument document, ScheduleSizing sizing);
     const ScheduleDocument& document() const { return document_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -83,20 +66,20 @@ public:
 
     QString cellText(int row, int column) const;  // as stored in the file
     QString displayText(int row, int column) const;
-    RowStatus status(int row) const { return sizing_.rows[static_cast<std::size_t>(row)].status; }
+    RowStatus status(int row) const { return sizing_.findings(static_cast<std::size_t>(row)).status; }
     // The item texts a choice cell offers in this row: the cable list follows the row's supply.
     QStringList choiceItems(int row, int column) const;
     // What a typed or pasted text is stored as: a choice's item text becomes its index.
     QString storedText(int row, int column, const QString& typed) const;
     // The row's result cells as cablesize --batch writes them, in scheduleResultColumns() order.
-    std::vector<std::string> resultCells(int row) const;
+    std::vector<std::string> resultCells(int row) const { return sizing_.resultCells(static_cast<std::size_t>(row)); }
     // The row's fields as the main window holds them after Go! on them, and into `checks`
     // what their checks found (none for a rejected row).
     MainFields rowFields(int row, Checks* checks = nullptr) const;
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
 
-    Summary summary() const { return sizing_.summary; }
+    Summary summary() const;
 
     // Undoable changes, in file rows.
     struct CellChange {
@@ -154,7 +137,7 @@ private:
     QUndoStack* undo_;
     ScheduleDocument document_;
     std::unique_ptr<ScheduleRowSizer> sizer_;
-    Sizing sizing_;
+    ScheduleSizing sizing_;
 };
 
 // The header a file column shows: "Circuit", "Power (kW)", ... or the file's own name.

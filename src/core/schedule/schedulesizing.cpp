@@ -1,0 +1,109 @@
+#include "core/schedule/schedulesizing.h"
+
+namespace cablecalc {
+namespace {
+
+constexpr std::size_t RowsBetweenProgress = 4096;
+
+// The result column a rejected row fills: its message, kept apart from the packed cells.
+bool isFailureColumn(const ScheduleResultColumn& column) { return column.rejected; }
+
+}  // namespace
+
+RowFindings sizeScheduleRow(ScheduleRowSizer& sizer, std::span<const std::string_view> cells) {
+    RowFindings found;
+    const bool sized = sizer.size(cells);
+    found.status = sizer.status();
+    if (!sized) return found;
+    const Checks& checks = sizer.checks();
+    found.dropAbove = !checks.drop.passed;
+    found.checkFailed = checks.askedCheckFailed();
+    found.unasked = checks.anyIncomplete();
+    return found;
+}
+
+void ScheduleSummary::add(const RowFindings& row) {
+    ++rows;
+    tally(row, 1);
+}
+
+void ScheduleSummary::remove(const RowFindings& row) {
+    --rows;
+    tally(row, -1);
+}
+
+void ScheduleSummary::replace(const RowFindings& was, const RowFindings& now) {
+    tally(was, -1);
+    tally(now, 1);
+}
+
+void ScheduleSummary::tally(const RowFindings& row, long sign) {
+    if (row.status == RowStatus::Rejected) rejected += sign;
+    if (row.dropAbove) dropAbove += sign;
+    if (row.checkFailed) checkFailed += sign;
+}
+
+ScheduleSizing ScheduleSizing::of(const ScheduleDocument& document, const Progress& progress) {
+    ScheduleSizing sizing;
+    const std::size_t rows = document.rowCount();
+    sizing.insertRows(0, rows);
+    ScheduleRowSizer sizer = document.makeSizer();
+    for (std::size_t row = 0; row < rows; ++row) {
+        sizing.sizeRow(row, document, sizer);
+        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) break;
+    }
+    return sizing;
+}
+
+std::string_view ScheduleSizing::resultCell(std::size_t row, std::size_t column) const {
+    const Row& state = rows_[row];
+    const auto columns = scheduleResultColumns();
+    if (isFailureColumn(columns[column]))
+        return state.findings.status == RowStatus::Rejected ? std::string_view(failures_[state.failure])
+                                                            : std::string_view();
+    std::size_t packed = 0;
+    for (std::size_t i = 0; i < column; ++i)
+        if (!isFailureColumn(columns[i])) ++packed;
+    return state.results.cell(packed);
+}
+
+std::vector<std::string> ScheduleSizing::resultCells(std::size_t row) const {
+    std::vector<std::string> cells;
+    for (std::size_t column = 0; column < scheduleResultColumns().size(); ++column)
+        cells.emplace_back(resultCell(row, column));
+    return cells;
+}
+
+void ScheduleSizing::sizeRow(std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer) {
+    Row& state = rows_[row];
+    document.rowCells(row, scratch_);
+    const RowFindings found = sizeScheduleRow(sizer, scratch_);
+    summary_.replace(state.findings, found);
+    state.findings = found;
+    sizer.results(scratch_);
+    state.results.assign({});
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!isFailureColumn(columns[i])) state.results.append(scratch_[i]);
+    state.results.shrink();
+    state.failure = found.status == RowStatus::Rejected ? failureIndex(sizer.failure()) : 0;
+}
+
+void ScheduleSizing::insertRows(std::size_t row, std::size_t count) {
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), count, Row{});
+    for (std::size_t i = 0; i < count; ++i) summary_.add(RowFindings{});
+}
+
+void ScheduleSizing::removeRows(std::size_t row, std::size_t count) {
+    const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
+    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) summary_.remove(it->findings);
+    rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+}
+
+std::uint32_t ScheduleSizing::failureIndex(const std::string& text) {
+    const auto [at, added] = failureIndexes_.try_emplace(text, static_cast<std::uint32_t>(failures_.size()));
+    if (added) failures_.push_back(text);
+    return at->second;
+}
+
+}  // namespace cablecalc
