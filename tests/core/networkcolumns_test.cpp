@@ -76,8 +76,8 @@ TEST(NetworkColumns, ANetworkIsAScheduleWithFedFrom) {
 
     const std::vector<std::string_view> network{"kind", "fed_from"};
     EXPECT_TRUE(NetworkLayout(network).active());
-    for (const auto& [kind, isSource] : {std::pair{"utility", true}, {"transformer", true}, {"circuit", false},
-                                         {"", false}, {"pump", false}}) {
+    for (const auto& [kind, isSource] :
+         {std::pair{"utility", true}, {"transformer", true}, {"circuit", false}, {"", false}, {"pump", false}}) {
         const std::vector<std::string_view> row{kind, ""};
         EXPECT_EQ(NetworkLayout(network).source(row), isSource) << kind;
     }

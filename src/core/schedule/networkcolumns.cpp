@@ -13,7 +13,7 @@ namespace {
 // The member a column fills, reached through its nesting: at<&NetworkRow::source, ...>(row).
 template <auto... Path>
 auto& at(NetworkRow& row) {
-    return (row.* ... .*Path);
+    return (row.*....*Path);
 }
 
 // "'abc' " and what is wrong with it.

@@ -39,7 +39,8 @@ std::string takeSourceCells(std::span<const std::string_view> cells, const Sched
                             NetworkRow& row) {
     if (const auto supply = layout.cell(cells, ScheduleColumn::Supply); supply && !supply->empty()) {
         const auto index = supplyIndex(*supply);
-        if (!index || *index < 0 || *index > 2) return std::string("supply: not an index or a known name: ").append(*supply);
+        if (!index || *index < 0 || *index > 2)
+            return std::string("supply: not an index or a known name: ").append(*supply);
         row.supply = static_cast<SupplyKind>(*index);
     }
     const auto voltage = layout.cell(cells, ScheduleColumn::Voltage);
