@@ -589,6 +589,7 @@ void sizeNetwork(CsvReader& reader, CsvRecord& record, const ScheduleLayout& lay
         results.source = computed.source(row.cells);
         results.refusal = computed.refusal(i);
         computed.cells(i, results.cells);
+        sizer.setNetworkFault(computed.networkFault(i));
         const bool sized = sizer.size(row.cells);
         RowOutcome outcome = rowOutcome(sizer, sized, writer.quantities() != nullptr);
         outcome.source = results.source;

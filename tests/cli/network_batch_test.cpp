@@ -194,3 +194,24 @@ TEST(NetworkBatch, WithoutFedFromTheNetworkColumnsAreCarriedThroughAndNothingIsA
         EXPECT_EQ(line, row + ",transformer,DB1,abc,25" + expected.substr(row.size()));
     }
 }
+
+TEST(NetworkBatch, WithstandTakesTheFaultAtTheOriginWhereNoneIsTyped) {
+    const std::string schedule =
+        "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,origin_ik3_ka,"
+        "insulation,fault_s,fault_ka\n"
+        "U1,,,400,,,,,,,,utility,MSB,,20,,,\n"
+        "From the network,5,30,400,3,0.85,1,1,0,0,0,,,MSB,,pvc,0.1,\n"
+        "Typed,5,30,400,3,0.85,1,1,0,0,0,,,MSB,,pvc,0.1,0.5\n";
+    const CliRun r = runCablesize({"--batch", "-"}, schedule);
+    Table rows = table(r.out);
+    // 20 kA for 0.1 s needs sqrt(20000^2 x 0.1) / 115 = 55 mm2 of PVC copper; 0.5 kA 1.4 mm2.
+    EXPECT_EQ(rows["From the network"]["checks"], "short-circuit withstand");
+    EXPECT_EQ(rows["Typed"]["checks"], "ok");
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    // Without fed_from nothing gives it, and the check is not asked.
+    std::string alone = schedule;
+    alone.replace(alone.find("fed_from"), 8, "origin");
+    EXPECT_NE(table(runCablesize({"--batch", "-"}, alone).out)["From the network"]["checks"].find("not asked"),
+              std::string::npos);
+}

@@ -1,10 +1,10 @@
 #include "core/schedule/rowsizer.h"
 
 #include "core/checks/checks.h"
-#include "core/working/installsize.h"
 #include "core/incheck.h"
 #include "core/numtext.h"
 #include "core/wording.h"
+#include "core/working/installsize.h"
 
 #include <algorithm>
 #include <charconv>
@@ -192,6 +192,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
             if (!takeCell(fields_.checks.*check->field, row[cell], check->number, decimalMark_) && failure_.empty())
                 failure_ = pointRefused(checkNumberProblem(check->field));
         tidyCheckFields(fields_.checks);
+        if (fields_.checks.faultCurrent.empty()) fields_.checks.faultCurrent = networkFault_;
         const bool readable = takeChoices(row);  // false too after a refused number
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
@@ -211,6 +212,10 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
     cells_.set(outcome_.numbers.DropRuns, install());
     if (working) *working = working_;
     return true;
+}
+
+void ScheduleRowSizer::setNetworkFault(std::optional<double> ka) {
+    networkFault_ = ka ? formatGeneral(*ka) : std::string();
 }
 
 // "power: no value", "power: '-' is not a number", or, where the schedule has no such column,

@@ -97,6 +97,12 @@ void ScheduleNetwork::compute() {
             refuseForCell(results_, i, std::string(trimmedName(rows_[i].name)), readRefusals_[i]);
 }
 
+std::optional<double> ScheduleNetwork::networkFault(std::size_t row) const {
+    const NetworkResult& r = results_[row];
+    if (r.withstandFaultSource != FaultSource::Network) return std::nullopt;
+    return r.withstandFaultKa;
+}
+
 void ScheduleNetwork::cells(std::size_t row, std::vector<std::string>& out) const {
     out.assign(std::size(ResultColumns), std::string());
     const NetworkResult& r = results_[row];

@@ -6,6 +6,7 @@
 #include "core/schedule/networkcolumns.h"
 #include "core/schedule/schedulelayout.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     const NetworkResult& result(std::size_t row) const { return results_[row]; }
     // The row's refusal: a cell not read, or what the network refused; "" for none.
     const std::string& refusal(std::size_t row) const { return results_[row].error; }
+    // The fault current (kA) the row's withstand check takes from the network, where its
+    // fault_ka is empty: the maximum at its origin board.
+    std::optional<double> networkFault(std::size_t row) const;
     // The row's result cells, in the columns' order, numbers with the point.
     void cells(std::size_t row, std::vector<std::string>& out) const;
 
