@@ -11,12 +11,15 @@
 #include "core/calculate.h"
 #include "core/error.h"
 #include "core/fileio.h"
+#include "core/numtext.h"
 #include "core/schedule/csvreader.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/networkcolumns.h"
 #include "core/schedule/quantities.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
 #include "core/schedule/schedulesizing.h"
+#include "core/schedule/schedulenetwork.h"
 #include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>
@@ -166,6 +169,13 @@ void appendCsvLine(Text& out, const CsvRecord& record, Cells then) {
     out.commit(p);
 }
 
+// A network row's results: a source is not sized; a refusal goes in the row's error.
+struct NetworkCells {
+    bool source = false;
+    std::string_view refusal;
+    std::vector<std::string> cells;  // numbers with the point
+};
+
 // How the rows go out: one implementation per format. The header is written once; then each
 // worker writes its rows through a copy of its own, or through this one alone when it has none.
 class RowWriter {
@@ -173,6 +183,11 @@ public:
     virtual ~RowWriter() = default;
     virtual void header(Text& out, const CsvRecord& header) = 0;
     virtual void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) = 0;
+    // A row of a network: its results too (the sizer has sized it, a source too, which it rejects).
+    virtual void networkRow(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer,
+                            const NetworkCells&) {
+        this->row(out, number, row, sizer);
+    }
     virtual std::unique_ptr<RowWriter> copy() const { return nullptr; }
     virtual void finish(Output&) {}
     // Where the rows are tallied in their order, for a writer that sums them (nullptr: none).
@@ -182,11 +197,34 @@ public:
 // The input columns as read, then the result columns; the numbers in the file's decimal mark.
 class CsvRows : public RowWriter {
 public:
+    explicit CsvRows(bool network) : network_(network) {}
+
     void header(Text& out, const CsvRecord& header) override {
         mark_ = decimalMarkOf(header.separator);
         results_.clear();
         for (const auto& column : scheduleResultColumns()) results_.push_back(column.name);
+        if (network_)
+            for (const char* name : networkResultColumns()) results_.emplace_back(name);
         appendCsvLine(out, header, results_);
+    }
+
+    void networkRow(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer,
+                    const NetworkCells& network) override {
+        sizer.results(results_);
+        if (network.source) std::fill(results_.begin(), results_.end(), std::string_view());
+        if (mark_ != Point) withDecimalMark();
+        const auto columns = scheduleResultColumns();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::string_view name = columns[i].name;
+            if (name == "governed_by" && network.source) results_[i] = "source";
+            if (name == "error" && results_[i].empty()) results_[i] = network.refusal;
+        }
+        networkCells_ = network.cells;
+        for (std::size_t i = 0; i < networkCells_.size(); ++i) {
+            if (networkResultIsNumber(i)) std::replace(networkCells_[i].begin(), networkCells_[i].end(), Point, mark_);
+            results_.emplace_back(networkCells_[i]);
+        }
+        appendCsvLine(out, row, results_);
     }
 
     void row(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
@@ -208,9 +246,11 @@ private:
         }
     }
 
+    bool network_;
     char mark_ = Point;
     std::vector<std::string_view> results_;
     std::vector<std::string> marked_;
+    std::vector<std::string> networkCells_;
 };
 
 // One JSON object a line, shaped as in single mode (its "checks" too, not its "working"), with
@@ -231,18 +271,34 @@ public:
     }
 
     void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+        write(out, number, row, sizer, nullptr);
+    }
+    void networkRow(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer,
+                    const NetworkCells& network) override {
+        write(out, number, row, sizer, &network);
+    }
+    std::unique_ptr<RowWriter> copy() const override { return std::make_unique<JsonRows>(*this); }
+
+private:
+    void write(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer,
+               const NetworkCells* network) {
+        const bool source = network && network->source;
         line_.start();
         line_.member("row", number);
-        line_.beginObject("fields");
-        writeFields(line_, sizer.fields());
-        line_.endObject();
+        if (!source) {
+            line_.beginObject("fields");
+            writeFields(line_, sizer.fields());
+            line_.endObject();
+        }
         if (!extraKeys_.empty()) {
             line_.beginObject("extra");
             for (std::size_t i = 0; i < extraKeys_.size(); ++i)
                 line_.member(extraKeys_[i], row.cells[layout_.extraCells()[i]]);
             line_.endObject();
         }
-        if (sizer.sized()) {
+        if (source) {
+            line_.member("status", "source");
+        } else if (sizer.sized()) {
             line_.beginObject("result");
             writeResult(line_, sizer.outcome());
             line_.endObject();
@@ -255,15 +311,31 @@ public:
         } else {
             line_.member("error", sizer.failure());
         }
+        if (network) writeNetwork(*network);
         line_.finish();
         char* at = out.room(line_.text().size() + 1);
         at = std::copy(line_.text().begin(), line_.text().end(), at);
         *at++ = '\n';
         out.commit(at);
     }
-    std::unique_ptr<RowWriter> copy() const override { return std::make_unique<JsonRows>(*this); }
 
-private:
+    // "network": the result columns under their names, numbers as numbers, null where empty.
+    void writeNetwork(const NetworkCells& network) {
+        line_.beginObject("network");
+        const auto names = networkResultColumns();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& cell = network.cells[i];
+            if (cell.empty())
+                line_.member(names[i], nullptr);
+            else if (networkResultIsNumber(i))
+                line_.member(names[i], parseResultNumber(cell));
+            else
+                line_.member(names[i], cell);
+        }
+        if (!network.refusal.empty()) line_.member("error", network.refusal);
+        line_.endObject();
+    }
+
     const ScheduleLayout& layout_;
     std::vector<JsonKey> extraKeys_;
     JsonLine line_;
@@ -326,11 +398,11 @@ private:
     ScheduleQuantities quantities_;
 };
 
-std::unique_ptr<RowWriter> rowWriter(const std::string& format, const ScheduleLayout& layout) {
+std::unique_ptr<RowWriter> rowWriter(const std::string& format, const ScheduleLayout& layout, bool network) {
     if (format == "jsonl") return std::make_unique<JsonRows>(layout);
     if (format == "xlsx") return std::make_unique<XlsxRows>();
     if (format == "quantities") return std::make_unique<QuantityRows>();
-    return std::make_unique<CsvRows>();
+    return std::make_unique<CsvRows>(network);
 }
 
 // The rows with a check not asked for want of an input: --fail-on-check cannot pass them. The
@@ -357,8 +429,37 @@ struct Unasked {
 // What the tally of a row needs from its sizing, kept while its batch waits to be written.
 struct RowOutcome {
     RowFindings found;
+    bool source = false;  // a network's source: not sized, and not tallied
     std::vector<std::string> unaskedNames;
     std::optional<QuantityItem> item;  // where the rows are tallied
+};
+
+RowOutcome rowOutcome(const ScheduleRowSizer& sizer, const RowFindings& found, bool tallied) {
+    RowOutcome outcome;
+    outcome.found = found;
+    if (found.unasked) outcome.unaskedNames = sizer.checks().incompleteNames();
+    if (tallied) outcome.item = quantityItem(sizer);
+    return outcome;
+}
+
+// The rows written so far, tallied in their order.
+struct Tally {
+    Tally(Progress& progress, ScheduleQuantities* quantities) : progress(progress), quantities(quantities) {}
+
+    void add(const RowOutcome& row) {
+        if (row.source)
+            ++summary.rows;  // a source is not sized: neither rejected nor tallied
+        else
+            summary.add(row.found);
+        if (row.found.unasked) unasked.note(summary.rows, row.unaskedNames);
+        if (quantities && !row.source) quantities->add(row.item, row.found.status != RowStatus::Rejected);
+        progress.rowDone(summary.rows);
+    }
+
+    ScheduleSummary summary;
+    Unasked unasked;
+    Progress& progress;
+    ScheduleQuantities* quantities;
 };
 
 // Rows read together, then sized and written as text by one worker.
@@ -387,10 +488,7 @@ struct Worker {
         try {
             for (std::size_t i = 0; i < batch.records.size(); ++i) {
                 const CsvRecord record = batch.records.record(i, cells);
-                RowOutcome outcome;
-                outcome.found = sizeScheduleRow(sizer, record.cells);
-                if (outcome.found.unasked) outcome.unaskedNames = sizer.checks().incompleteNames();
-                if (tallied) outcome.item = quantityItem(sizer);
+                RowOutcome outcome = rowOutcome(sizer, sizeScheduleRow(sizer, record.cells), tallied);
                 writer.row(batch.text, batch.firstRow + static_cast<long>(i), record, sizer);
                 batch.outcomes.push_back(std::move(outcome));
             }
@@ -413,8 +511,8 @@ constexpr std::size_t BatchBytes = 256 * 1024;
 // copied), written here in their order, a few batches in flight at most.
 class Rows {
 public:
-    Rows(Output& output, Progress& progress, const ScheduleLayout& layout, char mark, RowWriter& writer)
-        : output_(output), progress_(progress), quantities_(writer.quantities()) {
+    Rows(Output& output, Tally& tally, const ScheduleLayout& layout, char mark, RowWriter& writer)
+        : output_(output), tally_(tally) {
         const std::size_t count =
             writer.copy() ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
         for (std::size_t w = 0; w < count; ++w) workers_.push_back(std::make_unique<Worker>(layout, mark, writer));
@@ -431,14 +529,11 @@ public:
         while (!work_->empty()) take();
     }
 
-    ScheduleSummary summary;
-    Unasked unasked;
-
 private:
     void submit() {
         if (current_.records.empty()) return;
         while (work_->full()) take();
-        current_.firstRow = summary.rows + 1 + pending_;
+        current_.firstRow = tally_.summary.rows + 1 + pending_;
         pending_ += static_cast<long>(current_.records.size());
         work_->submit(std::move(current_));
         current_ = std::move(spare_);
@@ -450,25 +545,56 @@ private:
         Batch batch = work_->next();
         output_.append(batch.text.view());
         for (const RowOutcome& row : batch.outcomes) {
-            summary.add(row.found);
             --pending_;
-            if (row.found.unasked) unasked.note(summary.rows, row.unaskedNames);
-            if (quantities_) quantities_->add(row.item, row.found.status != RowStatus::Rejected);
-            progress_.rowDone(summary.rows);
+            tally_.add(row);
         }
         if (batch.error) std::rethrow_exception(batch.error);
         spare_ = std::move(batch);
     }
 
     Output& output_;
-    Progress& progress_;
-    ScheduleQuantities* quantities_;
+    Tally& tally_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::optional<OrderedWork<Batch>> work_;  // after the workers: its threads stop before they go
     Batch current_;
     Batch spare_;       // the last batch written, to be filled again
     long pending_ = 0;  // rows handed to the workers, not yet written
 };
+
+// A network's rows: all read first (the network needs every one) and sized, the network computed
+// over them, then each row sized again and written with its results, in the rows' order.
+void sizeNetwork(CsvReader& reader, CsvRecord& record, const ScheduleLayout& layout, const NetworkLayout& network,
+                 RowWriter& writer, Output& output, Tally& tally) {
+    const char mark = decimalMarkOf(record.separator);
+    RecordBatch records;
+    while (reader.next(record)) records.add(record);
+    ScheduleRowSizer sizer(layout, mark);
+    ScheduleNetwork computed(layout, network, mark);
+    std::vector<std::string_view> cells;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CsvRecord row = records.record(i, cells);
+        const bool source = computed.source(row.cells);
+        if (!source) sizer.size(row.cells);
+        computed.add(row.cells, source ? nullptr : &sizer);
+    }
+    computed.compute();
+    NetworkCells results;
+    Text text;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CsvRecord row = records.record(i, cells);
+        results.source = computed.source(row.cells);
+        results.refusal = computed.refusal(i);
+        computed.cells(i, results.cells);
+        sizer.setNetworkFault(computed.networkFault(i));
+        RowOutcome outcome = rowOutcome(sizer, sizeScheduleRow(sizer, row.cells), writer.quantities() != nullptr);
+        outcome.source = results.source && results.refusal.empty();
+        if (!results.refusal.empty()) outcome.found = RowFindings{};  // refused: rejected, nothing else
+        text.clear();
+        writer.networkRow(text, static_cast<long>(i) + 1, row, sizer, results);
+        output.append(text.view());
+        tally.add(outcome);
+    }
+}
 
 }  // namespace
 
@@ -490,28 +616,35 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         CsvRecord record;
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
-        for (const auto& lookalike : layout.lookalikes()) writeMessage(lookalikeWarning(lookalike));
-        const auto writer = rowWriter(format, layout);
+        const NetworkLayout network(record.cells);
+        for (const auto& lookalike : layout.lookalikes())
+            if (!network.active() || !NetworkLayout::names(lookalike.name)) writeMessage(lookalikeWarning(lookalike));
+        const auto writer = rowWriter(format, layout, network.active());
         writer->header(output.text(), record);
 
-        Rows sized(output, progress, layout, decimalMarkOf(record.separator), *writer);
-        rows = &sized;
-        try {
-            while (reader.next(record)) sized.add(record);
-        } catch (const Error&) {
+        Tally tally(progress, writer->quantities());
+        if (network.active()) {
+            sizeNetwork(reader, record, layout, network, *writer, output, tally);
+        } else {
+            Rows sized(output, tally, layout, decimalMarkOf(record.separator), *writer);
+            rows = &sized;
             try {
-                sized.drain();  // the rows before the fault
-            } catch (const Error&) {}
-            throw;
+                while (reader.next(record)) sized.add(record);
+            } catch (const Error&) {
+                try {
+                    sized.drain();  // the rows before the fault
+                } catch (const Error&) {}
+                throw;
+            }
+            sized.drain();
+            rows = nullptr;
         }
-        sized.drain();
-        rows = nullptr;
         writer->finish(output);
         output.flush();
         progress.clear();
-        if (failOnCheck) sized.unasked.tell();
-        if (sized.summary.rejected > 0 || (failOnCheck && sized.unasked.rows > 0)) return Rejected;
-        return failOnCheck && sized.summary.anyCheckFailed() ? CheckFailed : Success;
+        if (failOnCheck) tally.unasked.tell();
+        if (tally.summary.rejected > 0 || (failOnCheck && tally.unasked.rows > 0)) return Rejected;
+        return failOnCheck && tally.summary.anyCheckFailed() ? CheckFailed : Success;
     } catch (const Error& e) {
         try {
             output.flush();  // the rows done before the failure

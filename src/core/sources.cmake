@@ -25,8 +25,10 @@ set(CABLECORE_SOURCES
   schedule/csvreader.cpp
   schedule/csvwriter.cpp
   schedule/quantities.cpp
+  schedule/networkcolumns.cpp
   schedule/rowsizer.cpp
   schedule/scheduledocument.cpp
+  schedule/schedulenetwork.cpp
   schedule/schedulesizing.cpp
   schedule/scheduleworkbook.cpp
   schedule/schedulelayout.cpp

@@ -15,3 +15,10 @@ add_test(NAME batch_xlsx_readback
 add_test(NAME batch_xlsx_text
          COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/xlsx_text_check.py $<TARGET_FILE:cablesize>
                  ${CMAKE_CURRENT_BINARY_DIR})
+
+# A schedule with fed_from: the plant sample shipped with the program, and rows the network refuses.
+add_executable(network_batch_tests ${CMAKE_CURRENT_LIST_DIR}/network_batch_test.cpp)
+target_link_libraries(network_batch_tests PRIVATE clirunner GTest::gtest_main nlohmann_json::nlohmann_json)
+target_compile_definitions(network_batch_tests PRIVATE PLANT_CSV="${PROJECT_SOURCE_DIR}/packaging/samples/plant.csv")
+add_dependencies(network_batch_tests cablesize)
+gtest_discover_tests(network_batch_tests DISCOVERY_MODE PRE_TEST)

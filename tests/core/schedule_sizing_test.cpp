@@ -61,6 +61,15 @@ TEST(ScheduleSizing, EachRowsFindingsAndTheCounts) {
     EXPECT_TRUE(sizing.summary().anyCheckFailed());
 }
 
+// Where the rejected row's message is among the result cells.
+std::size_t errorColumn() {
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (std::string_view(columns[i].name) == "error") return i;
+    ADD_FAILURE() << "no error column";
+    return 0;
+}
+
 // Each row's result cells are the sizer's, the rejected row's message included.
 TEST(ScheduleSizing, ResultCellsAreTheSizersOwn) {
     const ScheduleDocument document = ScheduleDocument::fromBytes(Checked);
@@ -74,8 +83,8 @@ TEST(ScheduleSizing, ResultCellsAreTheSizersOwn) {
         sizer.results(results);
         EXPECT_EQ(sizing.resultCells(r), std::vector<std::string>(results.begin(), results.end()));
     }
-    EXPECT_EQ(sizing.resultCells(4).back(), "Invalid Cos(PHI)");
-    EXPECT_EQ(sizing.resultCells(0).back(), "");
+    EXPECT_EQ(sizing.resultCells(4)[errorColumn()], "Invalid Cos(PHI)");
+    EXPECT_EQ(sizing.resultCells(0)[errorColumn()], "");
 }
 
 // A row sized again leaves its old findings' counts and takes its new ones, once however often
@@ -89,7 +98,7 @@ TEST(ScheduleSizing, CountsFollowRowsSizedAgainInsertedAndRemoved) {
     sizing.sizeRow(4, document, sizer);
     sizing.sizeRow(4, document, sizer);
     expectSummary(sizing.summary(), 5, 0, 1, 2);
-    EXPECT_EQ(sizing.resultCells(4).back(), "");
+    EXPECT_EQ(sizing.resultCells(4)[errorColumn()], "");
     expectCountsAfresh(sizing, document);
 
     document.setCell(1, FaultKa, "");

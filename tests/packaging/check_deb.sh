@@ -42,6 +42,7 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in \
   ./usr/bin/cablecalc ./usr/bin/cablesize ./usr/libexec/cablecalc/cablesize-full \
   ./usr/share/man/man1/cablecalc.1.gz ./usr/share/man/man1/cablesize.1.gz \
+  ./usr/share/cablecalc/samples/plant.csv \
   "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
   ./usr/share/icons/hicolor/scalable/mimetypes/application-x-cablecalc-project.svg \

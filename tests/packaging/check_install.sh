@@ -23,6 +23,7 @@ for prog in "${programs[@]}"; do
   expected+=("usr/bin/$prog" "usr/share/man/man1/$prog.1.gz")
 done
 has cablesize && expected+=(usr/libexec/cablecalc/cablesize-full usr/share/lintian/overrides/cablecalc)
+has cablesize && expected+=(usr/share/cablecalc/samples/plant.csv)
 if has cablecalc; then
   expected+=(
     "usr/share/applications/$id.desktop"

@@ -191,6 +191,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
             if (!takeCell(fields_.checks.*check->field, row[cell], isNumber(*check), decimalMark_) && failure_.empty())
                 failure_ = pointRefused(checkNumberProblem(check->field));
         tidyCheckFields(fields_.checks);
+        if (fields_.checks.faultCurrent.empty()) fields_.checks.faultCurrent = networkFault_;
         const bool readable = takeChoices(row);  // false too after a refused number
         applyChoices(choicesGiven_, fields_);
         if (!readable) return false;
@@ -210,6 +211,10 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
     cells_.set(outcome_.numbers.DropRuns, install());
     if (working) *working = working_;
     return true;
+}
+
+void ScheduleRowSizer::setNetworkFault(std::optional<double> ka) {
+    networkFault_ = ka ? formatGeneral(*ka) : std::string();
 }
 
 // "power: no value", "power: '-' is not a number", or, where the schedule has no such column,

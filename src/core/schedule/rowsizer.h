@@ -69,6 +69,9 @@ public:
     // Sizes a row (cells as the layout places them); false when it was rejected. With
     // `working`, the working of a sized row is recorded there too, as Show Working draws it.
     bool size(std::span<const std::string_view> row, Working* working = nullptr);
+    // The fault current (kA) the withstand check takes where the row's fault_ka is empty: the
+    // network's at the row's origin. Kept for the rows sized after, until set again.
+    void setNetworkFault(std::optional<double> ka);
 
     bool sized() const { return sized_; }
     RowStatus status() const;
@@ -155,6 +158,7 @@ private:
     InstallSize recommendedInstall_;  // install() where no working was recorded
     InstallCells cells_;
     std::string failure_;
+    std::string networkFault_;  // "" for none
     bool sized_ = false;
 };
 

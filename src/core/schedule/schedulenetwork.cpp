@@ -1,0 +1,130 @@
+#include "core/schedule/schedulenetwork.h"
+
+#include "core/checks/checkinputs.h"
+#include "core/choices.h"
+#include "core/network/topology.h"
+#include "core/numtext.h"
+#include "core/schedule/rowsizer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace cablecalc {
+namespace {
+
+constexpr const char* ResultColumns[] = {
+    NetworkColumnNames[0], NetworkColumnNames[1], NetworkColumnNames[2], NetworkColumnNames[3],
+    NetworkColumnNames[4], NetworkColumnNames[5], NetworkColumnNames[6], NetworkColumnNames[7],
+    "disconnection",       "pe_withstand",        "breaking_capacity",   "cumulative_drop",
+};
+constexpr std::size_t FirstVerdict = std::size(NetworkColumnNames);
+
+// A circuit's inputs as its sizing read them.
+void takeSizing(const ScheduleRowSizer& sizer, NetworkRow& row) {
+    const MainFields& fields = sizer.fields();
+    row.voltage = parseFieldNumber(fields.voltage1).value_or(0);
+    row.length = parseFieldNumber(fields.dist1).value_or(0);
+    row.supply = static_cast<SupplyKind>(std::clamp(fields.Supply, 0, 2));
+    if (sizer.sized()) row.cable = sizedCable(sizer.outcome().numbers.Calc, sizer.outcome().numbers);
+    const CheckInputs checks = readCheckFields(fields.checks);
+    row.insulation = checks.insulation;
+    row.deviceRating = checks.deviceRating;
+    row.deviceKind = checks.deviceKind;
+    row.faultKa = checks.faultCurrent;
+    row.faultTime = checks.faultTime;
+}
+
+// A source's voltage and supply, from its own cells: it is not sized. "" or the refusal.
+std::string takeSourceCells(std::span<const std::string_view> cells, const ScheduleLayout& layout, char mark,
+                            NetworkRow& row) {
+    if (const auto supply = layout.cell(cells, ScheduleColumn::Supply); supply && !supply->empty()) {
+        const auto index = supplyIndex(*supply);
+        if (!index || *index < 0 || *index > 2)
+            return std::string("supply: not an index or a known name: ").append(*supply);
+        row.supply = static_cast<SupplyKind>(*index);
+    }
+    const auto voltage = layout.cell(cells, ScheduleColumn::Voltage);
+    if (!voltage || voltage->empty()) return {};
+    const auto value = scheduleCellNumber(*voltage, mark);
+    if (!value) return std::string("voltage: '").append(*voltage).append("' is not a number");
+    row.voltage = *value;
+    return {};
+}
+
+// A row refused for a cell of its own: what the network said of it, and of the rows fed
+// through it, names that cell's problem instead.
+void refuseForCell(std::vector<NetworkResult>& results, std::size_t i, const std::string& name,
+                   const std::string& refusal) {
+    const std::string said = results[i].error;
+    results[i] = {};
+    results[i].status = NetworkStatus::Refused;
+    results[i].error = refusal;
+    if (said.empty()) return;
+    const std::string through = "fed through " + name + ", which is refused: ";
+    for (NetworkResult& r : results)
+        if (r.error == through + said) r.error = through + refusal;
+}
+
+}  // namespace
+
+std::span<const char* const> networkResultColumns() { return ResultColumns; }
+
+bool networkResultIsNumber(std::size_t column) { return column > 0 && column < FirstVerdict; }
+
+ScheduleNetwork::ScheduleNetwork(const ScheduleLayout& layout, const NetworkLayout& network, char decimalMark)
+    : layout_(layout), network_(network), decimalMark_(decimalMark) {}
+
+void ScheduleNetwork::add(std::span<const std::string_view> cells, const ScheduleRowSizer* sizer) {
+    NetworkRow& row = rows_.emplace_back();
+    if (const auto name = layout_.cell(cells, ScheduleColumn::Project)) row.name.assign(*name);
+    std::string refusal = network_.read(cells, decimalMark_, row);
+    if (sizer)
+        takeSizing(*sizer, row);
+    else if (std::string problem = takeSourceCells(cells, layout_, decimalMark_, row); refusal.empty())
+        refusal = std::move(problem);
+    if (!refusal.empty()) {
+        // Nothing of the row reaches the network: it is refused, and so are the rows below it.
+        row.cable.reset();
+        row.source = {};
+    }
+    readRefusals_.push_back(std::move(refusal));
+}
+
+void ScheduleNetwork::compute() {
+    results_ = computeNetwork(rows_);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (!readRefusals_[i].empty())
+            refuseForCell(results_, i, std::string(trimmedName(rows_[i].name)), readRefusals_[i]);
+}
+
+std::optional<double> ScheduleNetwork::networkFault(std::size_t row) const {
+    const NetworkResult& r = results_[row];
+    if (r.withstandFaultSource != FaultSource::Network) return std::nullopt;
+    return r.withstandFaultKa;
+}
+
+void ScheduleNetwork::cells(std::size_t row, std::vector<std::string>& out) const {
+    out.assign(std::size(ResultColumns), std::string());
+    const NetworkResult& r = results_[row];
+    if (r.status != NetworkStatus::Source && r.status != NetworkStatus::Computed) return;
+    out[0] = r.path;
+    if (r.faultNote.empty()) {
+        out[1] = formatGeneral(r.ik3Ka);
+        out[2] = formatGeneral(r.ipKa);
+        if (r.loopNote.empty()) {
+            out[3] = formatGeneral(r.ik1Ka);
+            out[4] = formatGeneral(r.zsOhm);
+        }
+    }
+    if (r.peUsedMm2 > 0) out[5] = formatGeneral(r.peUsedMm2);
+    const Verdict drop = r.cumulativeDrop.check.verdict;
+    if (drop == Verdict::Passes || drop == Verdict::Fails) {
+        out[6] = formatGeneral(r.dropTotalPct);
+        out[7] = formatGeneral(r.dropTotalLimitPct);
+    }
+    const NetworkCheck* checks[] = {&r.disconnection.check, &r.peWithstand.check, &r.breakingCapacity.check,
+                                    &r.cumulativeDrop.check};
+    for (std::size_t c = 0; c < std::size(checks); ++c) out[FirstVerdict + c] = verdictText(*checks[c]);
+}
+
+}  // namespace cablecalc
