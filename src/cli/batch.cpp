@@ -18,8 +18,8 @@
 #include "core/schedule/quantities.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
-#include "core/schedule/schedulesizing.h"
 #include "core/schedule/schedulenetwork.h"
+#include "core/schedule/schedulesizing.h"
 #include "core/schedule/scheduleworkbook.h"
 
 #include <fcntl.h>

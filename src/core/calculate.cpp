@@ -1,9 +1,9 @@
 #include "core/calculate.h"
 
 #include "core/checks/checks.h"
-#include "core/working/installsize.h"
 #include "core/incheck.h"
 #include "core/numtext.h"
+#include "core/working/installsize.h"
 
 #include <array>
 #include <charconv>

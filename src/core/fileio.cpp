@@ -5,8 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>

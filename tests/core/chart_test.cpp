@@ -3,8 +3,8 @@
 // colour marks exactly the sizes beyond the limit, and a size that is both choices is marked.
 
 #include "core/calculate.h"
-#include "core/working/chartaxes.h"
 #include "core/wording.h"
+#include "core/working/chartaxes.h"
 #include "core/working/chartsvg.h"
 #include "support/workedexample.h"
 

@@ -350,7 +350,8 @@ TEST(ReplaceFile, RemovesTheHiddenFilesOfEndedProcessesAndNothingElse) {
     const std::string held = ".cablecalc-" + std::to_string(ended) + "-1";
     const std::string link = ".cablecalc-" + std::to_string(ended) + "-2";
     const std::string running = ".cablecalc-" + std::to_string(::getppid()) + "-0";
-    const std::string lookalikes[] = {".cablecalc-" + std::to_string(ended), ".cablecalc-x-0", "cablecalc-1-0", "notes"};
+    const std::string lookalikes[] = {".cablecalc-" + std::to_string(ended), ".cablecalc-x-0", "cablecalc-1-0",
+                                      "notes"};
 
     ScratchDir dir;
     for (const std::string& name : {left, held, running}) writeBytes(dir.path(name), "part");

@@ -2,10 +2,10 @@
 // where no cable mends the failure, as a schedule row's cells and in the sheet; and the
 // quantities of a small schedule, summed here by hand.
 
-#include "core/working/installsize.h"
 #include "core/numtext.h"
 #include "core/schedule/quantities.h"
 #include "core/schedule/rowsizer.h"
+#include "core/working/installsize.h"
 #include "core/working/working.h"
 #include "support/workedexample.h"
 

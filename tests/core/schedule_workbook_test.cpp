@@ -120,7 +120,8 @@ TEST(ScheduleWorkbook, PutsAFinishedWorkbookInPlaceAndLeavesNothingOfAnUnfinishe
 TEST(ScheduleWorkbook, RowsLostToAFullDiskAreAnErrorSaidOnce) {
     std::string csv = "project,power,pf,gf,tf,distance,voltage,drop,cable\n";
     for (int i = 0; i < 2000; ++i)
-        csv += "A circuit whose long name fills the rows quickly: number " + std::to_string(i) + ",100,0.8,1,1,50,400,3,0\n";
+        csv += "A circuit whose long name fills the rows quickly: number " + std::to_string(i) +
+               ",100,0.8,1,1,50,400,3,0\n";
     const ScheduleDocument doc = ScheduleDocument::fromBytes(csv);
     testsupport::ScratchDir dir;
     const std::string errors = dir.path("errors");

@@ -187,8 +187,7 @@ double phaseCrossSection(std::string_view sizeName) {
     const std::size_t x = sizeName.find('x');
     if (x == std::string::npos) return 0;
     const std::size_t end = sizeName.find_first_not_of("0123456789.", x + 1);
-    const auto value =
-        parseFieldNumber(sizeName.substr(x + 1, end == std::string::npos ? end : end - x - 1));
+    const auto value = parseFieldNumber(sizeName.substr(x + 1, end == std::string::npos ? end : end - x - 1));
     return value.value_or(0);
 }
 
@@ -262,12 +261,12 @@ std::vector<CheckNote> Checks::failureSummary() const {
     std::vector<CheckNote> lines;
     const std::int32_t runs = drop.runs;
     if (withstand.asked && !withstand.passed)
-        lines.push_back({CheckId::Withstand,
-                         "Short-circuit withstand fails: the fault needs " +
-                             formatGeneral(withstand.minimumCrossSection) + " mm2, the runs have " +
-                             formatGeneral(withstand.crossSection) + " mm2; " +
-                             (withstand.passingSize ? runsOfSize(runs, *withstand.passingSize) + " would withstand it."
-                                                    : "no size of this cable type withstands it at " + runsText(runs) + ".")});
+        lines.push_back(
+            {CheckId::Withstand,
+             "Short-circuit withstand fails: the fault needs " + formatGeneral(withstand.minimumCrossSection) +
+                 " mm2, the runs have " + formatGeneral(withstand.crossSection) + " mm2; " +
+                 (withstand.passingSize ? runsOfSize(runs, *withstand.passingSize) + " would withstand it."
+                                        : "no size of this cable type withstands it at " + runsText(runs) + ".")});
     if (overload.asked && !overload.passed) {
         std::string line = "Overload protection fails: ";
         if (!overload.loadWithinDevice)
@@ -280,13 +279,13 @@ std::vector<CheckNote> Checks::failureSummary() const {
         lines.push_back({CheckId::Overload, line + "."});
     }
     if (!drop.passed)
-        lines.push_back({CheckId::Drop,
-                         "Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
-                             formatGeneral(drop.permittedPercent) + " %; " +
-                             (drop.passingSize
-                                  ? runsOfSize(runs, *drop.passingSize) + " would meet both the current and the drop, at " +
-                                        formatGeneral(drop.passingDropPercent) + " %."
-                                  : "no size of this cable type meets both at these runs.")});
+        lines.push_back(
+            {CheckId::Drop, "Voltage drop above the permitted: " + formatGeneral(drop.dropPercent) + " % against " +
+                                formatGeneral(drop.permittedPercent) + " %; " +
+                                (drop.passingSize ? runsOfSize(runs, *drop.passingSize) +
+                                                        " would meet both the current and the drop, at " +
+                                                        formatGeneral(drop.passingDropPercent) + " %."
+                                                  : "no size of this cable type meets both at these runs.")});
     return lines;
 }
 

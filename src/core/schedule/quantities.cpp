@@ -44,8 +44,8 @@ void ScheduleQuantities::add(const std::optional<QuantityItem>& item, bool sized
 std::vector<QuantityLine> ScheduleQuantities::lines() const {
     std::vector<QuantityLine> lines;
     for (const auto& [key, totals] : totals_)
-        lines.push_back({cableTypeName(key.first), supplyCalcTable(key.first, true).SizeName[key.second], totals.circuits,
-                         totals.routeMetres, totals.cableMetres});
+        lines.push_back({cableTypeName(key.first), supplyCalcTable(key.first, true).SizeName[key.second],
+                         totals.circuits, totals.routeMetres, totals.cableMetres});
     return lines;
 }
 

@@ -1,10 +1,10 @@
 #include "core/schedule/rowsizer.h"
 
 #include "core/checks/checks.h"
-#include "core/working/installsize.h"
 #include "core/incheck.h"
 #include "core/numtext.h"
 #include "core/wording.h"
+#include "core/working/installsize.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 // The checks as a section of the calculation sheet.
 
-#include "core/working/sectionbuilder.h"
 #include "core/numtext.h"
 #include "core/wording.h"
+#include "core/working/sectionbuilder.h"
 
 namespace cablecalc {
 namespace {
