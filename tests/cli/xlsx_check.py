@@ -15,6 +15,12 @@ import sys
 
 import openpyxl
 
+# After the results: the status, then the recommendation and the size to install in words.
+TRAILING = ["status", "recommendation", "to install"]
+# Result numbers shown rounded or with their unit, the cell keeping every digit.
+CABLES, RUNS = '[=1]0" cable";0" cables"', '[=1]0" run";0" runs"'
+NUMBER_FORMATS = {"current": "0.0", "drop_percent": "0.00", "capacity_cables": CABLES, "recommended_cables": CABLES,
+                  "install_cables": CABLES, "runs": RUNS, "install_runs": RUNS}
 FILLS = {"voltage drop": "FFC6EFCE", "current capacity": "FFDDEBF7",
          "drop above permitted": "FFFFEB9C", "check failed": "FFE6D8F3", "rejected": "FFFFC7CE"}
 ASKED_CHECKS = ("short-circuit withstand", "overload protection")
@@ -57,18 +63,21 @@ def check(cablesize, schedule):
     sheet = book["Schedule"]
     cells = list(sheet.iter_rows())
     header = rows[0]
-    if [c.value for c in cells[0]] != header + ["status"]:
+    if [c.value for c in cells[0]] != header + TRAILING:
         fail(f"header {[c.value for c in cells[0]]}")
     if not all(c.font.b for c in cells[0]):
         fail("header not bold")
     if sheet.freeze_panes != "A2":
         fail(f"frozen at {sheet.freeze_panes}")
-    last = openpyxl.utils.get_column_letter(len(header) + 1)
+    last = openpyxl.utils.get_column_letter(len(header) + len(TRAILING))
     if sheet.auto_filter.ref != f"A1:{last}{len(rows)}":
         fail(f"autofilter {sheet.auto_filter.ref}")
     if len(cells) != len(rows):
         fail(f"{len(cells)} rows in the sheet, {len(rows)} in the CSV")
-    results = {name: header.index(name) for name in ("error", "governed_by", "drop_percent", "drop", "checks")}
+    results = {name: header.index(name) for name in ("error", "governed_by", "drop_percent", "drop", "checks",
+                                                     "runs", "recommended_cables", "recommended_size",
+                                                     "install_runs", "install_cables", "install_size")}
+    formats = {header.index(name): shown for name, shown in NUMBER_FORMATS.items()}
     statuses = set()
     for number, (row, got) in enumerate(zip(rows[1:], cells[1:]), start=2):
         for column, (text, cell) in enumerate(zip(row, got)):
@@ -83,7 +92,23 @@ def check(cablesize, schedule):
                     fail(where)
             elif cell.value != text:
                 fail(where)
+            if isinstance(cell.value, (int, float)) and cell.number_format != formats.get(column, "General"):
+                fail(f"{where}, shown as {cell.number_format!r}")
         status = got[len(header)]
+        recommendation, install = got[len(header) + 1].value, got[len(header) + 2].value
+        if row[results["error"]]:
+            if recommendation is not None or install is not None:
+                fail(f"row {number}: a rejected row in words: {recommendation!r}, {install!r}")
+        else:
+            def words(runs, size, cables):
+                runs, cables = int(row[results[runs]]), int(row[results[cables]])
+                return (f"{runs} run{'s' if runs != 1 else ''} of {row[results[size]]}, "
+                        f"{cables} cable{'s' if cables != 1 else ''}")
+            said = row[results["install_size"]]
+            if not said.startswith("none: "):
+                said = words("install_runs", "install_size", "install_cables")
+            if recommendation != words("runs", "recommended_size", "recommended_cables") or install != said:
+                fail(f"row {number}: in words {recommendation!r}, {install!r}")
         if row[results["error"]]:
             word = "rejected"
         elif any(name in row[results["checks"]].split("; ") for name in ASKED_CHECKS):
@@ -97,7 +122,7 @@ def check(cablesize, schedule):
         if status.value != word or status.fill.fgColor.rgb != FILLS[word]:
             fail(f"row {number}: status {status.value!r} {status.fill.fgColor.rgb}, expected {word!r}")
         statuses.add(word)
-    for column in range(1, len(header) + 2):
+    for column in range(1, len(header) + len(TRAILING) + 1):
         width = sheet.column_dimensions[openpyxl.utils.get_column_letter(column)].width
         if not 6 <= width <= 62:
             fail(f"column {column} width {width}")

@@ -56,6 +56,8 @@ private slots:
     void sortReadsEachRowOnceAndFollowsChanges();
     void filterGoneThroughInSlicesShowsTheRowsItShould();
     void rowsNeedingALookAreTintedAsTheWorkbookFillsThem();
+    void resultsReadRoundedAndInWordsKeepingEveryDigit_data();
+    void resultsReadRoundedAndInWordsKeepingEveryDigit();
 };
 
 namespace {
@@ -356,6 +358,51 @@ void ScheduleModelTest::rowsNeedingALookAreTintedAsTheWorkbookFillsThem() {
             QVERIFY2(contrast(colour, text.value<QBrush>().color()) >= 7, qPrintable(colour.name()));
         }
     }
+}
+
+void ScheduleModelTest::resultsReadRoundedAndInWordsKeepingEveryDigit_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");  // a file column, or -1 - a result
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("full");  // the edit text, and the tooltip where it differs
+    QTest::addColumn<QString>("cell");  // the result column whose cell, as cablesize writes it, is the full text
+    using R = ScheduleModel::Result;
+    const auto result = [](R r) { return -1 - static_cast<int>(r); };
+    QTest::newRow("current to 0.1 A") << 0 << result(R::Current) << "180.4" << "180.427251732102"
+                                      << "current";
+    QTest::newRow("drop to 0.01 %") << 2 << result(R::Drop) << "4.33" << "4.32720314057039" << "drop_percent";
+    QTest::newRow("drop rounding up") << 0 << result(R::Drop) << "2.66" << "2.65625" << "drop_percent";
+    QTest::newRow("runs") << 0 << result(R::Runs) << "3" << "3" << "runs";
+    QTest::newRow("power as typed") << 0 << 1 << "100" << "100" << "";
+    QTest::newRow("cos phi as typed") << 0 << 2 << "0.8" << "0.8" << "";
+    QTest::newRow("distance as typed") << 0 << 5 << "500" << "500" << "";
+    QTest::newRow("recommendation in words")
+        << 0 << result(R::Recommended) << "3 runs of 1x185mm2, 11 cables" << "3 runs of 1x185mm2, 11 cables" << "";
+    QTest::newRow("larger to install") << 1 << result(R::Install) << "3 runs of 1x240mm2, 11 cables"
+                                       << "3 runs of 1x240mm2, 11 cables" << "";
+    QTest::newRow("plain status") << 0 << result(R::Status) << "voltage drop" << "voltage drop" << "";
+    QTest::newRow("status says larger") << 2 << result(R::Status) << "drop above permitted, to install: larger"
+                                        << "drop above permitted, to install: larger" << "";
+    QTest::newRow("rejected: nothing in words") << 3 << result(R::Install) << "" << "" << "";
+    QTest::newRow("rejected current") << 3 << result(R::Current) << "" << "" << "";
+}
+
+// Window and print read the rounded text; the edit field, the tooltip and the files every digit.
+void ScheduleModelTest::resultsReadRoundedAndInWordsKeepingEveryDigit() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, shown);
+    QFETCH(QString, full);
+    QFETCH(QString, cell);
+    QUndoStack undo;
+    ScheduleModel model(&undo);
+    model.setDocument(ScheduleDocument::fromBytes(Looks));
+    const int at = column >= 0 ? column : model.resultColumn(static_cast<ScheduleModel::Result>(-1 - column));
+    const QModelIndex index = model.index(row, at);
+    QCOMPARE(index.data(Qt::DisplayRole).toString(), shown);
+    QCOMPARE(index.data(Qt::EditRole).toString(), full);
+    if (shown != full) QCOMPARE(index.data(Qt::ToolTipRole).toString(), full);
+    if (!cell.isEmpty()) QCOMPARE(model.resultCells(row)[scheduleResultIndex(cell.toStdString())], full.toStdString());
 }
 
 QTEST_MAIN(ScheduleModelTest)

@@ -21,6 +21,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -1056,9 +1057,10 @@ private slots:
         QTest::mouseClick(Cable->go, Qt::LeftButton);
         QCOMPARE(boxTexts(), QStringList());
         ScheduleModel* m = f.model();
-        QCOMPARE(Cable->current->text(), m->displayText(1, m->resultColumn(ScheduleModel::Result::Current)));
-        QCOMPARE(Cable->vnum1->text() + " x " + Cable->vcross1->text(),
-                 m->displayText(1, m->resultColumn(ScheduleModel::Result::Recommended)));
+        QCOMPARE(Cable->current->text(), m->fullText(1, m->resultColumn(ScheduleModel::Result::Current)));
+        const std::vector<std::string> results = m->resultCells(1);
+        QCOMPARE(Cable->vnum1->text().toStdString(), results[scheduleResultIndex("recommended_cables")]);
+        QCOMPARE(Cable->vcross1->text().toStdString(), results[scheduleResultIndex("recommended_size")]);
     }
 
     // The main window's marks are those of the row's results, with no Go! between; New takes them away.
@@ -1103,8 +1105,8 @@ private slots:
         QCOMPARE(w->model()->rowCount(), 1);
         QTest::mouseClick(Cable->go, Qt::LeftButton);
         QCOMPARE(boxTexts(), QStringList());
-        QCOMPARE(w->model()->displayText(0, w->model()->resultColumn(ScheduleModel::Result::Recommended)),
-                 Cable->vnum1->text() + " x " + Cable->vcross1->text());
+        QCOMPARE(w->model()->resultCells(0)[scheduleResultIndex("recommended_size")],
+                 Cable->vcross1->text().toStdString());
         Cable->AddToSchedule1->trigger();
         QCOMPARE(w->model()->rowCount(), 2);
         QCOMPARE(QString(text(w)), QString("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n"
@@ -1357,6 +1359,38 @@ private slots:
                 QVERIFY2(page.contains("Plant 3") && page.contains("Document No.: E-CS-0042") &&
                              page.contains("Revision: C") && page.contains("Columns: part"),
                          qPrintable(page.left(300)));
+    }
+
+    // The results people issue lead, by the header's order alone: the model and the file keep
+    // theirs, the print follows the table, and the order comes back after a reset.
+    void resultsLeadTheTableAndThePrint() {
+        Fixture f(Small);
+        QVERIFY(f.window);
+        const QHeaderView* header = f.view()->horizontalHeader();
+        const auto shownTitles = [&] {
+            QStringList titles;
+            for (int at = 0; at < header->count(); ++at)
+                titles << f.model()->headerData(header->logicalIndex(at), Qt::Horizontal, Qt::DisplayRole).toString();
+            return titles;
+        };
+        const QStringList leading = {"Circuit", "Status", "To install", "Recommended", "Runs", "Drop (%)",
+                                     "Current (A)", "Power (kW)", "Distance (m)"};
+        QCOMPARE(shownTitles().mid(0, leading.size()), leading);
+        QCOMPARE(f.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Circuit"));
+        QCOMPARE(f.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Power (kW)"));
+        QCOMPARE(shownTitles().size(), f.model()->columnCount());
+
+        f.model()->addCheckColumns("Add check columns");  // the model reset
+        QCOMPARE(shownTitles().mid(0, leading.size()), leading);
+
+        Asker asker;
+        asker.answer = f.folder.filePath("plant.pdf");
+        f.window->exportPdfAction->trigger();
+        QCOMPARE(boxTexts(), QStringList());
+        const QString page = QString::fromUtf8(run("pdftotext", {"-raw", asker.answer, "-"})).simplified();
+        const qsizetype status = page.indexOf("Status"), power = page.indexOf("Power (kW)");
+        QVERIFY2(status >= 0 && power > status, qPrintable(page.left(400)));
+        QVERIFY2(page.contains("2 runs of") || page.contains("1 run of"), qPrintable(page.left(400)));
     }
 
     void pdfHoldsEveryRowOnA4Landscape() {

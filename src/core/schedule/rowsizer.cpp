@@ -93,19 +93,19 @@ std::string_view fieldCell(const ScheduleRowSizer& s) {
 }
 
 constexpr ScheduleResultColumn ResultColumns[] = {
-    {"current", true, false, fieldCell<&MainFields::current>},
-    {"capacity_cables", true, false, fieldCell<&MainFields::tnum1>},
-    {"capacity_size", false, false, fieldCell<&MainFields::tcross1>},
-    {"recommended_cables", true, false, fieldCell<&MainFields::vnum1>},
-    {"recommended_size", false, false, fieldCell<&MainFields::vcross1>},
-    {"drop_percent", true, false, fieldCell<&MainFields::DU2>},
-    {"governed_by", false, false, [](const ScheduleRowSizer& s) { return s.governedBy(); }},
-    {"checks", false, false, [](const ScheduleRowSizer& s) { return s.checksCell(); }},
-    {"error", false, true, [](const ScheduleRowSizer& s) { return std::string_view(s.failure()); }},
-    {"runs", true, false, [](const ScheduleRowSizer& s) { return s.runsCell(); }},
-    {"install_runs", true, false, [](const ScheduleRowSizer& s) { return s.installRunsCell(); }},
-    {"install_cables", true, false, [](const ScheduleRowSizer& s) { return s.installCablesCell(); }},
-    {"install_size", false, false, [](const ScheduleRowSizer& s) { return s.installSizeCell(); }},
+    {"current", true, false, 1, fieldCell<&MainFields::current>},
+    {"capacity_cables", true, false, -1, fieldCell<&MainFields::tnum1>},
+    {"capacity_size", false, false, -1, fieldCell<&MainFields::tcross1>},
+    {"recommended_cables", true, false, -1, fieldCell<&MainFields::vnum1>},
+    {"recommended_size", false, false, -1, fieldCell<&MainFields::vcross1>},
+    {"drop_percent", true, false, 2, fieldCell<&MainFields::DU2>},
+    {"governed_by", false, false, -1, [](const ScheduleRowSizer& s) { return s.governedBy(); }},
+    {"checks", false, false, -1, [](const ScheduleRowSizer& s) { return s.checksCell(); }},
+    {"error", false, true, -1, [](const ScheduleRowSizer& s) { return std::string_view(s.failure()); }},
+    {"runs", true, false, -1, [](const ScheduleRowSizer& s) { return s.runsCell(); }},
+    {"install_runs", true, false, -1, [](const ScheduleRowSizer& s) { return s.installRunsCell(); }},
+    {"install_cables", true, false, -1, [](const ScheduleRowSizer& s) { return s.installCablesCell(); }},
+    {"install_size", false, false, -1, [](const ScheduleRowSizer& s) { return s.installSizeCell(); }},
 };
 
 }  // namespace
@@ -134,6 +134,45 @@ const RowStatusColour& rowStatusColour(RowStatus status) {
 }
 
 std::span<const ScheduleResultColumn> scheduleResultColumns() { return ResultColumns; }
+
+std::size_t scheduleResultIndex(std::string_view name) {
+    const auto* at = std::find_if(std::begin(ResultColumns), std::end(ResultColumns),
+                                  [&](const ScheduleResultColumn& c) { return name == c.name; });
+    return static_cast<std::size_t>(at - std::begin(ResultColumns));
+}
+
+std::string shownResultCell(const ScheduleResultColumn& column, std::string_view cell) {
+    const auto value = column.shownDecimals < 0 ? std::nullopt : parseResultNumber(cell);
+    return value ? formatFixed(*value, 0, column.shownDecimals) : std::string(cell);
+}
+
+namespace {
+
+std::int32_t countCell(std::string_view cell) {
+    std::int32_t count = 0;
+    std::from_chars(cell.data(), cell.data() + cell.size(), count);
+    return count;
+}
+
+// Runs, size and cables in words, from the cells of those three columns.
+std::string runsAndCablesOf(std::span<const std::string_view> results, std::string_view runs, std::string_view size,
+                            std::string_view cables) {
+    const auto cell = [&](std::string_view name) { return results[scheduleResultIndex(name)]; };
+    if (cell(size).empty()) return {};
+    return runsAndCables(countCell(cell(runs)), std::string(cell(size)), countCell(cell(cables)));
+}
+
+}  // namespace
+
+std::string recommendationText(std::span<const std::string_view> results) {
+    return runsAndCablesOf(results, "runs", "recommended_size", "recommended_cables");
+}
+
+std::string installText(std::span<const std::string_view> results) {
+    const std::string_view size = results[scheduleResultIndex("install_size")];
+    if (size.starts_with("none: ")) return std::string(size);
+    return runsAndCablesOf(results, "install_runs", "install_size", "install_cables");
+}
 
 std::optional<double> scheduleCellNumber(std::string_view cell, char decimalMark) {
     std::string text;
@@ -265,16 +304,17 @@ std::string_view ScheduleRowSizer::InstallCells::installSizeCell(const InstallSi
     return install.kind == InstallKind::None ? std::string_view(none) : std::string_view(install.size);
 }
 
+// In words from the row's own cells, as a schedule kept as cells says them.
 std::string ScheduleRowSizer::recommendationText() const {
-    if (!sized_) return {};
-    const SupplyResult& n = outcome_.numbers;
-    return runsAndCables(n.DropRuns, n.DropSize, n.DropCount);
+    std::vector<std::string_view> cells;
+    results(cells);
+    return cablecalc::recommendationText(cells);
 }
 
 std::string ScheduleRowSizer::installText() const {
-    if (!sized_) return {};
-    const InstallSize& i = install();
-    return i.kind == InstallKind::None ? cells_.none : runsAndCables(i.runs, i.size, i.cables);
+    std::vector<std::string_view> cells;
+    results(cells);
+    return cablecalc::installText(cells);
 }
 
 std::string_view ScheduleRowSizer::installNote() const { return sized_ ? cablecalc::installNote(install().kind) : ""; }

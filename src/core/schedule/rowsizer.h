@@ -47,9 +47,21 @@ struct ScheduleResultColumn {
     const char* name;  // "current", ... "error"
     bool number;       // a number text on success (written with the file's decimal mark)
     bool rejected;     // filled on a rejected row too; the others are empty then
+    int shownDecimals;  // digits after the point where people read it (window, print, workbook); -1: as written
     std::string_view (*cell)(const ScheduleRowSizer& sizer);
 };
 std::span<const ScheduleResultColumn> scheduleResultColumns();
+// Where a result column is in that table, by its name ("current").
+std::size_t scheduleResultIndex(std::string_view name);
+// A result cell as people read it: a number to its column's shown decimals ("12.3"), anything
+// else as written. The cell itself keeps every digit.
+std::string shownResultCell(const ScheduleResultColumn& column, std::string_view cell);
+
+// A sized row's recommendation and size to install in words, out of its result cells (in
+// scheduleResultColumns() order): "2 runs of 1x150mm2, 7 cables"; the size to install may be
+// "none: " and why. Empty for a rejected row's cells.
+std::string recommendationText(std::span<const std::string_view> results);
+std::string installText(std::span<const std::string_view> results);
 
 // A number cell's value as a row is sized with it, in a file of this decimal mark; nullopt for
 // a cell that is no number there ("1.000" where the mark is the comma).

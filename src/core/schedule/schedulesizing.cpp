@@ -19,6 +19,7 @@ RowFindings sizeScheduleRow(ScheduleRowSizer& sizer, std::span<const std::string
     found.dropAbove = !checks.drop.passed;
     found.checkFailed = checks.askedCheckFailed();
     found.unasked = checks.anyIncomplete();
+    found.install = sizer.install().kind;
     return found;
 }
 

@@ -23,6 +23,7 @@ struct RowFindings {
     bool dropAbove = false;    // its drop above the permitted
     bool checkFailed = false;  // an asked withstand or overload check failed
     bool unasked = false;      // a check not asked for want of an input
+    InstallKind install = InstallKind::Recommended;  // whether the size to install is the recommendation
 };
 
 // Sizes one row (cells as the sizer's layout places them) and says what it found; the sizer

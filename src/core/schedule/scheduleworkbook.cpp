@@ -27,6 +27,8 @@ namespace {
 constexpr double MaxColumnWidth = 60;
 constexpr double MinColumnWidth = 6;
 constexpr std::size_t MaxCellBytes = 32767;
+// After the results: the status, and the recommendation and size to install in words.
+constexpr const char* TrailingColumns[] = {"status", "recommendation", "to install"};
 
 // The units of the columns of ours and of the results, for the second sheet: the sizing's
 // columns, then the check inputs' (from their table), then the results'.
@@ -54,7 +56,38 @@ constexpr Unit ResultUnits[] = {
     {"drop_percent", "%"},
     {"checks", "ok, or the failed checks and the check inputs not taken"},
     {"status", "voltage drop, current capacity, drop above permitted, check failed or rejected"},
+    {"recommendation", "the recommendation in words: runs, size and cables"},
+    {"to install", "the size to install in words, or none and why"},
 };
+
+// The count cells read with their unit, so that a count never reads as one with the size beside
+// it ("11" before "1x300mm2"); the cell keeps the plain number.
+struct CountFormat {
+    const char* column;
+    const char* format;
+    std::size_t unitWidth;  // characters the unit adds
+};
+constexpr CountFormat CountFormats[] = {
+    {"capacity_cables", "[=1]0\" cable\";0\" cables\"", 7},
+    {"recommended_cables", "[=1]0\" cable\";0\" cables\"", 7},
+    {"runs", "[=1]0\" run\";0\" runs\"", 5},
+    {"install_runs", "[=1]0\" run\";0\" runs\"", 5},
+    {"install_cables", "[=1]0\" cable\";0\" cables\"", 7},
+};
+
+// How a result column's numbers are shown, keeping every digit in the cell: "0.0" for one
+// shown decimal, a count with its unit; empty for the general form.
+std::string resultNumberFormat(const ScheduleResultColumn& column, std::size_t& unitWidth) {
+    unitWidth = 0;
+    if (column.shownDecimals > 0) return "0." + std::string(static_cast<std::size_t>(column.shownDecimals), '0');
+    if (column.shownDecimals == 0) return "0";
+    for (const auto& count : CountFormats)
+        if (std::string_view(count.column) == column.name) {
+            unitWidth = count.unitWidth;
+            return count.format;
+        }
+    return {};
+}
 
 // Characters, not bytes, of UTF-8 text.
 std::size_t characters(std::string_view text) {
@@ -178,6 +211,11 @@ struct ScheduleWorkbook::State {
     char mark = '.';
     std::size_t inputs = 0;
     std::vector<bool> resultNumbers;
+    struct Shown {
+        lxw_format* format = nullptr;  // the result column's number format, if any
+        std::size_t unitWidth = 0;
+    };
+    std::vector<Shown> resultShown;
     std::vector<std::size_t> widths;  // characters
     lxw_row_t row = 0;
     std::vector<std::string_view> results;
@@ -194,16 +232,25 @@ struct ScheduleWorkbook::State {
         check(xlsxLibrary().worksheetWriteString(sheet, row, column, written.c_str(), format));
     }
 
-    void number(lxw_col_t column, double value, std::string_view shown) {
-        widths[column] = std::max(widths[column], shown.size());
-        check(xlsxLibrary().worksheetWriteNumber(sheet, row, column, value, nullptr));
+    void number(lxw_col_t column, double value, std::size_t shownWidth, lxw_format* format) {
+        widths[column] = std::max(widths[column], shownWidth);
+        check(xlsxLibrary().worksheetWriteNumber(sheet, row, column, value, format));
     }
 
     void cell(lxw_col_t column, std::string_view value, char numberMark) {
         if (const auto n = workbookNumber(value, numberMark))
-            number(column, *n, value);
+            number(column, *n, value.size(), nullptr);
         else
             text(column, value);
+    }
+
+    // A result number shown as people read it; the cell keeps the value written.
+    void resultCell(lxw_col_t column, std::size_t result, std::string_view value) {
+        const auto n = workbookNumber(value, '.');
+        if (!n) return text(column, value);
+        const ScheduleResultColumn& spec = scheduleResultColumns()[result];
+        number(column, *n, shownResultCell(spec, value).size() + resultShown[result].unitWidth,
+               resultShown[result].format);
     }
 };
 
@@ -237,14 +284,19 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     // The first sheet's header: the schedule's columns, the results, the status.
     s.inputs = header.size();
     const auto results = scheduleResultColumns();
-    s.widths.assign(s.inputs + results.size() + 1, 0);
+    s.widths.assign(s.inputs + results.size() + std::size(TrailingColumns), 0);
     lxw_col_t column = 0;
     for (const auto name : header) s.text(column++, name, s.bold);
     for (const auto& result : results) {
         s.text(column++, result.name, s.bold);
         s.resultNumbers.push_back(result.number);
+        State::Shown& shown = s.resultShown.emplace_back();
+        const std::string format = resultNumberFormat(result, shown.unitWidth);
+        if (format.empty()) continue;
+        shown.format = xlsx.workbookAddFormat(s.book);
+        xlsx.formatSetNumFormat(shown.format, format.c_str());
     }
-    s.text(column, "status", s.bold);
+    for (const char* name : TrailingColumns) s.text(column++, name, s.bold);
     xlsx.worksheetFreezePanes(s.sheet, 1, 0);
     // Printed as the window prints: A4 landscape, the columns fitted to the page's width, the
     // header on every page (a spreadsheet otherwise cuts the columns across portrait pages).
@@ -295,12 +347,14 @@ void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const Sch
     for (std::size_t i = 0; i < s.results.size(); ++i, ++column) {
         // Result numbers are the window's texts, always with the point.
         if (s.resultNumbers[i])
-            s.cell(column, s.results[i], '.');
+            s.resultCell(column, i, s.results[i]);
         else
             s.text(column, s.results[i]);
     }
     const RowStatus status = sizer.status();
-    s.text(column, rowStatusWord(status), s.statusFormats[static_cast<std::size_t>(status)]);
+    s.text(column++, rowStatusWord(status), s.statusFormats[static_cast<std::size_t>(status)]);
+    s.text(column++, recommendationText(s.results));
+    s.text(column, installText(s.results));
 }
 
 void ScheduleWorkbook::close() {

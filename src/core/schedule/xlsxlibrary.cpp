@@ -67,6 +67,7 @@ XlsxLibrary loadXlsxLibrary(const char* name) {
     get("format_set_bold", xlsx.formatSetBold);
     get("format_set_pattern", xlsx.formatSetPattern);
     get("format_set_bg_color", xlsx.formatSetBgColor);
+    get("format_set_num_format", xlsx.formatSetNumFormat);
     get("lxw_strerror", xlsx.errorText);
     return xlsx;
 }

@@ -25,6 +25,7 @@ struct XlsxLibrary {
     decltype(&format_set_bold) formatSetBold;
     decltype(&format_set_pattern) formatSetPattern;
     decltype(&format_set_bg_color) formatSetBgColor;
+    decltype(&format_set_num_format) formatSetNumFormat;
     decltype(&lxw_strerror) errorText;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/checks/checkinputs.h"
 #include "core/choices.h"
+#include "core/working/installsize.h"
 
 #include "gui/schedule/schedulecommands.h"
 #include "gui/schedule/statusicons.h"
@@ -50,8 +51,9 @@ bool isIndexChoice(std::optional<ScheduleColumn> c) {
     return c == ScheduleColumn::Supply || c == ScheduleColumn::Laying || c == ScheduleColumn::Cable;
 }
 
-constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {"Status",   "Current (A)", "Capacity", "Recommended",
-                                                                  "Drop (%)", "Governed by", "Checks",   "Message"};
+constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {
+    "Status", "Current (A)", "Capacity", "Recommended", "Drop (%)", "Governed by", "Checks", "Message", "Runs",
+    "To install"};
 
 // The status's own light fill, on the rows that want a look; the status column says the same
 // in words.
@@ -73,14 +75,6 @@ bool isNumberColumn(std::optional<ScheduleColumn> c) {
 }
 
 QString trimmedItem(const std::string& item) { return qs(item).trimmed(); }
-
-// Where a result column of the core's is, by its name.
-std::size_t resultAt(std::string_view name) {
-    const auto columns = scheduleResultColumns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (name == columns[i].name) return i;
-    return columns.size();
-}
 
 void sayRowTooLong() {
     showError(ScheduleModel::tr("A row would be longer than %1 bytes, which no schedule "
@@ -215,37 +209,54 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
     return typed;
 }
 
-QString ScheduleModel::resultText(int row, Result result) const {
-    static const std::size_t current = resultAt("current"), capacityCables = resultAt("capacity_cables"),
-                             capacitySize = resultAt("capacity_size"),
-                             recommendedCables = resultAt("recommended_cables"),
-                             recommendedSize = resultAt("recommended_size"), drop = resultAt("drop_percent"),
-                             governedBy = resultAt("governed_by"), checks = resultAt("checks"),
-                             error = resultAt("error");
-    const RowStatus rowStatus = status(row);
-    const auto cell = [&](std::size_t i) { return qs(sizing_.resultCell(static_cast<std::size_t>(row), i)); };
-    const auto count = [&](std::size_t cables, std::size_t size) {
-        return rowStatus == RowStatus::Rejected ? QString() : cell(cables) + QStringLiteral(" x ") + cell(size);
+QString ScheduleModel::resultText(int row, Result result, bool shown) const {
+    static const std::size_t current = scheduleResultIndex("current"),
+                             capacityCables = scheduleResultIndex("capacity_cables"),
+                             capacitySize = scheduleResultIndex("capacity_size"),
+                             drop = scheduleResultIndex("drop_percent"), governedBy = scheduleResultIndex("governed_by"),
+                             checks = scheduleResultIndex("checks"), error = scheduleResultIndex("error"),
+                             runs = scheduleResultIndex("runs");
+    const RowFindings& found = sizing_.findings(static_cast<std::size_t>(row));
+    const bool rejected = found.status == RowStatus::Rejected;
+    const auto cell = [&](std::size_t i) {
+        const std::string_view text = sizing_.resultCell(static_cast<std::size_t>(row), i);
+        return shown ? qs(shownResultCell(scheduleResultColumns()[i], text)) : qs(text);
+    };
+    const auto words = [&](std::string (*say)(std::span<const std::string_view>)) {
+        const std::vector<std::string> cells = resultCells(row);
+        const std::vector<std::string_view> views(cells.begin(), cells.end());
+        return rejected ? QString() : qs(say(views));
     };
     switch (result) {
-        case Result::Status: return QString::fromLatin1(rowStatusWord(rowStatus));
+        case Result::Status: {
+            const QString word = QString::fromLatin1(rowStatusWord(found.status));
+            const char* note = rejected ? "" : installNote(found.install);
+            return *note ? word + QStringLiteral(", ") + QString::fromLatin1(note) : word;
+        }
         case Result::Current: return cell(current);
-        case Result::Capacity: return count(capacityCables, capacitySize);
-        case Result::Recommended: return count(recommendedCables, recommendedSize);
+        case Result::Capacity:
+            return rejected ? QString() : cell(capacityCables) + QStringLiteral(" x ") + cell(capacitySize);
+        case Result::Recommended: return words(recommendationText);
         case Result::Drop: return cell(drop);
         case Result::GovernedBy: return cell(governedBy);
         case Result::Checks: return cell(checks);
         case Result::Message: return cell(error);
+        case Result::Runs: return cell(runs);
+        case Result::Install: return words(installText);
     }
     return {};
 }
 
-QString ScheduleModel::displayText(int row, int column) const {
-    if (isResultColumn(column)) return resultText(row, static_cast<Result>(column - inputColumnCount()));
+QString ScheduleModel::cellText(int row, int column, bool shown) const {
+    if (isResultColumn(column)) return resultText(row, static_cast<Result>(column - inputColumnCount()), shown);
     const auto which = scheduleColumn(column);
     if (isIndexChoice(which) || namedChoice(which)) return choiceText(row, column, *which);
     return cellText(row, column);
 }
+
+QString ScheduleModel::displayText(int row, int column) const { return cellText(row, column, true); }
+
+QString ScheduleModel::fullText(int row, int column) const { return cellText(row, column, false); }
 
 // What the checks cell says beyond "ok": the failed checks and the inputs not taken.
 QString ScheduleModel::checksNote(int row) const {
@@ -260,20 +271,23 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
     const RowStatus status = found.status;
     const bool statusColumn = column == resultColumn(Result::Status);
     switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return displayText(row, column);
+        case Qt::DisplayRole: return displayText(row, column);
+        case Qt::EditRole: return fullText(row, column);
         case Qt::BackgroundRole: return statusBrush(status);
         case Qt::ForegroundRole: return statusText(status);
         case Qt::DecorationRole: return statusColumn ? QVariant(statusIcon(status)) : QVariant();
         case Qt::TextAlignmentRole: {
             const bool number = isResultColumn(column)
-                                    ? column == resultColumn(Result::Current) || column == resultColumn(Result::Drop)
+                                    ? column == resultColumn(Result::Current) || column == resultColumn(Result::Drop) ||
+                                          column == resultColumn(Result::Runs)
                                     : isNumberColumn(scheduleColumn(column));
             return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
         }
         case Qt::ToolTipRole:
             if (statusColumn || column == resultColumn(Result::Message) || column == resultColumn(Result::Checks))
                 return statusSaying(row);
+            if (isResultColumn(column) && displayText(row, column) != fullText(row, column))
+                return fullText(row, column);  // every digit of a rounded result
             return {};
         case Qt::AccessibleTextRole:
             return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
@@ -300,7 +314,7 @@ QString ScheduleModel::statusSaying(int row) const {
 
 // The results' numbers are the fields' texts, with the point.
 QVariant ScheduleModel::sortValue(int row, int column) const {
-    const QString text = displayText(row, column);
+    const QString text = fullText(row, column);
     const char mark = isResultColumn(column) ? '.' : document_.format().decimalMark;
     if (const auto number = scheduleCellNumber(text.toStdString(), mark)) return *number;
     return text;

@@ -23,8 +23,8 @@ namespace cablecalc {
 class ScheduleModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Result { Status, Current, Capacity, Recommended, Drop, GovernedBy, Checks, Message };
-    static constexpr int ResultCount = 8;
+    enum class Result { Status, Current, Capacity, Recommended, Drop, GovernedBy, Checks, Message, Runs, Install };
+    static constexpr int ResultCount = 10;
     // The row's status as a number, for filters and tests.
     static constexpr int StatusRole = Qt::UserRole + 1;
     // What a cell sorts by: a number cell's value as its row is sized with it, else its text.
@@ -65,7 +65,10 @@ public:
     int columnOf(ScheduleColumn column) const;  // -1: not in the file
 
     QString cellText(int row, int column) const;  // as stored in the file
+    // As people read it: results rounded to their shown decimals. fullText() keeps every digit
+    // (the edit field, the tooltip, sorting).
     QString displayText(int row, int column) const;
+    QString fullText(int row, int column) const;
     RowStatus status(int row) const { return sizing_.findings(static_cast<std::size_t>(row)).status; }
     // The item texts a choice cell offers in this row: the cable list follows the row's supply.
     QStringList choiceItems(int row, int column) const;
@@ -127,7 +130,8 @@ signals:
 
 private:
     void sizeRow(int row);
-    QString resultText(int row, Result result) const;
+    QString resultText(int row, Result result, bool shown = false) const;
+    QString cellText(int row, int column, bool shown) const;
     QString choiceText(int row, int column, ScheduleColumn which) const;
     QString checksNote(int row) const;
     // The status in words, with the rejected row's message or the checks' note.

@@ -39,6 +39,28 @@ ScheduleView::ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* 
     // Columns fit to their first rows (those shown, then below): a small file is measured whole,
     // a large one opens without reading every cell for its widths.
     horizontalHeader()->setResizeContentsPrecision(WidthSampleRows);
+    // A reset gives the header its sections anew, in the model's order.
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &ScheduleView::showResultsFirst);
+    showResultsFirst();
+}
+
+std::vector<int> ScheduleView::firstColumnOrder() const {
+    using Result = ScheduleModel::Result;
+    static constexpr Result Leading[] = {Result::Status, Result::Install, Result::Recommended,
+                                         Result::Runs,   Result::Drop,    Result::Current};
+    std::vector<int> order;
+    const int circuit = model_->columnOf(ScheduleColumn::Project);
+    if (circuit >= 0) order.push_back(circuit);
+    for (const Result result : Leading) order.push_back(model_->resultColumn(result));
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    return order;
+}
+
+void ScheduleView::showResultsFirst() {
+    QHeaderView* header = horizontalHeader();
+    const std::vector<int> order = firstColumnOrder();
+    for (int at = 0; at < static_cast<int>(order.size()); ++at) header->moveSection(header->visualIndex(order[at]), at);
 }
 
 int ScheduleView::fileRow(int viewRow) const { return proxy_->mapToSource(proxy_->index(viewRow, 0)).row(); }

@@ -35,6 +35,13 @@ public:
     void insertRow(bool below = false);
     void duplicateRows();
     void deleteRows();
+    // The columns in the order the view shows them first: the circuit, then the results people
+    // issue (status, size to install, recommendation, runs, drop, current), then the inputs,
+    // then the other results. File columns (logical), each once.
+    std::vector<int> firstColumnOrder() const;
+    // Shows the columns in that order, by the header's visual order: the model and the file keep theirs.
+    void showResultsFirst();
+
     // The next cell after the current one (in view order) whose text holds `text`; false when none.
     bool findNext(const QString& text);
 

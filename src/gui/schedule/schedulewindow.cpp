@@ -261,7 +261,7 @@ void ScheduleWindow::createWorkingPane() {
     working_ = new QPlainTextEdit(workingDock_);
     working_->setObjectName(QStringLiteral("workingText"));
     working_->setReadOnly(true);
-    working_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    working_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     working_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     working_->setAccessibleName(tr("Working of the selected row"));
     workingDock_->setWidget(working_);
