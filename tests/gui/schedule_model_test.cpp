@@ -368,23 +368,45 @@ void ScheduleModelTest::resultsReadRoundedAndInWordsKeepingEveryDigit_data() {
     QTest::addColumn<QString>("cell");  // the result column whose cell, as cablesize writes it, is the full text
     using R = ScheduleModel::Result;
     const auto result = [](R r) { return -1 - static_cast<int>(r); };
-    QTest::newRow("current to 0.1 A") << 0 << result(R::Current) << "180.4" << "180.427251732102"
+    QTest::newRow("current to 0.1 A") << 0 << result(R::Current) << "180.4"
+                                      << "180.427251732102"
                                       << "current";
-    QTest::newRow("drop to 0.01 %") << 2 << result(R::Drop) << "4.33" << "4.32720314057039" << "drop_percent";
-    QTest::newRow("drop rounding up") << 0 << result(R::Drop) << "2.66" << "2.65625" << "drop_percent";
-    QTest::newRow("runs") << 0 << result(R::Runs) << "3" << "3" << "runs";
-    QTest::newRow("power as typed") << 0 << 1 << "100" << "100" << "";
-    QTest::newRow("cos phi as typed") << 0 << 2 << "0.8" << "0.8" << "";
-    QTest::newRow("distance as typed") << 0 << 5 << "500" << "500" << "";
-    QTest::newRow("recommendation in words")
-        << 0 << result(R::Recommended) << "3 runs of 1x185mm2, 11 cables" << "3 runs of 1x185mm2, 11 cables" << "";
+    QTest::newRow("drop to 0.01 %") << 2 << result(R::Drop) << "4.33"
+                                    << "4.32720314057039"
+                                    << "drop_percent";
+    QTest::newRow("drop rounding up") << 0 << result(R::Drop) << "2.66"
+                                      << "2.65625"
+                                      << "drop_percent";
+    QTest::newRow("runs") << 0 << result(R::Runs) << "3"
+                          << "3"
+                          << "runs";
+    QTest::newRow("power as typed") << 0 << 1 << "100"
+                                    << "100"
+                                    << "";
+    QTest::newRow("cos phi as typed") << 0 << 2 << "0.8"
+                                      << "0.8"
+                                      << "";
+    QTest::newRow("distance as typed") << 0 << 5 << "500"
+                                       << "500"
+                                       << "";
+    QTest::newRow("recommendation in words") << 0 << result(R::Recommended) << "3 runs of 1x185mm2, 11 cables"
+                                             << "3 runs of 1x185mm2, 11 cables"
+                                             << "";
     QTest::newRow("larger to install") << 1 << result(R::Install) << "3 runs of 1x240mm2, 11 cables"
-                                       << "3 runs of 1x240mm2, 11 cables" << "";
-    QTest::newRow("plain status") << 0 << result(R::Status) << "voltage drop" << "voltage drop" << "";
+                                       << "3 runs of 1x240mm2, 11 cables"
+                                       << "";
+    QTest::newRow("plain status") << 0 << result(R::Status) << "voltage drop"
+                                  << "voltage drop"
+                                  << "";
     QTest::newRow("status says larger") << 2 << result(R::Status) << "drop above permitted, to install: larger"
-                                        << "drop above permitted, to install: larger" << "";
-    QTest::newRow("rejected: nothing in words") << 3 << result(R::Install) << "" << "" << "";
-    QTest::newRow("rejected current") << 3 << result(R::Current) << "" << "" << "";
+                                        << "drop above permitted, to install: larger"
+                                        << "";
+    QTest::newRow("rejected: nothing in words") << 3 << result(R::Install) << ""
+                                                << ""
+                                                << "";
+    QTest::newRow("rejected current") << 3 << result(R::Current) << ""
+                                      << ""
+                                      << "";
 }
 
 // Window and print read the rounded text; the edit field, the tooltip and the files every digit.

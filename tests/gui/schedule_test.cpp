@@ -1373,8 +1373,8 @@ private slots:
                 titles << f.model()->headerData(header->logicalIndex(at), Qt::Horizontal, Qt::DisplayRole).toString();
             return titles;
         };
-        const QStringList leading = {"Circuit", "Status", "To install", "Recommended", "Runs", "Drop (%)",
-                                     "Current (A)", "Power (kW)", "Distance (m)"};
+        const QStringList leading = {"Circuit",  "Status",      "To install", "Recommended", "Runs",
+                                     "Drop (%)", "Current (A)", "Power (kW)", "Distance (m)"};
         QCOMPARE(shownTitles().mid(0, leading.size()), leading);
         QCOMPARE(f.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Circuit"));
         QCOMPARE(f.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Power (kW)"));

@@ -44,9 +44,9 @@ class ScheduleRowSizer;
 
 // The result columns written after a schedule's own, in order: a column is added here alone.
 struct ScheduleResultColumn {
-    const char* name;  // "current", ... "error"
-    bool number;       // a number text on success (written with the file's decimal mark)
-    bool rejected;     // filled on a rejected row too; the others are empty then
+    const char* name;   // "current", ... "error"
+    bool number;        // a number text on success (written with the file's decimal mark)
+    bool rejected;      // filled on a rejected row too; the others are empty then
     int shownDecimals;  // digits after the point where people read it (window, print, workbook); -1: as written
     std::string_view (*cell)(const ScheduleRowSizer& sizer);
 };

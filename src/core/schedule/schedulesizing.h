@@ -20,9 +20,9 @@ namespace cablecalc {
 // What a row's sizing found: its status and each check's own result (a row may have both).
 struct RowFindings {
     RowStatus status = RowStatus::Rejected;
-    bool dropAbove = false;    // its drop above the permitted
-    bool checkFailed = false;  // an asked withstand or overload check failed
-    bool unasked = false;      // a check not asked for want of an input
+    bool dropAbove = false;                          // its drop above the permitted
+    bool checkFailed = false;                        // an asked withstand or overload check failed
+    bool unasked = false;                            // a check not asked for want of an input
     InstallKind install = InstallKind::Recommended;  // whether the size to install is the recommendation
 };
 

@@ -51,9 +51,9 @@ bool isIndexChoice(std::optional<ScheduleColumn> c) {
     return c == ScheduleColumn::Supply || c == ScheduleColumn::Laying || c == ScheduleColumn::Cable;
 }
 
-constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {
-    "Status", "Current (A)", "Capacity", "Recommended", "Drop (%)", "Governed by", "Checks", "Message", "Runs",
-    "To install"};
+constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {"Status",   "Current (A)", "Capacity", "Recommended",
+                                                                  "Drop (%)", "Governed by", "Checks",   "Message",
+                                                                  "Runs",     "To install"};
 
 // The status's own light fill, on the rows that want a look; the status column says the same
 // in words.
@@ -213,9 +213,9 @@ QString ScheduleModel::resultText(int row, Result result, bool shown) const {
     static const std::size_t current = scheduleResultIndex("current"),
                              capacityCables = scheduleResultIndex("capacity_cables"),
                              capacitySize = scheduleResultIndex("capacity_size"),
-                             drop = scheduleResultIndex("drop_percent"), governedBy = scheduleResultIndex("governed_by"),
-                             checks = scheduleResultIndex("checks"), error = scheduleResultIndex("error"),
-                             runs = scheduleResultIndex("runs");
+                             drop = scheduleResultIndex("drop_percent"),
+                             governedBy = scheduleResultIndex("governed_by"), checks = scheduleResultIndex("checks"),
+                             error = scheduleResultIndex("error"), runs = scheduleResultIndex("runs");
     const RowFindings& found = sizing_.findings(static_cast<std::size_t>(row));
     const bool rejected = found.status == RowStatus::Rejected;
     const auto cell = [&](std::size_t i) {

@@ -63,6 +63,12 @@ void ScheduleView::showResultsFirst() {
     for (int at = 0; at < static_cast<int>(order.size()); ++at) header->moveSection(header->visualIndex(order[at]), at);
 }
 
+int ScheduleView::modelColumn(int shown) const {
+    const QHeaderView* header = horizontalHeader();
+    const int column = header->logicalIndex(shown);
+    return column >= 0 && !header->isSectionHidden(column) ? column : -1;
+}
+
 int ScheduleView::fileRow(int viewRow) const { return proxy_->mapToSource(proxy_->index(viewRow, 0)).row(); }
 
 int ScheduleView::currentFileRow() const {
@@ -93,14 +99,16 @@ ScheduleView::Block ScheduleView::selectedBlock() const {
     if (selected.isEmpty()) {
         const QModelIndex current = currentIndex();
         if (!current.isValid()) return {};
-        return {current.row(), current.column(), current.row(), current.column()};
+        const int column = horizontalHeader()->visualIndex(current.column());
+        return {current.row(), column, current.row(), column};
     }
     Block b{INT_MAX, INT_MAX, -1, -1};
     for (const QModelIndex& index : selected) {
+        const int column = horizontalHeader()->visualIndex(index.column());
         b.top = std::min(b.top, index.row());
-        b.left = std::min(b.left, index.column());
+        b.left = std::min(b.left, column);
         b.bottom = std::max(b.bottom, index.row());
-        b.right = std::max(b.right, index.column());
+        b.right = std::max(b.right, column);
     }
     return b;
 }
@@ -110,7 +118,8 @@ QString ScheduleView::copyText() const {
     QList<QStringList> rows;
     for (int r = b.top; r <= b.bottom; ++r) {
         QStringList cells;
-        for (int c = b.left; c <= b.right; ++c) cells << model_->displayText(fileRow(r), c);
+        for (int c = b.left; c <= b.right; ++c)
+            if (const int column = modelColumn(c); column >= 0) cells << model_->fullText(fileRow(r), column);
         rows << cells;
     }
     return toTsv(rows);
@@ -157,11 +166,11 @@ void ScheduleView::pasteText(const QString& text) {
 
     const QModelIndex current = currentIndex();
     const int top = current.isValid() ? current.row() : proxy_->rowCount();
-    const int left = header ? 0 : current.isValid() ? current.column() : 0;
+    const int left = current.isValid() ? horizontalHeader()->visualIndex(current.column()) : 0;
     if (!header) {
         qsizetype width = 0;
         for (const auto& row : rows) width = std::max(width, row.size());
-        for (qsizetype c = 0; c < width; ++c) columns.push_back(left + static_cast<int>(c));
+        for (qsizetype c = 0; c < width; ++c) columns.push_back(modelColumn(left + static_cast<int>(c)));
     }
 
     const int visible = proxy_->rowCount();
@@ -212,8 +221,8 @@ void ScheduleView::fillDown() {
     }
     std::vector<ScheduleModel::CellChange> changes;
     for (int c = b.left; c <= b.right; ++c) {
-        const int column = c;
-        if (model_->isResultColumn(column)) continue;
+        const int column = modelColumn(c);
+        if (column < 0 || model_->isResultColumn(column)) continue;
         const QString text = model_->cellText(fileRow(b.top), column);
         for (int r = b.top + 1; r <= b.bottom; ++r) changes.push_back({fileRow(r), column, text});
     }
@@ -253,10 +262,11 @@ bool ScheduleView::findNext(const QString& text) {
     if (text.isEmpty() || proxy_->rowCount() == 0) return false;
     const int columns = proxy_->columnCount(), cells = proxy_->rowCount() * columns;
     const QModelIndex current = currentIndex();
-    const int start = current.isValid() ? current.row() * columns + current.column() : -1;
+    const int start =
+        current.isValid() ? current.row() * columns + horizontalHeader()->visualIndex(current.column()) : -1;
     for (int step = 1; step <= cells; ++step) {
         const int at = (start + step) % cells;
-        const QModelIndex index = proxy_->index(at / columns, at % columns);
+        const QModelIndex index = proxy_->index(at / columns, modelColumn(at % columns));
         if (index.data().toString().contains(text, Qt::CaseInsensitive)) {
             setCurrentIndex(index);
             scrollTo(index);
