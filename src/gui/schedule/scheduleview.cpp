@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace cablecalc {
 
@@ -63,12 +64,6 @@ void ScheduleView::showResultsFirst() {
     for (int at = 0; at < static_cast<int>(order.size()); ++at) header->moveSection(header->visualIndex(order[at]), at);
 }
 
-int ScheduleView::modelColumn(int shown) const {
-    const QHeaderView* header = horizontalHeader();
-    const int column = header->logicalIndex(shown);
-    return column >= 0 && !header->isSectionHidden(column) ? column : -1;
-}
-
 int ScheduleView::fileRow(int viewRow) const { return proxy_->mapToSource(proxy_->index(viewRow, 0)).row(); }
 
 int ScheduleView::currentFileRow() const {
@@ -95,22 +90,26 @@ void ScheduleView::goToFileRow(int row, int column) {
 }
 
 ScheduleView::Block ScheduleView::selectedBlock() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
-        const QModelIndex current = currentIndex();
-        if (!current.isValid()) return {};
-        const int column = horizontalHeader()->visualIndex(current.column());
-        return {current.row(), column, current.row(), column};
-    }
-    Block b{INT_MAX, INT_MAX, -1, -1};
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() && currentIndex().isValid()) selected << currentIndex();
+    Block b{INT_MAX, -1, {}};
+    std::vector<bool> chosen(static_cast<std::size_t>(model_->columnCount()), false);
     for (const QModelIndex& index : selected) {
-        const int column = horizontalHeader()->visualIndex(index.column());
         b.top = std::min(b.top, index.row());
-        b.left = std::min(b.left, column);
         b.bottom = std::max(b.bottom, index.row());
-        b.right = std::max(b.right, column);
+        chosen[static_cast<std::size_t>(index.column())] = true;
     }
+    for (const int column : shownColumns())
+        if (chosen[static_cast<std::size_t>(column)]) b.columns.push_back(column);
     return b;
+}
+
+std::vector<int> ScheduleView::shownColumns() const {
+    const QHeaderView* header = horizontalHeader();
+    std::vector<int> columns;
+    for (int at = 0; at < header->count(); ++at)
+        if (!header->isSectionHidden(header->logicalIndex(at))) columns.push_back(header->logicalIndex(at));
+    return columns;
 }
 
 QString ScheduleView::copyText() const {
@@ -118,8 +117,7 @@ QString ScheduleView::copyText() const {
     QList<QStringList> rows;
     for (int r = b.top; r <= b.bottom; ++r) {
         QStringList cells;
-        for (int c = b.left; c <= b.right; ++c)
-            if (const int column = modelColumn(c); column >= 0) cells << model_->fullText(fileRow(r), column);
+        for (const int column : b.columns) cells << model_->fullText(fileRow(r), column);
         rows << cells;
     }
     return toTsv(rows);
@@ -166,11 +164,12 @@ void ScheduleView::pasteText(const QString& text) {
 
     const QModelIndex current = currentIndex();
     const int top = current.isValid() ? current.row() : proxy_->rowCount();
-    const int left = current.isValid() ? horizontalHeader()->visualIndex(current.column()) : 0;
     if (!header) {
-        qsizetype width = 0;
-        for (const auto& row : rows) width = std::max(width, row.size());
-        for (qsizetype c = 0; c < width; ++c) columns.push_back(modelColumn(left + static_cast<int>(c)));
+        // The input columns as shown from the current one on: the results take no paste.
+        std::vector<int> shown = shownColumns();
+        const auto from = std::find(shown.begin(), shown.end(), current.isValid() ? current.column() : 0);
+        std::copy_if(from, shown.end(), std::back_inserter(columns),
+                     [&](int column) { return !model_->isResultColumn(column); });
     }
 
     const int visible = proxy_->rowCount();
@@ -220,9 +219,8 @@ void ScheduleView::fillDown() {
         --b.top;
     }
     std::vector<ScheduleModel::CellChange> changes;
-    for (int c = b.left; c <= b.right; ++c) {
-        const int column = modelColumn(c);
-        if (column < 0 || model_->isResultColumn(column)) continue;
+    for (const int column : b.columns) {
+        if (model_->isResultColumn(column)) continue;
         const QString text = model_->cellText(fileRow(b.top), column);
         for (int r = b.top + 1; r <= b.bottom; ++r) changes.push_back({fileRow(r), column, text});
     }
@@ -260,13 +258,17 @@ void ScheduleView::deleteRows() {
 
 bool ScheduleView::findNext(const QString& text) {
     if (text.isEmpty() || proxy_->rowCount() == 0) return false;
-    const int columns = proxy_->columnCount(), cells = proxy_->rowCount() * columns;
+    const std::vector<int> shown = shownColumns();
+    const int columns = static_cast<int>(shown.size()), cells = proxy_->rowCount() * columns;
+    if (columns == 0) return false;
     const QModelIndex current = currentIndex();
-    const int start =
-        current.isValid() ? current.row() * columns + horizontalHeader()->visualIndex(current.column()) : -1;
+    const auto place = std::find(shown.begin(), shown.end(), current.column());
+    const int start = current.isValid() && place != shown.end()
+                          ? current.row() * columns + static_cast<int>(place - shown.begin())
+                          : -1;
     for (int step = 1; step <= cells; ++step) {
         const int at = (start + step) % cells;
-        const QModelIndex index = proxy_->index(at / columns, modelColumn(at % columns));
+        const QModelIndex index = proxy_->index(at / columns, shown[static_cast<std::size_t>(at % columns)]);
         if (index.data().toString().contains(text, Qt::CaseInsensitive)) {
             setCurrentIndex(index);
             scrollTo(index);

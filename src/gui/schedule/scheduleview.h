@@ -51,13 +51,14 @@ protected:
 
 private:
     struct Block {
-        int top = 0, left = 0, bottom = -1, right = -1;  // view rows, columns as shown (visual)
-        bool empty() const { return bottom < top || right < left; }
+        int top = 0, bottom = -1;  // view rows
+        std::vector<int> columns;  // the selected model columns, in the order shown
+        bool empty() const { return bottom < top || columns.empty(); }
     };
     Block selectedBlock() const;
     int fileRow(int viewRow) const;
-    // The model column shown at a visual place; -1 past the last or hidden.
-    int modelColumn(int shown) const;
+    // The model columns in the order shown, the hidden ones left out.
+    std::vector<int> shownColumns() const;
     // Maps a pasted header's names to file columns; empty when the first row is no header.
     std::vector<int> headerColumns(const QStringList& names) const;
 
