@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -1391,6 +1393,46 @@ private slots:
         const qsizetype status = page.indexOf("Status"), power = page.indexOf("Power (kW)");
         QVERIFY2(status >= 0 && power > status, qPrintable(page.left(400)));
         QVERIFY2(page.contains("2 runs of") || page.contains("1 run of"), qPrintable(page.left(400)));
+    }
+
+    // View > Columns... hides columns by their names, for this file alone: kept through a reset
+    // and when the file opens again, not in another file, and left out of the print.
+    void chosenColumnsAreKeptPerFileAndPrinted() {
+        Fixture f(Small);
+        QVERIFY(f.window);
+        const int power = f.column(ScheduleColumn::Power);
+        const int governed = f.model()->resultColumn(ScheduleModel::Result::GovernedBy);
+        const auto hidden = [](const Fixture& at, int column) {
+            return at.view()->horizontalHeader()->isSectionHidden(column);
+        };
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* list = dialog->findChild<QListWidget*>();
+            for (const QString title : {"Power (kW)", "Governed by"})
+                list->findItems(title, Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+            dialog->accept();
+        });
+        f.window->columnsAction->trigger();
+        QCOMPARE(f.window->hiddenColumns(), QStringList({"power", "Governed by"}));
+        QVERIFY(hidden(f, power) && hidden(f, governed) && !hidden(f, 0));
+
+        f.model()->addCheckColumns("Add check columns");  // the model reset
+        QVERIFY(hidden(f, power) && hidden(f, governed));
+
+        Asker asker;
+        asker.answer = f.folder.filePath("plant.pdf");
+        f.window->exportPdfAction->trigger();
+        QCOMPARE(boxTexts(), QStringList());
+        const QString page = QString::fromUtf8(run("pdftotext", {"-raw", asker.answer, "-"})).simplified();
+        QVERIFY2(page.contains("Circuit") && !page.contains("Power (kW)") && !page.contains("Governed by"),
+                 qPrintable(page.left(400)));
+
+        Fixture other(Small);
+        QVERIFY(other.window);
+        QVERIFY(!hidden(other, power) && !hidden(other, governed));
+        QVERIFY(other.window->openFile(f.path));
+        QVERIFY(hidden(other, power) && hidden(other, governed));
     }
 
     void pdfHoldsEveryRowOnA4Landscape() {

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
+#include "gui/schedule/columnchooser.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/pagesetup.h"
 #include "gui/schedule/schedulefile.h"
@@ -70,6 +71,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_, &ScheduleModel::summaryChanged, this, [this] { updateSummary(); });
     connect(model_, &ScheduleModel::modelReset, this, [this] {
         for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
+        showColumns();
         updateWorking();
     });
     connect(model_, &ScheduleModel::rowChanged, this, [this](int row) {
@@ -142,6 +144,7 @@ void ScheduleWindow::createActions() {
              filter_->selectAll();
          }},
         {&ScheduleWindow::fileOrderAction, "File &Order", {}, [this] { view_->sortByColumn(-1, Qt::AscendingOrder); }},
+        {&ScheduleWindow::columnsAction, "&Columns...", {}, [this] { chooseColumns(); }},
         {&ScheduleWindow::insertRowAction, "&Insert Row", QKeySequence(Qt::CTRL | Qt::Key_I),
          [this] { view_->insertRow(); }},
         {&ScheduleWindow::insertRowBelowAction, "Insert Row &Below", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
@@ -197,7 +200,7 @@ void ScheduleWindow::createMenus() {
     editMenu->addActions({findAction, findNextAction});
 
     viewMenu = menuBar()->addMenu(tr("&View"));
-    viewMenu->addActions({filterAction, fileOrderAction});
+    viewMenu->addActions({filterAction, fileOrderAction, columnsAction});
 
     rowMenu = menuBar()->addMenu(tr("&Row"));
     rowMenu->addActions({insertRowAction, insertRowBelowAction, duplicateRowsAction, deleteRowsAction});
@@ -360,6 +363,7 @@ bool ScheduleWindow::openFile(const QString& path) {
         model_->setDocument(ScheduleDocument::readFile(localPath(path)));
         undo_->clear();
         setFile(path);
+        setHiddenColumns(savedHiddenColumns(keyOf(path)));
         warnOfLookalikes();
         readTitle(path);
     });
@@ -422,6 +426,7 @@ void ScheduleWindow::finishLoading() {
     }
     undo_->clear();
     setFile(loadingPath_);
+    setHiddenColumns(savedHiddenColumns(keyOf(loadingPath_)));
     warnOfLookalikes();
     readTitle(loadingPath_);
 }
@@ -447,8 +452,10 @@ bool ScheduleWindow::saveTo(const QString& path) {
         model_->document().writeFile(localPath(path));
         title_->writeBeside(localPath(path));
     });
-    if (saved) setFile(path);
-    return saved;
+    if (!saved) return false;
+    setFile(path);
+    saveHiddenColumns(keyOf(path), hiddenColumns_);  // a new name keeps the columns as shown
+    return true;
 }
 
 bool ScheduleWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
@@ -540,6 +547,43 @@ void ScheduleWindow::print() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     printSchedule(printer, printed());
+}
+
+// A file's columns are kept under its absolute path.
+QString ScheduleWindow::keyOf(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+// Input columns by the file's own name, results by their title.
+QString ScheduleWindow::columnKey(int column) const {
+    return model_->isResultColumn(column)
+               ? resultColumnTitle(static_cast<ScheduleModel::Result>(column - model_->inputColumnCount()))
+               : model_->columnName(column);
+}
+
+void ScheduleWindow::setHiddenColumns(const QStringList& hidden) {
+    hiddenColumns_ = hidden;
+    showColumns();
+}
+
+void ScheduleWindow::showColumns() {
+    for (int c = 0; c < model_->columnCount(); ++c) view_->setColumnHidden(c, hiddenColumns_.contains(columnKey(c)));
+}
+
+void ScheduleWindow::chooseColumns() {
+    const QHeaderView* header = view_->horizontalHeader();
+    QStringList titles;
+    std::vector<bool> shown;
+    for (int at = 0; at < header->count(); ++at) {
+        const int column = header->logicalIndex(at);
+        titles << model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        shown.push_back(!header->isSectionHidden(column));
+    }
+    const auto chosen = chooseShownColumns(this, titles, shown);
+    if (!chosen) return;
+    QStringList hidden;
+    for (int at = 0; at < header->count(); ++at)
+        if (!(*chosen)[static_cast<std::size_t>(at)]) hidden << columnKey(header->logicalIndex(at));
+    setHiddenColumns(hidden);
+    if (!path_.isEmpty()) saveHiddenColumns(keyOf(path_), hidden);
 }
 
 SchedulePrint ScheduleWindow::printed() const {

@@ -76,12 +76,17 @@ public:
     QComboBox* statusFilter() const { return statusFilter_; }
     QLineEdit* findEdit() const { return find_; }
 
+    // The columns hidden, by key (an input's file name, a result's title); kept per file when
+    // chosen with View > Columns... The print follows.
+    QStringList hiddenColumns() const { return hiddenColumns_; }
+    void setHiddenColumns(const QStringList& hidden);
+
     QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
     QAction *newAction, *openAction, *saveAction, *saveAsAction, *propertiesAction, *pageSetupAction, *exportPdfAction,
         *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
         *findNextAction;
-    QAction *workingAction, *fileOrderAction, *filterAction;
+    QAction *workingAction, *fileOrderAction, *filterAction, *columnsAction;
     QAction *insertRowAction, *insertRowBelowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction,
         *openInMainAction;
     QToolBar* toolBar;
@@ -120,6 +125,10 @@ private:
     // The title block beside the file just opened; one that cannot be read is said and kept.
     void readTitle(const QString& path);
     void editProperties();
+    static QString keyOf(const QString& path);
+    QString columnKey(int column) const;
+    void showColumns();
+    void chooseColumns();
 
     QUndoStack* undo_;
     ScheduleModel* model_;
@@ -135,6 +144,7 @@ private:
     QProgressBar* progress_;
     QPushButton* cancel_;
     QString path_;
+    QStringList hiddenColumns_;
     ScheduleOpening* opening_ = nullptr;
     QString loadingPath_;
     bool letGo_ = false;

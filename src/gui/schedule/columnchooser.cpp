@@ -1,0 +1,67 @@
+#include "gui/schedule/columnchooser.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+namespace cablecalc {
+namespace {
+
+// One map, file path to hidden names: a path's slashes would make groups of a settings key.
+const QString HiddenKey = QStringLiteral("schedule/hiddenColumns");
+
+QSettings settings() { return QSettings(QStringLiteral("cablecalc"), QStringLiteral("cablecalc")); }
+
+bool anyChecked(const QListWidget& list) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->checkState() == Qt::Checked) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<bool>> chooseShownColumns(QWidget* parent, const QStringList& titles,
+                                                    const std::vector<bool>& shown) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("columnChooser"));
+    dialog.setWindowTitle(QDialog::tr("Columns"));
+    auto* list = new QListWidget(&dialog);
+    list->setAccessibleName(QDialog::tr("Columns shown"));
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        auto* item = new QListWidgetItem(titles[i], list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(shown[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemChanged, &dialog,
+                     [&] { buttons->button(QDialogButtonBox::Ok)->setEnabled(anyChecked(*list)); });
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<bool> chosen;
+    for (int i = 0; i < list->count(); ++i) chosen.push_back(list->item(i)->checkState() == Qt::Checked);
+    return chosen;
+}
+
+QStringList savedHiddenColumns(const QString& path) {
+    return settings().value(HiddenKey).toMap().value(path).toStringList();
+}
+
+void saveHiddenColumns(const QString& path, const QStringList& hidden) {
+    QSettings s = settings();
+    QVariantMap map = s.value(HiddenKey).toMap();
+    if (hidden.isEmpty())
+        map.remove(path);
+    else
+        map.insert(path, hidden);
+    s.setValue(HiddenKey, map);
+}
+
+}  // namespace cablecalc
