@@ -414,8 +414,9 @@ private slots:
             const char* checks;
         } rows[] = {
             {RowStatus::VoltageDrop, "voltage drop", "ok"},
-            {RowStatus::CheckFailed, "check failed", "short-circuit withstand; overload protection"},
-            {RowStatus::DropAbovePermitted, "drop above permitted",
+            {RowStatus::CheckFailed, "check failed, to install: larger",
+             "short-circuit withstand; overload protection"},
+            {RowStatus::DropAbovePermitted, "drop above permitted, to install: larger",
              "voltage drop above the permitted; short-circuit withstand not asked: give the fault clearing time t or "
              "the let-through energy I2t"},
             {RowStatus::VoltageDrop, "voltage drop",
@@ -1405,20 +1406,18 @@ private slots:
         const auto hidden = [](const Fixture& at, int column) {
             return at.view()->horizontalHeader()->isSectionHidden(column);
         };
-        QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            auto* list = dialog->findChild<QListWidget*>();
-            for (const QString title : {"Power (kW)", "Governed by"})
-                list->findItems(title, Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
-            dialog->accept();
-        });
         f.window->columnsAction->trigger();
+        auto* dialog = f.window->findChild<QDialog*>("columnChooser");
+        QVERIFY(dialog && dialog->isVisible());
+        auto* list = dialog->findChild<QListWidget*>();
+        for (const QString title : {"Power (kW)", "Governed by"})
+            list->findItems(title, Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+        dialog->accept();
         QCOMPARE(f.window->hiddenColumns(), QStringList({"power", "Governed by"}));
         QVERIFY(hidden(f, power) && hidden(f, governed) && !hidden(f, 0));
 
-        f.model()->addCheckColumns("Add check columns");  // the model reset
-        QVERIFY(hidden(f, power) && hidden(f, governed));
+        f.model()->addCheckColumns("Add check columns");  // the model reset; the results move right
+        QVERIFY(hidden(f, power) && hidden(f, f.model()->resultColumn(ScheduleModel::Result::GovernedBy)));
 
         Asker asker;
         asker.answer = f.folder.filePath("plant.pdf");

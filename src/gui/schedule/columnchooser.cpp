@@ -24,30 +24,33 @@ bool anyChecked(const QListWidget& list) {
 
 }  // namespace
 
-std::optional<std::vector<bool>> chooseShownColumns(QWidget* parent, const QStringList& titles,
-                                                    const std::vector<bool>& shown) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("columnChooser"));
-    dialog.setWindowTitle(QDialog::tr("Columns"));
-    auto* list = new QListWidget(&dialog);
+void chooseShownColumns(QWidget* parent, const QStringList& titles, const std::vector<bool>& shown,
+                        std::function<void(const std::vector<bool>&)> chosen) {
+    auto* dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("columnChooser"));
+    dialog->setWindowTitle(QDialog::tr("Columns"));
+    auto* list = new QListWidget(dialog);
     list->setAccessibleName(QDialog::tr("Columns shown"));
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* item = new QListWidgetItem(titles[i], list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(shown[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemChanged, &dialog,
-                     [&] { buttons->button(QDialogButtonBox::Ok)->setEnabled(anyChecked(*list)); });
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemChanged, dialog,
+                     [list, buttons] { buttons->button(QDialogButtonBox::Ok)->setEnabled(anyChecked(*list)); });
+    QObject::connect(dialog, &QDialog::accepted, dialog, [list, chosen = std::move(chosen)] {
+        std::vector<bool> choice;
+        for (int i = 0; i < list->count(); ++i) choice.push_back(list->item(i)->checkState() == Qt::Checked);
+        chosen(choice);
+    });
+    auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(list);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    std::vector<bool> chosen;
-    for (int i = 0; i < list->count(); ++i) chosen.push_back(list->item(i)->checkState() == Qt::Checked);
-    return chosen;
+    dialog->open();
 }
 
 QStringList savedHiddenColumns(const QString& path) {

@@ -5,17 +5,18 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace cablecalc {
 
-// The columns' titles in the order shown and whether each is shown; the new choice, or
-// nullopt when cancelled. OK needs one column shown at least.
-std::optional<std::vector<bool>> chooseShownColumns(QWidget* parent, const QStringList& titles,
-                                                    const std::vector<bool>& shown);
+// Opens the chooser over `parent` (window-modal, it returns at once): the columns' titles in the
+// order shown and whether each is shown. OK calls `chosen` with the new choice; it needs one
+// column shown at least. Cancel changes nothing.
+void chooseShownColumns(QWidget* parent, const QStringList& titles, const std::vector<bool>& shown,
+                        std::function<void(const std::vector<bool>&)> chosen);
 
 // The names of the columns hidden in the file at `path` (empty: all shown).
 QStringList savedHiddenColumns(const QString& path);

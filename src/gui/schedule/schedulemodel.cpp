@@ -307,7 +307,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
 }
 
 QString ScheduleModel::statusSaying(int row) const {
-    const QString word = resultText(row, Result::Status);
+    const QString word = QString::fromLatin1(rowStatusWord(status(row)));
     const QString more = status(row) == RowStatus::Rejected ? resultText(row, Result::Message) : checksNote(row);
     return more.isEmpty() ? word : word + QStringLiteral(": ") + more;
 }

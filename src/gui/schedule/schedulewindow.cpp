@@ -71,9 +71,10 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_, &ScheduleModel::summaryChanged, this, [this] { updateSummary(); });
     connect(model_, &ScheduleModel::modelReset, this, [this] {
         for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
-        showColumns();
         updateWorking();
     });
+    // The proxy's own reset gives the header its sections anew.
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { showColumns(); });
     connect(model_, &ScheduleModel::rowChanged, this, [this](int row) {
         if (row == view_->currentFileRow()) updateWorking();
     });
@@ -572,18 +573,24 @@ void ScheduleWindow::chooseColumns() {
     const QHeaderView* header = view_->horizontalHeader();
     QStringList titles;
     std::vector<bool> shown;
+    std::vector<int> columns;  // in the order shown
     for (int at = 0; at < header->count(); ++at) {
         const int column = header->logicalIndex(at);
         titles << model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         shown.push_back(!header->isSectionHidden(column));
+        columns.push_back(column);
     }
-    const auto chosen = chooseShownColumns(this, titles, shown);
-    if (!chosen) return;
-    QStringList hidden;
-    for (int at = 0; at < header->count(); ++at)
-        if (!(*chosen)[static_cast<std::size_t>(at)]) hidden << columnKey(header->logicalIndex(at));
-    setHiddenColumns(hidden);
-    if (!path_.isEmpty()) saveHiddenColumns(keyOf(path_), hidden);
+    const int count = model_->columnCount();
+    chooseShownColumns(this, titles, shown,
+                       [this, count, columns = std::move(columns)](const std::vector<bool>& chosen) {
+                           if (model_->columnCount() != count)
+                               return;  // the columns changed meanwhile: the choice is of others
+                           QStringList hidden;
+                           for (std::size_t at = 0; at < columns.size(); ++at)
+                               if (!chosen[at]) hidden << columnKey(columns[at]);
+                           setHiddenColumns(hidden);
+                           if (!path_.isEmpty()) saveHiddenColumns(keyOf(path_), hidden);
+                       });
 }
 
 SchedulePrint ScheduleWindow::printed() const {
