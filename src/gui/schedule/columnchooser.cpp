@@ -43,8 +43,9 @@ void chooseShownColumns(QWidget* parent, const QStringList& titles, const std::v
     QObject::connect(list, &QListWidget::itemChanged, dialog,
                      [list, buttons] { buttons->button(QDialogButtonBox::Ok)->setEnabled(anyChecked(*list)); });
     QObject::connect(dialog, &QDialog::accepted, dialog, [list, chosen = std::move(chosen)] {
-        std::vector<bool> choice;
-        for (int i = 0; i < list->count(); ++i) choice.push_back(list->item(i)->checkState() == Qt::Checked);
+        std::vector<bool> choice(static_cast<std::size_t>(list->count()));
+        for (int i = 0; i < list->count(); ++i)
+            choice[static_cast<std::size_t>(i)] = list->item(i)->checkState() == Qt::Checked;
         chosen(choice);
     });
     auto* layout = new QVBoxLayout(dialog);
