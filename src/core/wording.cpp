@@ -10,4 +10,13 @@ std::string runsAndCables(std::int32_t runs, const std::string& size, std::int32
     return runsOfSize(runs, size) + ", " + std::to_string(cables) + (cables == 1 ? " cable" : " cables");
 }
 
+std::string listedWithAnd(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
 }  // namespace cablecalc

@@ -20,15 +20,6 @@ const ChartRow* recommendedRow(const CheckedSizing& w) {
     return nullptr;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-        text += parts[i];
-    }
-    return text;
-}
-
 // The smallest size of the type, at the recommended runs, for which `passes(row)` holds.
 template <typename Passes>
 std::optional<std::string> smallestPassing(const CheckedSizing& w, Passes passes) {
@@ -45,14 +36,14 @@ std::string missingWithstandInputs(const CheckInputs& in) {
         if (!in.faultCurrent) missing.push_back("the fault current Ik");
         if (!in.faultTime) missing.push_back("the fault clearing time t or the let-through energy I2t");
     }
-    return joined(missing);
+    return listedWithAnd(missing);
 }
 
 std::string missingOverloadInputs(const CheckInputs& in) {
     std::vector<std::string> missing;
     if (!in.deviceRating) missing.push_back("the device rating In");
     if (!in.deviceKind) missing.push_back("the device kind");
-    return joined(missing);
+    return listedWithAnd(missing);
 }
 
 WithstandCheck withstand(const CheckedSizing& w, const CheckInputs& in) {

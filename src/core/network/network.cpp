@@ -3,6 +3,7 @@
 #include "core/network/protection.h"
 #include "core/network/topology.h"
 #include "core/numtext.h"
+#include "core/wording.h"
 
 #include <cmath>
 #include <string_view>
@@ -20,15 +21,6 @@ constexpr const char* TtItNote = "not computed for TT/IT";
 bool atMost(double a, double b) { return a <= b || a - b <= 1e-12 * std::fabs(b); }
 bool sameVoltage(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-        text += parts[i];
-    }
-    return text;
-}
-
 std::string joinedPath(const std::string& path, std::string_view next) {
     std::string text;
     text.reserve(path.size() + 3 + next.size());
@@ -38,7 +30,7 @@ std::string joinedPath(const std::string& path, std::string_view next) {
 
 NetworkCheck verdict(bool passed) { return {passed ? Verdict::Passes : Verdict::Fails, ""}; }
 NetworkCheck notAsked(const std::vector<std::string>& missing) {
-    return {Verdict::NotAsked, "not asked: give " + joined(missing)};
+    return {Verdict::NotAsked, "not asked: give " + listedWithAnd(missing)};
 }
 NetworkCheck notComputed(const char* note) { return {Verdict::NotComputed, note}; }
 
