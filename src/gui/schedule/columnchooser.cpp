@@ -1,5 +1,7 @@
 #include "gui/schedule/columnchooser.h"
 
+#include "gui/toolkit/okcancel.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -37,9 +39,9 @@ void chooseShownColumns(QWidget* parent, const QStringList& titles, const std::v
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(shown[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(list);
+    QDialogButtonBox* buttons = addOkCancel(dialog, layout);
     QObject::connect(list, &QListWidget::itemChanged, dialog,
                      [list, buttons] { buttons->button(QDialogButtonBox::Ok)->setEnabled(anyChecked(*list)); });
     QObject::connect(dialog, &QDialog::accepted, dialog, [list, chosen = std::move(chosen)] {
@@ -48,9 +50,6 @@ void chooseShownColumns(QWidget* parent, const QStringList& titles, const std::v
             choice[static_cast<std::size_t>(i)] = list->item(i)->checkState() == Qt::Checked;
         chosen(choice);
     });
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
     dialog->open();
 }
 

@@ -1,6 +1,8 @@
 #include "gui/schedule/pagesetup.h"
 
 #include <QComboBox>
+#include "gui/toolkit/okcancel.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -66,12 +68,9 @@ bool askPaper(QWidget* parent, PdfPaper& paper) {
     auto* form = new QFormLayout;
     form->addRow(QDialog::tr("&Paper:"), sizes);
     form->addRow(QDialog::tr("&Orientation:"), orientations);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    addOkCancel(&dialog, layout);
     if (dialog.exec() != QDialog::Accepted) return false;
     paper.size = Papers[sizes->currentIndex()].size;
     paper.orientation = Orientations[orientations->currentIndex()].orientation;

@@ -1,6 +1,8 @@
 #include "gui/schedule/titleblockdialog.h"
 
 #include <QDate>
+#include "gui/toolkit/okcancel.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -27,12 +29,9 @@ std::optional<TitleBlock> editTitleBlock(QWidget* parent, const TitleBlock& bloc
         edits.push_back(edit);
     }
     edits.back()->setPlaceholderText(QDate::currentDate().toString(Qt::ISODate));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    addOkCancel(&dialog, layout);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     TitleBlock edited;
     for (std::size_t i = 0; i < edits.size(); ++i)
