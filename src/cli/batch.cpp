@@ -382,14 +382,7 @@ public:
 
     void finish(Output& out) override {
         out.append(quantitiesCsv(quantities_.lines(), separator_, mark_));
-        const long rejected = quantities_.rejected(), withoutSize = quantities_.withoutSize();
-        if (rejected + withoutSize == 0) return;
-        std::string parts;
-        if (rejected > 0) parts = std::to_string(rejected) + " rejected";
-        if (withoutSize > 0)
-            parts += (parts.empty() ? "" : ", ") + std::to_string(withoutSize) + " with no size to install";
-        writeMessage(std::to_string(rejected + withoutSize) + (rejected + withoutSize == 1 ? " row" : " rows") +
-                     " left out of the quantities: " + parts);
+        if (const std::string leftOut = quantities_.leftOutText(); !leftOut.empty()) writeMessage(leftOut);
     }
 
 private:

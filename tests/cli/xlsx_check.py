@@ -2,13 +2,15 @@
 """cablesize --batch --format xlsx read back with openpyxl, cell by cell against the --batch CSV.
 
 Usage: xlsx_check.py CABLESIZE MAKE_SCHEDULE WORKDIR
-Numbers must come back typed as numbers, texts as texts; the header bold and frozen, the
-autofilter over the whole table, each row's status a word with its fill, the second sheet
-with the program, version and units. Exits non-zero with the first difference.
+Numbers must come back typed as numbers, texts as texts; the header and first column frozen
+and printed on every page, about 40 rows a printed page, the autofilter over the whole table,
+each row's status a word with its fill; the quantities sheet as --format quantities gives them;
+the last sheet with the program, version and units. Exits non-zero with the first difference.
 """
 
 import csv
 import io
+import math
 import re
 import subprocess
 import sys
@@ -45,11 +47,28 @@ def number_text(text, mark):
         and not (len(text) > 1 and text[0] == "0" and text[1] != mark)
 
 
-def run(cablesize, schedule, fmt):
+def run(cablesize, schedule, fmt, stderr=False):
     done = subprocess.run([cablesize, "--batch", schedule, "--format", fmt], capture_output=True)
     if done.returncode not in (0, 1):
         fail(f"{fmt}: exit {done.returncode}: {done.stderr!r}")
-    return done.stdout
+    return (done.stdout, done.stderr) if stderr else done.stdout
+
+
+def check_quantities(cablesize, schedule, sheet, mark, separator):
+    out, err = run(cablesize, schedule, "quantities", stderr=True)
+    lines = list(csv.reader(io.StringIO(out.decode("utf-8"), newline=""), delimiter=separator))
+    got = [list(row) for row in sheet.iter_rows(values_only=True)]
+    if [c for c in got[0] if c is not None] != lines[0]:
+        fail(f"quantities header {got[0]}")
+    for number, (line, row) in enumerate(zip(lines[1:], got[1:]), start=2):
+        if row[:2] != tuple(line[:2]) and list(row[:2]) != line[:2]:
+            fail(f"quantities row {number}: {row} against {line}")
+        if [float(t.replace(mark, ".")) for t in line[2:]] != [float(v) for v in row[2:5]]:
+            fail(f"quantities row {number}: {row} against {line}")
+    said = err.decode("utf-8").removeprefix("cablesize: ").strip()
+    rest = [row[0] for row in got[len(lines):] if row[0] is not None]
+    if rest != ([said] if said else []):
+        fail(f"quantities left out: {rest} against {said!r}")
 
 
 def check(cablesize, schedule):
@@ -58,7 +77,7 @@ def check(cablesize, schedule):
     mark = "," if separator == ";" else "."
     rows = list(csv.reader(io.StringIO(out, newline=""), delimiter=separator))
     book = openpyxl.load_workbook(io.BytesIO(run(cablesize, schedule, "xlsx")))
-    if book.sheetnames != ["Schedule", "About"]:
+    if book.sheetnames != ["Schedule", "Quantities", "About"]:
         fail(f"sheets {book.sheetnames}")
     sheet = book["Schedule"]
     cells = list(sheet.iter_rows())
@@ -67,8 +86,15 @@ def check(cablesize, schedule):
         fail(f"header {[c.value for c in cells[0]]}")
     if not all(c.font.b for c in cells[0]):
         fail("header not bold")
-    if sheet.freeze_panes != "A2":
+    if sheet.freeze_panes != "B2":
         fail(f"frozen at {sheet.freeze_panes}")
+    if sheet.print_title_rows != "$1:$1" or sheet.print_title_cols != "$A:$A":
+        fail(f"printed on every page: {sheet.print_title_rows} {sheet.print_title_cols}")
+    pages_tall = math.ceil((len(rows) - 1) / 40)
+    if (sheet.page_setup.fitToWidth, sheet.page_setup.fitToHeight) != (0, pages_tall) \
+            or sheet.page_setup.orientation != "landscape":
+        fail(f"print: {sheet.page_setup.fitToWidth} wide, {sheet.page_setup.fitToHeight} tall, expected 0, {pages_tall}")
+    check_quantities(cablesize, schedule, book["Quantities"], mark, separator)
     last = openpyxl.utils.get_column_letter(len(header) + len(TRAILING))
     if sheet.auto_filter.ref != f"A1:{last}{len(rows)}":
         fail(f"autofilter {sheet.auto_filter.ref}")

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -36,12 +37,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace cablecalc;
 using guitest::boxTexts;
@@ -1394,6 +1397,62 @@ private slots:
         const qsizetype status = page.indexOf("Status"), power = page.indexOf("Power (kW)");
         QVERIFY2(status >= 0 && power > status, qPrintable(page.left(400)));
         QVERIFY2(page.contains("2 runs of") || page.contains("1 run of"), qPrintable(page.left(400)));
+    }
+
+    // Schedule > Quantities...: each size to install once, its circuits and metres summed here
+    // from the rows' own results; the rejected row said below, not counted.
+    void quantitiesSumTheSizesToInstall() {
+        Fixture f(
+            "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable\n"
+            "Pump 1,100,500,400,3,0.8,1,1,0,0,0\n"
+            "Pump 2,100,120.5,400,3,0.8,1,1,0,0,0\n"
+            "Fan,7.5,40,400,3,0.8,1,1,0,0,0\n"
+            "Fan 2,7.5,60,400,3,0.8,1,1,0,0,0\n"
+            "Bad factor,10,40,400,3,1.2,1,1,0,1,0\n");
+        QVERIFY(f.window);
+        const auto columns = scheduleResultColumns();
+        const auto result = [&](int row, const char* name) {
+            const auto at = std::find_if(columns.begin(), columns.end(), [&](const ScheduleResultColumn& c) {
+                return std::string_view(c.name) == name;
+            });
+            return QString::fromStdString(f.model()->resultCells(row)[static_cast<std::size_t>(at - columns.begin())]);
+        };
+        struct Sum {
+            int circuits = 0;
+            double route = 0, cable = 0;
+        };
+        std::map<QString, Sum> expected;
+        for (int row = 0; row < 4; ++row) {
+            Sum& sum = expected[result(row, "install_size")];
+            const double length = f.model()->fullText(row, f.column(ScheduleColumn::Distance)).toDouble();
+            ++sum.circuits;
+            sum.route += length * result(row, "install_runs").toDouble();
+            sum.cable += length * result(row, "install_cables").toDouble();
+        }
+        QVERIFY(expected.size() >= 2);
+
+        f.window->quantitiesAction->trigger();
+        auto* dialog = f.window->findChild<QDialog*>("quantitiesDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        auto* table = dialog->findChild<QTableWidget*>("quantitiesTable");
+        QCOMPARE(table->rowCount(), static_cast<int>(expected.size()));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString size = table->item(row, 1)->text();
+            QVERIFY2(expected.count(size), qPrintable(size));
+            const Sum& sum = expected[size];
+            QCOMPARE(table->item(row, 0)->text(), table->item(0, 0)->text());
+            QCOMPARE(table->item(row, 2)->text().toInt(), sum.circuits);
+            QCOMPARE(table->item(row, 3)->text().toDouble(), sum.route);
+            QCOMPARE(table->item(row, 4)->text().toDouble(), sum.cable);
+        }
+        QCOMPARE(dialog->findChild<QLabel*>("quantitiesLeftOut")->text(),
+                 QString("1 row left out of the quantities: 1 rejected"));
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "&Copy") button->click();
+        const QStringList copied = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(copied.first(), QString("Cable type\tSize\tCircuits\tRoute (m)\tCable (m)"));
+        QCOMPARE(copied.size(), table->rowCount() + 2);  // the header, the lines, the last line's end
+        dialog->close();
     }
 
     // View > Columns... hides columns by their names, for this file alone: kept through a reset

@@ -3,6 +3,9 @@
 #include "core/mainfields.h"
 #include "core/numtext.h"
 #include "core/schedule/csvwriter.h"
+#include "core/schedule/schedulesizing.h"
+
+#include <iterator>
 
 namespace cablecalc {
 namespace {
@@ -49,6 +52,23 @@ std::vector<QuantityLine> ScheduleQuantities::lines() const {
     return lines;
 }
 
+std::string ScheduleQuantities::leftOutText() const {
+    const long left = rejected_ + withoutSize_;
+    if (left == 0) return {};
+    std::string parts;
+    if (rejected_ > 0) parts = std::to_string(rejected_) + " rejected";
+    if (withoutSize_ > 0)
+        parts += (parts.empty() ? "" : ", ") + std::to_string(withoutSize_) + " with no size to install";
+    return std::to_string(left) + (left == 1 ? " row" : " rows") + " left out of the quantities: " + parts;
+}
+
+ScheduleQuantities quantitiesOf(const ScheduleDocument& document) {
+    ScheduleQuantities quantities;
+    sizeEachRow(document,
+                [&](std::span<const std::string_view>, const ScheduleRowSizer& sizer) { quantities.add(sizer); });
+    return quantities;
+}
+
 std::string cableTypeName(SupplyCalc calc) {
     const int index = static_cast<int>(calc);
     const bool threePhase = index < ThreePhaseTypes;
@@ -57,20 +77,22 @@ std::string cableTypeName(SupplyCalc calc) {
     return item.substr(0, item.find_last_not_of(' ') + 1);
 }
 
+std::vector<std::string> quantityCells(const QuantityLine& line, char decimalMark) {
+    return {line.cableType, line.size, std::to_string(line.circuits),
+            numberCellText(formatGeneral(line.routeMetres), decimalMark),
+            numberCellText(formatGeneral(line.cableMetres), decimalMark)};
+}
+
 std::string quantitiesCsv(const std::vector<QuantityLine>& lines, char separator, char decimalMark) {
     std::string out;
     const auto cell = [&](std::string_view text, bool last = false) {
         appendCsvCell(out, text, separator);
         out += last ? '\n' : separator;
     };
-    for (const char* name : {"cable_type", "size", "circuits", "route_m"}) cell(name);
-    cell("cable_m", true);
+    for (const char* name : QuantityColumns) cell(name, name == QuantityColumns[std::size(QuantityColumns) - 1]);
     for (const QuantityLine& line : lines) {
-        cell(line.cableType);
-        cell(line.size);
-        cell(std::to_string(line.circuits));
-        cell(numberCellText(formatGeneral(line.routeMetres), decimalMark));
-        cell(numberCellText(formatGeneral(line.cableMetres), decimalMark), true);
+        const std::vector<std::string> cells = quantityCells(line, decimalMark);
+        for (std::size_t i = 0; i < cells.size(); ++i) cell(cells[i], i + 1 == cells.size());
     }
     return out;
 }

@@ -43,6 +43,8 @@ public:
     std::vector<QuantityLine> lines() const;
     long rejected() const { return rejected_; }
     long withoutSize() const { return withoutSize_; }
+    // "3 rows left out of the quantities: 1 rejected, 2 with no size to install"; "" for none.
+    std::string leftOutText() const;
 
 private:
     using Key = std::pair<SupplyCalc, int>;  // the cable type, the size's position
@@ -54,8 +56,19 @@ private:
     long rejected_ = 0, withoutSize_ = 0;
 };
 
+class ScheduleDocument;
+// A document's quantities, its rows sized as every face sizes them.
+ScheduleQuantities quantitiesOf(const ScheduleDocument& document);
+
 // The cable type's name as its cable list shows it, without trailing blanks.
 std::string cableTypeName(SupplyCalc calc);
+
+// The quantities' column names, and the header's words for people ("Cable type", ...).
+inline constexpr const char* QuantityColumns[] = {"cable_type", "size", "circuits", "route_m", "cable_m"};
+inline constexpr const char* QuantityTitles[] = {"Cable type", "Size", "Circuits", "Route (m)", "Cable (m)"};
+
+// A line's cells as text, numbers with `decimalMark`, in QuantityColumns' order.
+std::vector<std::string> quantityCells(const QuantityLine& line, char decimalMark = '.');
 
 // The quantities as CSV, lines ending in LF: the header "cable_type,size,circuits,route_m,cable_m",
 // then one row per line; `separator` between cells and metres with `decimalMark`.

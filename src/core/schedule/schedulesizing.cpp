@@ -23,6 +23,17 @@ RowFindings sizeScheduleRow(ScheduleRowSizer& sizer, std::span<const std::string
     return found;
 }
 
+void sizeEachRow(const ScheduleDocument& document,
+                 const std::function<void(std::span<const std::string_view>, const ScheduleRowSizer&)>& row) {
+    ScheduleRowSizer sizer = document.makeSizer();
+    std::vector<std::string_view> cells;
+    for (std::size_t i = 0; i < document.rowCount(); ++i) {
+        document.rowCells(i, cells);
+        sizeScheduleRow(sizer, cells);
+        row(cells, sizer);
+    }
+}
+
 void ScheduleSummary::add(const RowFindings& row) {
     ++rows;
     tally(row, 1);

@@ -30,6 +30,12 @@ struct RowFindings {
 // then holds the row's fields, results and checks.
 RowFindings sizeScheduleRow(ScheduleRowSizer& sizer, std::span<const std::string_view> cells);
 
+// Each row of a document sized in the rows' order, as every face that writes a whole schedule
+// sizes it: `row` is given its cells and the sizer that has just sized them.
+void sizeEachRow(
+    const ScheduleDocument& document,
+    const std::function<void(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer)>& row);
+
 // Counts over rows: they read what the status filters pick, the status and each check's own result.
 struct ScheduleSummary {
     long rows = 0, rejected = 0, dropAbove = 0, checkFailed = 0;

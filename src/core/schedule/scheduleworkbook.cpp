@@ -2,6 +2,7 @@
 
 #include "core/checks/checkinputs.h"
 #include "core/numtext.h"
+#include "core/schedule/quantities.h"
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulesizing.h"
 #include "core/schedule/xlsxlibrary.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr double MaxColumnWidth = 60;
 constexpr double MinColumnWidth = 6;
 constexpr std::size_t MaxCellBytes = 32767;
+constexpr std::uint8_t A4Paper = 9;
+// Printed so that a page holds about this many rows, at a size that reads.
+constexpr lxw_row_t RowsPerPrintedPage = 40;
 // After the results: the status, and the recommendation and size to install in words.
 constexpr const char* TrailingColumns[] = {"status", "recommendation", "to install"};
 
@@ -149,6 +153,9 @@ std::string today() {
     return text;
 }
 
+// A sum as the CSV writes it: 872.3, not the 872.3000000000001 its additions left.
+double asWritten(double value) { return parseFieldNumber(formatGeneral(value)).value_or(value); }
+
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR) throw Error(std::string("Cannot write the workbook: ") + xlsxLibrary().errorText(error));
 }
@@ -206,6 +213,8 @@ struct ScheduleWorkbook::State {
     FileDescriptor file;
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
+    lxw_worksheet* quantitiesSheet = nullptr;
+    ScheduleQuantities quantities;
     lxw_format* bold = nullptr;
     std::vector<lxw_format*> statusFormats;
     char mark = '.';
@@ -271,6 +280,7 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     s.book = xlsx.workbookNewOpt(s.path.c_str(), &options);
     if (!s.book) throw Error("Cannot write the workbook: out of memory");
     s.sheet = xlsx.workbookAddWorksheet(s.book, "Schedule");
+    s.quantitiesSheet = xlsx.workbookAddWorksheet(s.book, "Quantities");
     lxw_worksheet* about = xlsx.workbookAddWorksheet(s.book, "About");
     s.bold = xlsx.workbookAddFormat(s.book);
     xlsx.formatSetBold(s.bold);
@@ -297,16 +307,15 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
         xlsx.formatSetNumFormat(shown.format, format.c_str());
     }
     for (const char* name : TrailingColumns) s.text(column++, name, s.bold);
-    xlsx.worksheetFreezePanes(s.sheet, 1, 0);
-    // Printed as the window prints: A4 landscape, the columns fitted to the page's width, the
-    // header on every page (a spreadsheet otherwise cuts the columns across portrait pages).
-    constexpr std::uint8_t A4Paper = 9;
+    // The header and the first column (the circuit, in a schedule of ours) stay in view, and are
+    // printed on every page.
+    xlsx.worksheetFreezePanes(s.sheet, 1, 1);
     xlsx.worksheetSetLandscape(s.sheet);
     xlsx.worksheetSetPaper(s.sheet, A4Paper);
-    xlsx.worksheetFitToPages(s.sheet, 1, 0);
     check(xlsx.worksheetRepeatRows(s.sheet, 0, 0));
+    check(xlsx.worksheetRepeatColumns(s.sheet, 0, 0));
 
-    // The second sheet, whole.
+    // The units sheet, whole.
     lxw_row_t line = 0;
     check(xlsx.worksheetWriteString(about, line, 0, "program", s.bold));
     check(xlsx.worksheetWriteString(about, line++, 1, "cablecalc", nullptr));
@@ -355,6 +364,33 @@ void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const Sch
     s.text(column++, rowStatusWord(status), s.statusFormats[static_cast<std::size_t>(status)]);
     s.text(column++, recommendationText(s.results));
     s.text(column, installText(s.results));
+    s.quantities.add(sizer);
+}
+
+// The sheet of quantities: a line per cable type and size, then the rows left out.
+void ScheduleWorkbook::writeQuantities() {
+    State& s = *state_;
+    const XlsxLibrary& xlsx = xlsxLibrary();
+    lxw_worksheet* sheet = s.quantitiesSheet;
+    lxw_row_t row = 0;
+    lxw_col_t column = 0;
+    for (const char* name : QuantityColumns) check(xlsx.worksheetWriteString(sheet, row, column++, name, s.bold));
+    for (const QuantityLine& line : s.quantities.lines()) {
+        ++row;
+        check(xlsx.worksheetWriteString(sheet, row, 0, line.cableType.c_str(), nullptr));
+        check(xlsx.worksheetWriteString(sheet, row, 1, line.size.c_str(), nullptr));
+        check(xlsx.worksheetWriteNumber(sheet, row, 2, static_cast<double>(line.circuits), nullptr));
+        check(xlsx.worksheetWriteNumber(sheet, row, 3, asWritten(line.routeMetres), nullptr));
+        check(xlsx.worksheetWriteNumber(sheet, row, 4, asWritten(line.cableMetres), nullptr));
+    }
+    if (const std::string leftOut = s.quantities.leftOutText(); !leftOut.empty())
+        check(xlsx.worksheetWriteString(sheet, row + 2, 0, leftOut.c_str(), nullptr));
+    check(xlsx.worksheetSetColumn(sheet, 0, 0, 34, nullptr));
+    check(xlsx.worksheetSetColumn(sheet, 1, 4, 12, nullptr));
+    xlsx.worksheetFreezePanes(sheet, 1, 0);
+    xlsx.worksheetSetPaper(sheet, A4Paper);
+    xlsx.worksheetFitToPages(sheet, 1, 0);
+    check(xlsx.worksheetRepeatRows(sheet, 0, 0));
 }
 
 void ScheduleWorkbook::close() {
@@ -365,7 +401,12 @@ void ScheduleWorkbook::close() {
         const double width = std::clamp(static_cast<double>(s.widths[c]) + 2, MinColumnWidth, MaxColumnWidth);
         check(xlsxLibrary().worksheetSetColumn(s.sheet, c, c, width, nullptr));
     }
+    // As many pages wide as the columns need, a page tall per RowsPerPrintedPage rows.
+    xlsxLibrary().worksheetFitToPages(
+        s.sheet, 0,
+        static_cast<std::uint16_t>(std::min<lxw_row_t>((s.row + RowsPerPrintedPage - 1) / RowsPerPrintedPage, 32767)));
     checkRowsWritten(s.sheet);
+    writeQuantities();
     lxw_workbook* book = s.book;
     s.book = nullptr;
     s.finished = true;
@@ -401,16 +442,12 @@ bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& docu
     checkFileName(path);
     std::vector<std::string_view> header;
     for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
-    ScheduleRowSizer sizer = document.makeSizer();
     // Written beside its place, so that the finished workbook goes there in one rename.
     const std::string folder = std::filesystem::path(path).parent_path().string();
     ScheduleWorkbook book(folder.empty() ? std::string(".") : folder, header, document.format().decimalMark);
-    std::vector<std::string_view> cells;
-    for (std::size_t row = 0; row < document.rowCount(); ++row) {
-        document.rowCells(row, cells);
-        sizeScheduleRow(sizer, cells);
+    sizeEachRow(document, [&](std::span<const std::string_view> cells, const ScheduleRowSizer& sizer) {
         book.addRow(cells, sizer);
-    }
+    });
     book.finishAs(path);
     return book.replacedBytes();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // A sized schedule as an .xlsx workbook, written row by row in constant memory: one sheet with
 // the schedule's columns, the results, each row's status (a word and a fill colour) and its
-// recommendation and size to install in words, the header bold and frozen, an autofilter and
-// fitted column widths; a second sheet with the inputs' units and the program's name, version
-// and the date. Numbers are written as numbers, every digit kept; the results are shown
-// rounded as the window shows them, and counts with their unit.
+// recommendation and size to install in words, the header and first column frozen, an autofilter,
+// fitted column widths and a print of about 40 rows a page; a second sheet with the quantities of
+// the sizes to install; a third with the inputs' units and the program's name, version and the date. Numbers are
+// written as numbers, every digit kept; the results are shown rounded as the window shows them, and counts with their
+// unit.
 
 #include "core/fileio.h"
 #include "core/schedule/rowsizer.h"
@@ -44,6 +45,7 @@ public:
 
 private:
     struct State;
+    void writeQuantities();
     void close();
     std::unique_ptr<State> state_;
 };

@@ -62,6 +62,7 @@ XlsxLibrary loadXlsxLibrary(const char* name) {
     get("worksheet_set_paper", xlsx.worksheetSetPaper);
     get("worksheet_fit_to_pages", xlsx.worksheetFitToPages);
     get("worksheet_repeat_rows", xlsx.worksheetRepeatRows);
+    get("worksheet_repeat_columns", xlsx.worksheetRepeatColumns);
     get("worksheet_set_column", xlsx.worksheetSetColumn);
     get("worksheet_autofilter", xlsx.worksheetAutofilter);
     get("format_set_bold", xlsx.formatSetBold);

@@ -20,6 +20,7 @@ struct XlsxLibrary {
     decltype(&worksheet_set_paper) worksheetSetPaper;
     decltype(&worksheet_fit_to_pages) worksheetFitToPages;
     decltype(&worksheet_repeat_rows) worksheetRepeatRows;
+    decltype(&worksheet_repeat_columns) worksheetRepeatColumns;
     decltype(&worksheet_set_column) worksheetSetColumn;
     decltype(&worksheet_autofilter) worksheetAutofilter;
     decltype(&format_set_bold) formatSetBold;

@@ -6,6 +6,7 @@
 #include "gui/schedule/columnchooser.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/pagesetup.h"
+#include "gui/schedule/quantitiesdialog.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleprint.h"
@@ -160,6 +161,10 @@ void ScheduleWindow::createActions() {
          [this] { model_->addCheckColumns(tr("Add Check Columns")); }},
         {&ScheduleWindow::openInMainAction, "&Open in Main Window", QKeySequence(Qt::CTRL | Qt::Key_Return),
          [this] { openRowInMainWindow(); }},
+        {&ScheduleWindow::quantitiesAction,
+         "&Quantities...",
+         {},
+         [this] { showQuantities(this, quantitiesOf(model_->document()), model_->document().format().decimalMark); }},
     };
     for (const Spec& spec : specs) {
         auto* action = new QAction(tr(spec.text), this);
@@ -212,8 +217,11 @@ void ScheduleWindow::createMenus() {
     rowMenu->addSeparator();
     rowMenu->addAction(openInMainAction);
 
+    scheduleMenu = menuBar()->addMenu(tr("&Schedule"));
+    scheduleMenu->addAction(quantitiesAction);
+
     int n = 0;
-    for (QMenu* m : {fileMenu, editMenu, viewMenu, rowMenu, recentMenu})
+    for (QMenu* m : {fileMenu, editMenu, viewMenu, rowMenu, recentMenu, scheduleMenu})
         m->setObjectName(QStringLiteral("scheduleMenu%1").arg(n++));
 }
 

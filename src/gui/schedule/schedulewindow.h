@@ -81,7 +81,7 @@ public:
     QStringList hiddenColumns() const { return hiddenColumns_; }
     void setHiddenColumns(const QStringList& hidden);
 
-    QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu;
+    QMenu *fileMenu, *editMenu, *viewMenu, *rowMenu, *recentMenu, *scheduleMenu;
     QAction *newAction, *openAction, *saveAction, *saveAsAction, *propertiesAction, *pageSetupAction, *exportPdfAction,
         *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
@@ -89,6 +89,7 @@ public:
     QAction *workingAction, *fileOrderAction, *filterAction, *columnsAction;
     QAction *insertRowAction, *insertRowBelowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction,
         *openInMainAction;
+    QAction* quantitiesAction;
     QToolBar* toolBar;
 
 signals:
