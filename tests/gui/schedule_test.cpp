@@ -6,6 +6,7 @@
 
 #include "core/schedule/csvreader.h"
 #include "core/working/working.h"
+#include "gui/schedule/frozencolumn.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
@@ -35,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -1453,6 +1455,42 @@ private slots:
         QCOMPARE(copied.first(), QString("Cable type\tSize\tCircuits\tRoute (m)\tCable (m)"));
         QCOMPARE(copied.size(), table->rowCount() + 2);  // the header, the lines, the last line's end
         dialog->close();
+    }
+
+    // The circuit stays in view when the table scrolls sideways: the frozen column shows the first
+    // shown column over the table's left edge, shares the selection, follows hiding, and a cell
+    // scrolled to is never left under it.
+    void firstColumnStaysInViewSideways() {
+        Fixture f(Small);
+        QVERIFY(f.window);
+        f.window->resize(500, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        ScheduleView* view = f.view();
+        FrozenColumn* frozen = view->frozenColumn();
+        const int circuit = f.column(ScheduleColumn::Project);
+        QCOMPARE(frozen->column(), circuit);
+        QVERIFY(frozen->isVisible() && frozen->coveredWidth() == view->columnWidth(circuit));
+
+        const int last = view->horizontalHeader()->logicalIndex(view->horizontalHeader()->count() - 1);
+        view->setCurrentIndex(view->model()->index(2, last));
+        QVERIFY(view->horizontalScrollBar()->value() > 0);  // scrolled sideways
+        QVERIFY(view->visualRect(view->currentIndex()).left() >= frozen->coveredWidth());
+        QCOMPARE(frozen->geometry().left(), view->viewport()->geometry().left());
+        QCOMPARE(frozen->model()->data(frozen->model()->index(2, circuit)).toString(), QString("Bad factor"));
+
+        // Back to a column the frozen one covers: the cell comes out from under it.
+        const int second = view->horizontalHeader()->logicalIndex(1);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->scrollTo(view->model()->index(0, second));
+        QVERIFY(view->visualRect(view->model()->index(0, second)).left() >= frozen->coveredWidth());
+
+        // A click on the frozen cell makes it the table's current cell.
+        const QModelIndex pump = frozen->model()->index(0, circuit);
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(pump).center());
+        QCOMPARE(view->currentIndex(), pump);
+
+        view->setColumnHidden(circuit, true);
+        QTRY_COMPARE(frozen->column(), view->horizontalHeader()->logicalIndex(1));
     }
 
     // View > Columns... hides columns by their names, for this file alone: kept through a reset

@@ -1,6 +1,7 @@
 #include "gui/schedule/scheduleview.h"
 
 #include "gui/schedule/choicedelegate.h"
+#include "gui/schedule/frozencolumn.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/tsv.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <iterator>
@@ -42,7 +44,23 @@ ScheduleView::ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* 
     horizontalHeader()->setResizeContentsPrecision(WidthSampleRows);
     // A reset gives the header its sections anew, in the model's order.
     connect(proxy_, &QAbstractItemModel::modelReset, this, &ScheduleView::showResultsFirst);
+    // Sideways by pixels: by whole columns, the column after the frozen one would go under it.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    frozen_ = new FrozenColumn(this);
     showResultsFirst();
+}
+
+void ScheduleView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* sideways = horizontalScrollBar();
+    const int was = sideways->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || !frozen_->isVisible()) return;
+    if (index.column() == frozen_->column()) {
+        sideways->setValue(was);  // always in view: only the rows move
+        return;
+    }
+    const int under = frozen_->coveredWidth() - visualRect(index).left();
+    if (under > 0) sideways->setValue(sideways->value() - under);
 }
 
 std::vector<int> ScheduleView::firstColumnOrder() const {

@@ -9,6 +9,7 @@
 
 namespace cablecalc {
 
+class FrozenColumn;
 class ScheduleModel;
 class ScheduleProxy;
 
@@ -45,6 +46,11 @@ public:
     // The next cell after the current one (in view order) whose text holds `text`; false when none.
     bool findNext(const QString& text);
 
+    // The first shown column, kept in view when the table scrolls sideways.
+    FrozenColumn* frozenColumn() const { return frozen_; }
+    // Brings the cell into view, never under the frozen column.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -64,6 +70,7 @@ private:
 
     ScheduleModel* model_;
     ScheduleProxy* proxy_;
+    FrozenColumn* frozen_ = nullptr;
 };
 
 }  // namespace cablecalc
