@@ -6,8 +6,12 @@ std::string runsText(std::int32_t runs) { return std::to_string(runs) + (runs ==
 
 std::string runsOfSize(std::int32_t runs, const std::string& size) { return runsText(runs) + " of " + size; }
 
+std::string sizeAndCables(const std::string& size, std::int32_t cables) {
+    return size + ", " + std::to_string(cables) + (cables == 1 ? " cable" : " cables");
+}
+
 std::string runsAndCables(std::int32_t runs, const std::string& size, std::int32_t cables) {
-    return runsOfSize(runs, size) + ", " + std::to_string(cables) + (cables == 1 ? " cable" : " cables");
+    return runsText(runs) + " of " + sizeAndCables(size, cables);
 }
 
 std::string listedWithAnd(const std::vector<std::string>& parts) {

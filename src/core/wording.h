@@ -16,5 +16,7 @@ std::string listedWithAnd(const std::vector<std::string>& parts);
 // A choice with its cables, so that neither count is read for the other: "2 runs of 1x150mm2,
 // 7 cables", "1 run of 3x185/95mm2, 1 cable".
 std::string runsAndCables(std::int32_t runs, const std::string& size, std::int32_t cables);
+// A size with its cables alone: "1x150mm2, 7 cables".
+std::string sizeAndCables(const std::string& size, std::int32_t cables);
 
 }  // namespace cablecalc

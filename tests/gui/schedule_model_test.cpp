@@ -392,6 +392,9 @@ void ScheduleModelTest::resultsReadRoundedAndInWordsKeepingEveryDigit_data() {
     QTest::newRow("recommendation in words") << 0 << result(R::Recommended) << "3 runs of 1x185mm2, 11 cables"
                                              << "3 runs of 1x185mm2, 11 cables"
                                              << "";
+    QTest::newRow("capacity: the size, then its cables") << 0 << result(R::Capacity) << "1x35mm2, 4 cables"
+                                                         << "1x35mm2, 4 cables"
+                                                         << "";
     QTest::newRow("larger to install") << 1 << result(R::Install) << "3 runs of 1x240mm2, 11 cables"
                                        << "3 runs of 1x240mm2, 11 cables"
                                        << "";

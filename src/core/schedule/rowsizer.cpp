@@ -168,6 +168,12 @@ std::string recommendationText(std::span<const std::string_view> results) {
     return runsAndCablesOf(results, "runs", "recommended_size", "recommended_cables");
 }
 
+std::string capacityText(std::span<const std::string_view> results) {
+    const std::string_view size = results[scheduleResultIndex("capacity_size")];
+    if (size.empty()) return {};
+    return sizeAndCables(std::string(size), countCell(results[scheduleResultIndex("capacity_cables")]));
+}
+
 std::string installText(std::span<const std::string_view> results) {
     const std::string_view size = results[scheduleResultIndex("install_size")];
     if (size.starts_with("none: ")) return std::string(size);

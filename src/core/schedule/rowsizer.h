@@ -61,6 +61,8 @@ std::string shownResultCell(const ScheduleResultColumn& column, std::string_view
 // scheduleResultColumns() order): "2 runs of 1x150mm2, 7 cables"; the size to install may be
 // "none: " and why. Empty for a rejected row's cells.
 std::string recommendationText(std::span<const std::string_view> results);
+// The smallest size by current capacity with its cables: "1x150mm2, 7 cables".
+std::string capacityText(std::span<const std::string_view> results);
 std::string installText(std::span<const std::string_view> results);
 
 // A number cell's value as a row is sized with it, in a file of this decimal mark; nullopt for

@@ -210,10 +210,7 @@ QString ScheduleModel::storedText(int row, int column, const QString& typed) con
 }
 
 QString ScheduleModel::resultText(int row, Result result, bool shown) const {
-    static const std::size_t current = scheduleResultIndex("current"),
-                             capacityCables = scheduleResultIndex("capacity_cables"),
-                             capacitySize = scheduleResultIndex("capacity_size"),
-                             drop = scheduleResultIndex("drop_percent"),
+    static const std::size_t current = scheduleResultIndex("current"), drop = scheduleResultIndex("drop_percent"),
                              governedBy = scheduleResultIndex("governed_by"), checks = scheduleResultIndex("checks"),
                              error = scheduleResultIndex("error"), runs = scheduleResultIndex("runs");
     const RowFindings& found = sizing_.findings(static_cast<std::size_t>(row));
@@ -234,8 +231,7 @@ QString ScheduleModel::resultText(int row, Result result, bool shown) const {
             return *note ? word + QStringLiteral(", ") + QString::fromLatin1(note) : word;
         }
         case Result::Current: return cell(current);
-        case Result::Capacity:
-            return rejected ? QString() : cell(capacityCables) + QStringLiteral(" x ") + cell(capacitySize);
+        case Result::Capacity: return words(capacityText);
         case Result::Recommended: return words(recommendationText);
         case Result::Drop: return cell(drop);
         case Result::GovernedBy: return cell(governedBy);
