@@ -15,10 +15,22 @@
 
 namespace {
 
+// The plant installed with the program.
 std::string plant() {
     std::ifstream in(PLANT_CSV);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// A plant small enough to add rows to by hand: a transformer, a board, a sub-board, a motor,
+// lighting and a DC circuit.
+const std::string SmallPlant =
+    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,ur_pct,"
+    "load_kind,device_a,device_kind,device_ka\n"
+    "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,\n"
+    "DB1 feeder,120,60,400,2,0.85,1,1,0,0,0,,DB1,MSB,,,,,250,breaker,25\n"
+    "M1 pump,30,80,400,3,0.85,1,1,0,0,0,,,MSB,,,,,63,breaker,25\n"
+    "L1 lighting,2,40,230,3,1,1,1,1,0,0,,,DB1,,,,lighting,16,breaker,10\n"
+    "C1 control,1,20,110,3,1,1,1,2,0,0,,,DB1,,,,,10,breaker,10\n";
 
 // A line's cells; a quoted cell (no quotes inside in these schedules) without its quotes.
 std::vector<std::string> split(const std::string& line, char separator = ',') {
@@ -62,34 +74,34 @@ TEST(NetworkBatch, PlantPathsAndFaultLevelsFallFromBoardToBoard) {
     Table rows = table(r.out);
     const std::map<std::string, std::string> paths = {
         {"T1", "T1 > MSB"},
-        {"DB1 feeder", "T1 > MSB > DB1 feeder"},
-        {"M1 pump", "T1 > MSB > M1 pump"},
-        {"L1 lighting", "T1 > MSB > DB1 > L1 lighting"},
-        {"C1 control", "T1 > MSB > DB1 > C1 control"},
+        {"DB-L feeder", "T1 > MSB > DB-L feeder"},
+        {"CH-1 chiller", "T1 > MSB > CH-1 chiller"},
+        {"M-101 pump", "T1 > MSB > MCC-1 > M-101 pump"},
+        {"L-1 lighting hall", "T1 > MSB > DB-L > L-1 lighting hall"},
+        {"B-1 battery feeder DC", "T1 > MSB > DB-2 > B-1 battery feeder DC"},
     };
-    ASSERT_EQ(rows.size(), paths.size());
-    for (const auto& [name, path] : paths) {
-        EXPECT_EQ(rows[name]["path"], path);
-        EXPECT_EQ(rows[name]["error"], "") << name;
-    }
+    ASSERT_EQ(rows.size(), 17u);
+    for (const auto& [name, row] : rows) EXPECT_EQ(row.at("error"), "") << name;
+    for (const auto& [name, path] : paths) EXPECT_EQ(rows[name]["path"], path);
 
-    // The source is not sized, and says so; its busbar's fault of 500 kVA at 4 %.
+    // The source is not sized, and says so; its busbar's fault of 1000 kVA at 6 %: about
+    // Sr / (sqrt3 U uk) = 24.06 kA, times c 1.05 and the correction KT (0.96 to 1).
     EXPECT_EQ(rows["T1"]["governed_by"], "source");
     EXPECT_EQ(rows["T1"]["recommended_size"], "");
-    EXPECT_GT(number(rows["T1"]["ik3_ka"]), 15);
-    EXPECT_LT(number(rows["T1"]["ik3_ka"]), 19.1);  // below Sr / (sqrt3 U uk) = 18.04 kA times c 1.05
+    EXPECT_GT(number(rows["T1"]["ik3_ka"]), 20);
+    EXPECT_LT(number(rows["T1"]["ik3_ka"]), 26.3);
     // Each cable down the path lowers the fault at its end.
-    EXPECT_LT(number(rows["DB1 feeder"]["ik3_ka"]), number(rows["T1"]["ik3_ka"]));
-    EXPECT_LT(number(rows["L1 lighting"]["ik3_ka"]), number(rows["DB1 feeder"]["ik3_ka"]));
-    EXPECT_LT(number(rows["M1 pump"]["ik3_ka"]), number(rows["T1"]["ik3_ka"]));
-    // The drop adds up along the path.
-    EXPECT_DOUBLE_EQ(number(rows["L1 lighting"]["drop_total_pct"]),
-                     number(rows["DB1 feeder"]["drop_percent"]) + number(rows["L1 lighting"]["drop_percent"]));
-    EXPECT_EQ(rows["L1 lighting"]["cumulative_drop"], "passes");
+    EXPECT_LT(number(rows["DB-L feeder"]["ik3_ka"]), number(rows["T1"]["ik3_ka"]));
+    EXPECT_LT(number(rows["L-1 lighting hall"]["ik3_ka"]), number(rows["DB-L feeder"]["ik3_ka"]));
+    EXPECT_LT(number(rows["M-101 pump"]["ik3_ka"]), number(rows["MCC-1 feeder"]["ik3_ka"]));
+    // The drop adds up along the path (each cell written to 15 digits).
+    EXPECT_NEAR(number(rows["L-1 lighting hall"]["drop_total_pct"]),
+                number(rows["DB-L feeder"]["drop_percent"]) + number(rows["L-1 lighting hall"]["drop_percent"]), 1e-12);
+    EXPECT_EQ(rows["L-1 lighting hall"]["cumulative_drop"], "passes");
     // DC is sized, not computed.
-    EXPECT_NE(rows["C1 control"]["recommended_size"], "");
-    EXPECT_EQ(rows["C1 control"]["ik3_ka"], "");
-    EXPECT_EQ(rows["C1 control"]["disconnection"], "not computed for DC");
+    EXPECT_NE(rows["B-1 battery feeder DC"]["recommended_size"], "");
+    EXPECT_EQ(rows["B-1 battery feeder DC"]["ik3_ka"], "");
+    EXPECT_EQ(rows["B-1 battery feeder DC"]["disconnection"], "not computed for DC");
 }
 
 TEST(NetworkBatch, JsonLinesCarryTheNetworkObject) {
@@ -119,9 +131,9 @@ TEST(NetworkBatch, JsonLinesCarryTheNetworkObject) {
 }
 
 TEST(NetworkBatch, RefusedRowsAreRowErrorsAndTheOthersAreStillSized) {
-    // Columns as the plant's: project ... cable, kind, supplies, fed_from, sr_kva, uk_pct, ur_pct,
+    // Columns as the small plant's: project ... cable, kind, supplies, fed_from, sr_kva, uk_pct, ur_pct,
     // load_kind, device_a, device_kind, device_ka.
-    const std::string schedule = plant() +
+    const std::string schedule = SmallPlant +
                                  "Stray,5,30,400,3,0.85,1,1,0,0,0,,,DB9,,,,,16,breaker,10\n"
                                  "Loop A,5,30,400,3,0.85,1,1,0,0,0,,LA,LB,,,,,16,breaker,10\n"
                                  "Loop B,5,30,400,3,0.85,1,1,0,0,0,,LB,LA,,,,,16,breaker,10\n"
@@ -149,13 +161,13 @@ TEST(NetworkBatch, RefusedRowsAreRowErrorsAndTheOthersAreStillSized) {
 }
 
 TEST(NetworkBatch, DecimalCommaFileWritesTheNetworkNumbersWithIt) {
-    std::string schedule = plant();
+    std::string schedule = SmallPlant;
     for (char& ch : schedule) {
         if (ch == ',') ch = ';';
         if (ch == '.') ch = ',';
     }
     const CliRun comma = runCablesize({"--batch", "-"}, schedule);
-    const CliRun point = runCablesize({"--batch", "-"}, plant());
+    const CliRun point = runCablesize({"--batch", "-"}, SmallPlant);
     ASSERT_EQ(comma.status, 0) << comma.err;
     Table commaRows = table(comma.out, ';');
     Table pointRows = table(point.out);
