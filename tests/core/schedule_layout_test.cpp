@@ -83,6 +83,10 @@ TEST(ScheduleLayout, NamesTheColumnsThatResembleOursWithoutGuessing) {
     EXPECT_EQ(layout.lookalikes()[1].resembles, ScheduleColumn::Distance);
     EXPECT_EQ(layout.extraCells(), (std::vector<std::size_t>{0, 2, 3}));
     EXPECT_EQ(layout.cell(Cells{"1", "2", "3", "4"}, ScheduleColumn::Power), "2");
+
+    // A network's own column is no slip there, and is one in a schedule that is no network.
+    EXPECT_TRUE(ScheduleLayout(Cells{"device_a", "device_ka", "fed_from"}).lookalikes().empty());
+    EXPECT_EQ(ScheduleLayout(Cells{"device_a", "device_ka"}).lookalikes().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/checks/checkinputs.h"
 #include "core/schedule/csvreader.h"
+#include "core/schedule/networkcolumns.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,6 +69,8 @@ const char* scheduleColumnName(ScheduleColumn column) {
 }
 
 ScheduleLayout::ScheduleLayout(std::span<const std::string_view> header, long line) {
+    // In a network, its own columns (device_ka beside device_a) are no slips for ours.
+    const bool network = NetworkLayout(header).active();
     for (std::size_t cell = 0; cell < header.size(); ++cell) {
         bool ours = false;
         for (std::size_t c = 0; c < ScheduleColumnCount; ++c) {
@@ -77,6 +80,7 @@ ScheduleLayout::ScheduleLayout(std::span<const std::string_view> header, long li
             ours = true;
         }
         if (!ours) extras_.push_back(cell);
+        if (network && NetworkLayout::names(header[cell])) continue;
         if (const auto column = resembledColumn(header[cell]))
             lookalikes_.push_back({cell, std::string(header[cell]), *column});
     }
