@@ -169,13 +169,6 @@ void appendCsvLine(Text& out, const CsvRecord& record, Cells then) {
     out.commit(p);
 }
 
-// A network row's results: a source is not sized; a refusal goes in the row's error.
-struct NetworkCells {
-    bool source = false;
-    std::string_view refusal;
-    std::vector<std::string> cells;  // numbers with the point
-};
-
 // How the rows go out: one implementation per format. The header is written once; then each
 // worker writes its rows through a copy of its own, or through this one alone when it has none.
 class RowWriter {
@@ -211,14 +204,8 @@ public:
     void networkRow(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer,
                     const NetworkCells& network) override {
         sizer.results(results_);
-        if (network.source) std::fill(results_.begin(), results_.end(), std::string_view());
+        networkRowResults(network, results_);
         if (mark_ != Point) withDecimalMark();
-        const auto columns = scheduleResultColumns();
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const std::string_view name = columns[i].name;
-            if (name == "governed_by" && network.source) results_[i] = "source";
-            if (name == "error" && results_[i].empty()) results_[i] = network.refusal;
-        }
         networkCells_ = network.cells;
         for (std::size_t i = 0; i < networkCells_.size(); ++i) {
             if (networkResultIsNumber(i)) std::replace(networkCells_[i].begin(), networkCells_[i].end(), Point, mark_);
@@ -429,7 +416,6 @@ struct Unasked {
 // What the tally of a row needs from its sizing, kept while its batch waits to be written.
 struct RowOutcome {
     RowFindings found;
-    bool source = false;  // a network's source: not sized, and not tallied
     std::vector<std::string> unaskedNames;
     std::optional<QuantityItem> item;  // where the rows are tallied
 };
@@ -447,12 +433,9 @@ struct Tally {
     Tally(Progress& progress, ScheduleQuantities* quantities) : progress(progress), quantities(quantities) {}
 
     void add(const RowOutcome& row) {
-        if (row.source)
-            ++summary.rows;  // a source is not sized: neither rejected nor tallied
-        else
-            summary.add(row.found);
+        summary.add(row.found);  // a source is not sized: neither rejected nor tallied
         if (row.found.unasked) unasked.note(summary.rows, row.unaskedNames);
-        if (quantities && !row.source) quantities->add(row.item, row.found.status != RowStatus::Rejected);
+        if (quantities && !row.found.source) quantities->add(row.item, row.found.status != RowStatus::Rejected);
         progress.rowDone(summary.rows);
     }
 
@@ -571,24 +554,15 @@ void sizeNetwork(CsvReader& reader, CsvRecord& record, const ScheduleLayout& lay
     ScheduleRowSizer sizer(layout, mark);
     ScheduleNetwork computed(layout, network, mark);
     std::vector<std::string_view> cells;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const CsvRecord row = records.record(i, cells);
-        const bool source = computed.source(row.cells);
-        if (!source) sizer.size(row.cells);
-        computed.add(row.cells, source ? nullptr : &sizer);
-    }
+    computed.insertRows(0, records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) takeNetworkRow(sizer, computed, i, records.record(i, cells).cells);
     computed.compute();
     NetworkCells results;
     Text text;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CsvRecord row = records.record(i, cells);
-        results.source = computed.source(row.cells);
-        results.refusal = computed.refusal(i);
-        computed.cells(i, results.cells);
-        sizer.setNetworkFault(computed.networkFault(i));
-        RowOutcome outcome = rowOutcome(sizer, sizeScheduleRow(sizer, row.cells), writer.quantities() != nullptr);
-        outcome.source = results.source && results.refusal.empty();
-        if (!results.refusal.empty()) outcome.found = RowFindings{};  // refused: rejected, nothing else
+        const RowFindings found = sizeNetworkRow(sizer, computed, i, row.cells, results);
+        const RowOutcome outcome = rowOutcome(sizer, found, writer.quantities() != nullptr);
         text.clear();
         writer.networkRow(text, static_cast<long>(i) + 1, row, sizer, results);
         output.append(text.view());
