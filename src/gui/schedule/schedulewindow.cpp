@@ -555,9 +555,8 @@ QString ScheduleWindow::keyOf(const QString& path) { return QFileInfo(path).abso
 
 // Input columns by the file's own name, results by their title.
 QString ScheduleWindow::columnKey(int column) const {
-    return model_->isResultColumn(column)
-               ? resultColumnTitle(static_cast<ScheduleModel::Result>(column - model_->inputColumnCount()))
-               : model_->columnName(column);
+    return model_->isResultColumn(column) ? model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                                          : model_->columnName(column);
 }
 
 void ScheduleWindow::setHiddenColumns(const QStringList& hidden) {
