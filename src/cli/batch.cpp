@@ -591,8 +591,7 @@ int runBatch(const std::string& file, const std::string& format, std::ostream& o
         if (!reader.next(record)) throw MalformedCsv(1, "no header row");
         const ScheduleLayout layout(record.cells, record.line);
         const NetworkLayout network(record.cells);
-        for (const auto& lookalike : layout.lookalikes())
-            if (!network.active() || !NetworkLayout::names(lookalike.name)) writeMessage(lookalikeWarning(lookalike));
+        for (const auto& lookalike : warnedLookalikes(layout, network)) writeMessage(lookalikeWarning(lookalike));
         const auto writer = rowWriter(format, layout, network.active());
         writer->header(output.text(), record);
 

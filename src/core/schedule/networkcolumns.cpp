@@ -202,4 +202,11 @@ bool NetworkLayout::names(std::string_view header) {
     return std::find(Names.begin(), Names.end(), header) != Names.end();
 }
 
+std::vector<LookalikeColumn> warnedLookalikes(const ScheduleLayout& layout, const NetworkLayout& network) {
+    std::vector<LookalikeColumn> warned;
+    for (const LookalikeColumn& lookalike : layout.lookalikes())
+        if (!network.active() || !NetworkLayout::names(lookalike.name)) warned.push_back(lookalike);
+    return warned;
+}
+
 }  // namespace cablecalc

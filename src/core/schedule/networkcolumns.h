@@ -4,6 +4,7 @@
 // has a fed_from column, and are carried through like any other column otherwise.
 
 #include "core/network/networkrow.h"
+#include "core/schedule/schedulelayout.h"
 
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cablecalc {
 
@@ -35,5 +37,9 @@ private:
     static constexpr std::size_t Count = 29;
     std::array<std::optional<std::size_t>, Count> cells_;
 };
+
+// The columns resembling one of the sizing's that are worth a warning: in a network, the
+// network's own columns (device_ka beside device_a) are read, not slips.
+std::vector<LookalikeColumn> warnedLookalikes(const ScheduleLayout& layout, const NetworkLayout& network);
 
 }  // namespace cablecalc

@@ -48,6 +48,7 @@ class ScheduleNetwork {
 public:
     ScheduleNetwork(const ScheduleLayout& layout, const NetworkLayout& network, char decimalMark);
     bool active() const { return network_.active(); }
+    const NetworkLayout& networkLayout() const { return network_; }
 
     // Whether a row is a source, which is not sized.
     bool source(std::span<const std::string_view> cells) const { return network_.source(cells); }

@@ -4,6 +4,7 @@
 #include "core/schedule/scheduleworkbook.h"
 #include "core/working/working.h"
 #include "gui/schedule/columnchooser.h"
+#include "gui/schedule/networkpane.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/pagesetup.h"
 #include "gui/schedule/schedulefile.h"
@@ -65,6 +66,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     createToolBar();
     createWorkingPane();
+    createNetworkPane();
     createStatusBar();
 
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
@@ -72,6 +74,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_, &ScheduleModel::modelReset, this, [this] {
         for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
         updateWorking();
+        showNetworkPaneIfNetwork();
     });
     // The proxy's own reset gives the header its sections anew.
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { showColumns(); });
@@ -279,6 +282,29 @@ void ScheduleWindow::createWorkingPane() {
     });
 }
 
+void ScheduleWindow::createNetworkPane() {
+    networkDock_ = new QDockWidget(tr("Network"), this);
+    networkDock_->setObjectName(QStringLiteral("networkPane"));
+    network_ = new NetworkPane(model_, networkDock_);
+    networkDock_->setWidget(network_);
+    addDockWidget(Qt::LeftDockWidgetArea, networkDock_);
+    networkDock_->hide();
+    networkAction = networkDock_->toggleViewAction();
+    networkAction->setText(tr("&Network"));
+    viewMenu->insertAction(filterAction, networkAction);
+    // A node chosen goes to its row; the table's current row shows its node.
+    connect(network_, &NetworkPane::rowChosen, this,
+            [this](int row) { view_->goToFileRow(row, std::max(0, view_->currentIndex().column())); });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { network_->showRow(view_->currentFileRow()); });
+    connect(model_, &ScheduleModel::networkChanged, this, [this] { network_->showRow(view_->currentFileRow()); });
+}
+
+void ScheduleWindow::showNetworkPaneIfNetwork() {
+    networkDock_->setVisible(model_->sizing().isNetwork());
+    network_->showRow(view_->currentFileRow());
+}
+
 void ScheduleWindow::createStatusBar() {
     summary_ = new QLabel(statusBar());
     summary_->setObjectName(QStringLiteral("summaryLabel"));
@@ -387,7 +413,9 @@ void ScheduleWindow::editProperties() {
 // and what it resembles; nothing is guessed.
 void ScheduleWindow::warnOfLookalikes() {
     QStringList lines;
-    for (const auto& lookalike : model_->layout().lookalikes())
+    const ScheduleNetwork* network = model_->sizing().network();
+    for (const auto& lookalike :
+         network ? warnedLookalikes(model_->layout(), network->networkLayout()) : model_->layout().lookalikes())
         lines << QString::fromStdString(lookalikeWarning(lookalike));
     if (!lines.isEmpty()) showMessage(lines.join(QLatin1Char('\n')));
 }
