@@ -302,6 +302,24 @@ private slots:
         QCOMPARE(pane->rowOf(tree->currentIndex()), int(L1));
     }
 
+    // Show Working for a network row: the sizing's sheet, then the network's section; a source
+    // has the section alone.
+    void networkWorkingFollowsTheRow() {
+        Fixture f(Network, "network.csv");
+        QVERIFY(f.window);
+        QVERIFY(f.window->workingPane()->isVisible());
+        f.view()->goToFileRow(L1);
+        QString text = f.window->workingText()->toPlainText();
+        QVERIFY2(text.startsWith("Calculation sheet\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nNetwork\n-------\n  Path: T1 > MSB > DB1 > L1 lighting.\n"), qPrintable(text));
+        QVERIFY(text.contains("DB1 feeder: 60 m"));
+        QVERIFY(text.contains("Ik1 = c min x U0 / Zs"));
+        f.view()->goToFileRow(T1);
+        text = f.window->workingText()->toPlainText();
+        QVERIFY2(text.startsWith("Row 1 is a source: it is not sized.\n\nNetwork\n"), qPrintable(text));
+        QVERIFY(text.contains("Path: T1 > MSB."));
+    }
+
     void networkPaneSaysWhenThereIsNoNetwork() {
         Fixture f;
         QVERIFY(f.window);

@@ -64,6 +64,7 @@ public:
     const NetworkResult& result(std::size_t row) const { return results_[row]; }
     std::span<const NetworkResult> results() const { return results_; }
     const NetworkRow& row(std::size_t row) const { return rows_[row]; }
+    std::span<const NetworkRow> rows() const { return rows_; }
     // The row's refusal: a cell not read, or what the network refused; "" for none.
     const std::string& refusal(std::size_t row) const { return results_[row].error; }
     // The fault current (kA) the row's withstand check takes from the network, where its

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/schedule/scheduleworkbook.h"
+#include "core/working/networksheet.h"
 #include "core/working/working.h"
 #include "gui/schedule/columnchooser.h"
 #include "gui/schedule/networkpane.h"
@@ -346,15 +347,27 @@ void ScheduleWindow::updateWorking() {
     }
     const auto working = model_->rowWorking(row);
     if (!working) {
-        working_->setPlainText(
-            tr("Row %1 is rejected: %2")
-                .arg(row + 1)
-                .arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message))));
+        const QString said =
+            model_->isSource(row)
+                ? tr("Row %1 is a source: it is not sized.").arg(row + 1)
+                : tr("Row %1 is rejected: %2")
+                      .arg(row + 1)
+                      .arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message)));
+        const QString network = networkWorking(row);
+        working_->setPlainText(network.isEmpty() ? said : said + QLatin1Char('\n') + network);
         return;
     }
     const int project = model_->columnOf(ScheduleColumn::Project);
     const std::string name = project >= 0 ? model_->cellText(row, project).toStdString() : std::string();
-    working_->setPlainText(QString::fromStdString(composeSheet(*working, name)));
+    working_->setPlainText(QString::fromStdString(composeSheet(*working, name)) + networkWorking(row));
+}
+
+QString ScheduleWindow::networkWorking(int row) const {
+    const ScheduleNetwork* network = model_->sizing().network();
+    const auto at = static_cast<std::size_t>(row);
+    // Rows just inserted or removed wait for the network to be computed again.
+    if (!network || network->results().size() != network->size() || at >= network->size()) return {};
+    return QString::fromStdString(composeSection(networkSection(network->rows(), network->results(), at)));
 }
 
 void ScheduleWindow::updateRecentMenu() {

@@ -116,6 +116,8 @@ private:
     void updateTitle();
     void updateSummary();
     void updateWorking();
+    // A network row's section of the working, as text; empty for a schedule without fed_from.
+    QString networkWorking(int row) const;
     void updateRecentMenu();
     void applyFilter();
     void finishLoading();
