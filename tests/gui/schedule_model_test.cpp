@@ -472,6 +472,18 @@ void ScheduleModelTest::networkResultsFollowEveryEditAndItsUndo() {
     QCOMPARE(model.index(X1, status).data().toString(), QString("rejected"));
     QCOMPARE(model.index(X1, message).data().toString(), QString("unknown fed_from: DB9"));
     QCOMPARE(model.summary().rejected, 1);
+    {
+        // Filtered by status, the source is neither a rejected row nor a sized one.
+        ScheduleProxy proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFilter({}, ScheduleProxy::StatusFilter::Rejected);
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), int(X1));
+        proxy.setFilter({}, ScheduleProxy::StatusFilter::Sized);
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(proxy.rowCount(), 3);
+    }
 
     // Fault currents read to 0.01 kA; the edit text and the tooltip keep every digit.
     const QString before = model.index(L1, ik3).data(Qt::EditRole).toString();

@@ -329,6 +329,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         case SortRole: return sortValue(row, column);
         case DropAboveRole: return found.dropAbove;
         case CheckFailedRole: return found.checkFailed;
+        case SourceRole: return found.source;
         default: return {};
     }
 }

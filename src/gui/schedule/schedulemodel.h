@@ -33,6 +33,8 @@ public:
     // withstand or overload check failed (a row may have both).
     static constexpr int DropAboveRole = Qt::UserRole + 3;
     static constexpr int CheckFailedRole = Qt::UserRole + 4;
+    // Whether the row is a network's source, neither sized nor rejected.
+    static constexpr int SourceRole = Qt::UserRole + 5;
 
     // The core's counts of the rows shown: a table's rows fit an int.
     struct Summary {

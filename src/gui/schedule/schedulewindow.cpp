@@ -18,6 +18,7 @@
 #include "gui/toolkit/guarded.h"
 #include "gui/toolkit/messages.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -288,6 +289,11 @@ void ScheduleWindow::createNetworkPane() {
     networkDock_->setObjectName(QStringLiteral("networkPane"));
     network_ = new NetworkPane(model_, networkDock_);
     networkDock_->setWidget(network_);
+    // Its title bar's buttons named apart from the Working pane's.
+    if (auto* close = networkDock_->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton")))
+        close->setAccessibleName(tr("Close Network"));
+    if (auto* floating = networkDock_->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_floatbutton")))
+        floating->setAccessibleName(tr("Float Network"));
     addDockWidget(Qt::LeftDockWidgetArea, networkDock_);
     networkDock_->hide();
     networkAction = networkDock_->toggleViewAction();
