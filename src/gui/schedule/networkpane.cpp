@@ -4,7 +4,6 @@
 #include "core/schedule/schedulenetwork.h"
 #include "gui/schedule/schedulemodel.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -126,7 +125,7 @@ void NetworkPane::rebuild() {
                 todo.emplace_back(*child, items[0]);
         }
         tree_->expandAll();
-        tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        for (int c = 0; c < items_.columnCount(); ++c) tree_->resizeColumnToContents(c);
     }
     showing_ = false;
     showRow(current);

@@ -308,7 +308,13 @@ void ScheduleWindow::createNetworkPane() {
 }
 
 void ScheduleWindow::showNetworkPaneIfNetwork() {
-    networkDock_->setVisible(model_->sizing().isNetwork());
+    const bool network = model_->sizing().isNetwork();
+    if (network && !networkDock_->isVisible()) {
+        networkDock_->show();
+        // Room for a name and the three figures, most of the window left to the table.
+        resizeDocks({networkDock_}, {std::min(fontMetrics().averageCharWidth() * 60, width() / 3)}, Qt::Horizontal);
+    }
+    networkDock_->setVisible(network);
     network_->showRow(view_->currentFileRow());
 }
 
