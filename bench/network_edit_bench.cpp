@@ -1,13 +1,15 @@
 // An edit upstream in a 2,000-row network six cables deep: from the edit to the model updated
 // (the core's recompute, the rows sized again, the model's signals through the window's sort
-// and filter proxy), and the core's part alone.
+// and filter proxy), the same in a shown window, and the core's part alone.
 
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulesizing.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
+#include "gui/schedule/schedulewindow.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +85,28 @@ void ModelEdit(benchmark::State& state) {
 }
 BENCHMARK(ModelEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same edit in a shown window: the table, the Network pane's tree and the Working pane
+// updated and painted (the event loop run until it is idle).
+void WindowEdit(benchmark::State& state) {
+    const Edit& edit = Edits[state.range(0)];
+    auto* window = new ScheduleWindow;
+    window->model()->setDocument(ScheduleDocument::fromBytes(sixLevels()));
+    window->undoStack()->setUndoLimit(8);
+    window->show();
+    QApplication::processEvents();
+    ScheduleModel* model = window->model();
+    const QModelIndex cell = model->index(edit.row, edit.column);
+    int i = 0;
+    for (auto _ : state) {
+        model->setData(cell, QString::fromLatin1(edit.values[i++ % 2]), Qt::EditRole);
+        QApplication::processEvents();
+    }
+    window->undoStack()->setClean();
+    window->close();
+    delete window;
+}
+BENCHMARK(WindowEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The core alone: the row sized again, the network recomputed and the rows it changed sized.
 void CoreRecompute(benchmark::State& state) {
     const Edit& edit = Edits[state.range(0)];
@@ -104,6 +128,8 @@ BENCHMARK(CoreRecompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir settings;  // the window's settings kept apart from the user's
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

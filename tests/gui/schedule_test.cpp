@@ -300,6 +300,15 @@ private slots:
         QVERIFY(m->fullText(L1, ik3) != before);
         QCOMPARE(pane->nodeOf(L1).siblingAtColumn(1).data(Qt::ToolTipRole).toString(), m->fullText(L1, ik3));
         QCOMPARE(pane->rowOf(tree->currentIndex()), int(L1));
+
+        // The feeder taken out: its board's circuit leaves the tree, the rows below move up.
+        m->removeRowsAt({Db1}, "Delete Rows");
+        QCOMPARE(pane->nodeOf(M1 - 1).data().toString(), QString("M1 pump"));
+        QVERIFY(!pane->nodeOf(L1 - 1).isValid());
+        QCOMPARE(nodes->rowCount(nodes->index(0, 0)), 1);
+        f.window->undoStack()->undo();
+        QCOMPARE(pane->nodeOf(L1).data().toString(), QString("L1 lighting"));
+        QCOMPARE(pane->nodeOf(L1).parent(), pane->nodeOf(Db1));
     }
 
     // Show Working for a network row: the sizing's sheet, then the network's section; a source

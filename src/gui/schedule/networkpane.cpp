@@ -41,7 +41,7 @@ NetworkPane::NetworkPane(ScheduleModel* model, QWidget* parent) : QWidget(parent
     layout->addWidget(tree_);
 
     connect(model_, &QAbstractItemModel::modelReset, this, &NetworkPane::rebuildWhenShown);
-    connect(model_, &ScheduleModel::networkChanged, this, &NetworkPane::rebuildWhenShown);
+    connect(model_, &ScheduleModel::networkChanged, this, &NetworkPane::updateWhenShown);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& node) {
         const int row = rowOf(node);
         if (!showing_ && row >= 0) emit rowChosen(row);
@@ -79,21 +79,32 @@ void NetworkPane::rebuildWhenShown() {
     if (isVisible()) rebuild();
 }
 
-QList<QStandardItem*> NetworkPane::nodeItems(int row) const {
+void NetworkPane::updateWhenShown() {
+    const ScheduleNetwork* network = model_->sizing().network();
+    if (!isVisible() || stale_ || !network) return rebuildWhenShown();
+    const NetworkTree tree = networkTree(network->results());
+    if (tree.roots != shape_.roots || tree.children != shape_.children) return rebuild();
+    for (std::size_t row = 0; row < itemOfRow_.size(); ++row) {
+        QStandardItem* name = itemOfRow_[row];
+        if (!name) continue;
+        QStandardItem* parent = name->parent() ? name->parent() : items_.invisibleRootItem();
+        QList<QStandardItem*> items;
+        for (int c = 0; c < items_.columnCount(); ++c) items << parent->child(name->row(), c);
+        setNodeTexts(items, static_cast<int>(row));
+    }
+}
+
+void NetworkPane::setNodeTexts(const QList<QStandardItem*>& items, int row) const {
     const ScheduleNetwork& network = *model_->sizing().network();
     const auto cells = model_->sizing().networkCells(static_cast<std::size_t>(row));
-    auto* name = new QStandardItem(qs(trimmedName(network.row(static_cast<std::size_t>(row)).name)));
-    name->setData(row, RowRole);
-    name->setToolTip(qs(cells[0]));
-    QList<QStandardItem*> items{name};
-    for (const Figure& figure : Figures) {
-        const std::string& cell = cells[figure.column];
-        auto* item = new QStandardItem(qs(shownNetworkResultCell(figure.column, cell)));
+    items[0]->setText(qs(trimmedName(network.row(static_cast<std::size_t>(row)).name)));
+    items[0]->setToolTip(qs(cells[0]));
+    for (std::size_t f = 0; f < std::size(Figures); ++f) {
+        const std::string& cell = cells[Figures[f].column];
+        QStandardItem* item = items[static_cast<qsizetype>(f) + 1];
+        item->setText(qs(shownNetworkResultCell(Figures[f].column, cell)));
         item->setToolTip(qs(cell));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
     }
-    return items;
 }
 
 void NetworkPane::rebuild() {
@@ -102,6 +113,7 @@ void NetworkPane::rebuild() {
     showing_ = true;
     items_.clear();
     itemOfRow_.clear();
+    shape_ = {};
     QStringList headers{tr("Name")};
     for (const Figure& figure : Figures) headers << tr(figure.title);
     items_.setHorizontalHeaderLabels(headers);
@@ -109,7 +121,8 @@ void NetworkPane::rebuild() {
     empty_->setVisible(network == nullptr);
     tree_->setVisible(network != nullptr);
     if (network) {
-        const NetworkTree tree = networkTree(network->results());
+        shape_ = networkTree(network->results());
+        const NetworkTree& tree = shape_;
         itemOfRow_.assign(tree.node.size(), nullptr);
         // Each node under its parent, parents first.
         std::vector<std::pair<std::size_t, QStandardItem*>> todo;
@@ -118,7 +131,13 @@ void NetworkPane::rebuild() {
         while (!todo.empty()) {
             const auto [row, parent] = todo.back();
             todo.pop_back();
-            const QList<QStandardItem*> items = nodeItems(static_cast<int>(row));
+            QList<QStandardItem*> items{new QStandardItem};
+            items.front()->setData(static_cast<int>(row), RowRole);
+            for (std::size_t f = 0; f < std::size(Figures); ++f) {
+                items << new QStandardItem;
+                items.back()->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            setNodeTexts(items, static_cast<int>(row));
             parent->appendRow(items);
             itemOfRow_[row] = items[0];
             for (auto child = tree.children[row].rbegin(); child != tree.children[row].rend(); ++child)

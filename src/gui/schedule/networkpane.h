@@ -3,6 +3,8 @@
 // circuits, with the fault currents and the cumulative drop at each. The tree is the core's;
 // the pane only shows it and says which row a node is.
 
+#include "core/schedule/schedulenetwork.h"
+
 #include <QStandardItemModel>
 #include <QWidget>
 
@@ -39,13 +41,17 @@ private:
     // The tree made anew from the model's network: at once when shown, else when next shown.
     void rebuild();
     void rebuildWhenShown();
-    QList<QStandardItem*> nodeItems(int row) const;
+    // After a recompute: the figures changed in place when the tree has kept its shape.
+    void updateWhenShown();
+    // A node's name and figures into its items (a name item and one item a figure).
+    void setNodeTexts(const QList<QStandardItem*>& items, int row) const;
 
     ScheduleModel* model_;
     QStandardItemModel items_;
     QTreeView* tree_;
     QLabel* empty_;
     std::vector<QStandardItem*> itemOfRow_;
+    NetworkTree shape_;  // the tree shown
     bool stale_ = true;
     bool showing_ = false;  // the pane is setting its current node itself
 };
