@@ -2,6 +2,7 @@
 // signal and index stays consistent through edits, added and removed rows, added check columns,
 // undo and redo, with the proxy sorted and filtered.
 
+#include "core/numtext.h"
 #include "core/schedule/scheduledocument.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
@@ -484,6 +485,12 @@ void ScheduleModelTest::networkResultsFollowEveryEditAndItsUndo() {
         QTRY_VERIFY(!proxy.isFiltering());
         QCOMPARE(proxy.rowCount(), 3);
     }
+
+    // Open in Main Window takes the fault the row's withstand check took from the network.
+    const auto fault = model.sizing().networkFault(M1);
+    QVERIFY(fault.has_value());
+    QCOMPARE(QString::fromStdString(model.rowFields(M1).checks.faultCurrent),
+             QString::fromStdString(formatGeneral(*fault)));
 
     // Fault currents read to 0.01 kA; the edit text and the tooltip keep every digit.
     const QString before = model.index(L1, ik3).data(Qt::EditRole).toString();

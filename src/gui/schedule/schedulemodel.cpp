@@ -530,6 +530,7 @@ MainFields ScheduleModel::rowFields(int row, Checks* checks) const {
     std::vector<std::string_view> cells;
     document_.rowCells(static_cast<std::size_t>(row), cells);
     ScheduleRowSizer sizer = document_.makeSizer();
+    sizer.setNetworkFault(sizing_.networkFault(static_cast<std::size_t>(row)));
     const bool sized = sizer.size(cells);
     if (checks) *checks = sized ? sizer.checks() : Checks{};
     return sizer.fields();

@@ -86,8 +86,9 @@ public:
     QString storedText(int row, int column, const QString& typed) const;
     // The row's result cells as cablesize --batch writes them, in scheduleResultColumns() order.
     std::vector<std::string> resultCells(int row) const { return sizing_.resultCells(static_cast<std::size_t>(row)); }
-    // The row's fields as the main window holds them after Go! on them, and into `checks`
-    // what their checks found (none for a rejected row).
+    // The row's fields as the main window holds them after Go! on them (in a network, an empty
+    // fault current is the network's at the row's origin), and into `checks` what their checks
+    // found (none for a rejected row).
     MainFields rowFields(int row, Checks* checks = nullptr) const;
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
