@@ -79,18 +79,15 @@ TEST(NetworkSheet, NamesEachImpedanceOnThePathWithItsFigures) {
     const SourceImpedance& s = *results[T1].sourceImpedance;
     has("T1: transformer 400 kVA x 1, ZT " + formatGeneral(s.t.zt) + " ohm");
     has("KT x ZT / n " + ohms(s.ztMax));
-    has("T1: at its busbar");
-    has(ohms(s.zMax));
+    has("T1 busbar\n" + ohms(s.zMax) + "\n" + ohms(s.zLoop) + "\n");
     for (const Row cable : {Db1, L1}) {
         const CableImpedance& c = *results[cable].cable;
         has(rows[cable].name + ": " + formatGeneral(c.length) + " m, 1 run of " + formatGeneral(c.phaseSize) +
-            " mm2 (R20 " + formatGeneral(c.r20) + ", X " + formatGeneral(c.x));
-        has(ohms(c.zMax));
-        has(ohms(c.zLoop));
+            " mm2: R20 " + formatGeneral(c.r20) + " ohm, X " + formatGeneral(c.x) + " ohm");
+        has(rows[cable].name + "\n" + ohms(c.zMax) + "\n" + ohms(c.zLoop) + "\n");  // its row of the table
     }
     const NetworkResult& n = results[L1];
-    has("At the row's end");
-    has(ohms(n.zMax));
+    has("At the row's end\n" + ohms(n.zMax) + "\n" + ohms(n.zs) + "\n");
     has("Ik3 = c max x U0 / |Zmax| = " + formatGeneral(n.cmax) + " x " + formatGeneral(n.u0) + " V / " +
         formatGeneral(std::abs(n.zMax)) + " ohm = " + formatGeneral(n.ik3Ka) + " kA");
     has("ip = kappa x sqrt(2) x Ik3 = " + formatGeneral(n.kappa));

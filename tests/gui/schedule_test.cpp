@@ -321,7 +321,7 @@ private slots:
         QString text = f.window->workingText()->toPlainText();
         QVERIFY2(text.startsWith("Calculation sheet\n"), qPrintable(text));
         QVERIFY2(text.contains("\nNetwork\n-------\n  Path: T1 > MSB > DB1 > L1 lighting.\n"), qPrintable(text));
-        QVERIFY(text.contains("DB1 feeder: 60 m"));
+        QVERIFY(text.contains("DB1 feeder: 60 m, 1 run of 70 mm2: R20"));
         QVERIFY(text.contains("Ik1 = c min x U0 / Zs"));
         f.view()->goToFileRow(T1);
         text = f.window->workingText()->toPlainText();

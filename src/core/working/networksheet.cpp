@@ -37,12 +37,12 @@ void sourceLines(SectionBuilder& r, const std::string& name, const SourceImpedan
               ohms(s.ztMax) + ", ZT / n " + ohms(s.ztMin));
 }
 
-void cableRow(SectionBuilder& r, const std::string& name, const NetworkResult& result) {
+// A cable on the path: its length, runs and size, and its impedance's parts.
+void cableLine(SectionBuilder& r, const std::string& name, const NetworkResult& result) {
     const CableImpedance& c = *result.cable;
-    r.row({name + ": " + num(c.length) + " m, " + std::to_string(c.runs) + (c.runs == 1 ? " run" : " runs") + " of " +
-               num(c.phaseSize) + " mm2 (R20 " + num(c.r20) + ", X " + num(c.x) + ", PE " + num(c.peSize) + " mm2)" +
-               (result.threePhase ? "" : ", twice: out and back"),
-           ohms(c.zMax), ohms(c.zLoop)});
+    r.line(name + ": " + num(c.length) + " m, " + std::to_string(c.runs) + (c.runs == 1 ? " run" : " runs") + " of " +
+           num(c.phaseSize) + " mm2: R20 " + num(c.r20) + " ohm, X " + num(c.x) + " ohm, PE " + num(c.peSize) +
+           " mm2 a run" + (result.threePhase ? "." : "; counted twice, out on the phase and back."));
 }
 
 void impedances(SectionBuilder& r, std::span<const NetworkRow> rows, std::span<const NetworkResult> results,
@@ -53,10 +53,13 @@ void impedances(SectionBuilder& r, std::span<const NetworkRow> rows, std::span<c
     if (!results[source].sourceImpedance) return;
     const SourceImpedance& s = *results[source].sourceImpedance;
     sourceLines(r, sourceName, s);
-    r.header({"Impedance added", "Maximum (phase)", "Earth-fault loop (minimum)"});
-    r.row({sourceName + ": at its busbar", ohms(s.zMax), ohms(s.zLoop)});
     for (const std::size_t at : path)
-        if (results[at].cable) cableRow(r, std::string(trimmedName(rows[at].name)), results[at]);
+        if (results[at].cable) cableLine(r, std::string(trimmedName(rows[at].name)), results[at]);
+    r.header({"Impedance added", "Maximum (phase)", "Earth-fault loop (minimum)"});
+    r.row({sourceName + " busbar", ohms(s.zMax), ohms(s.zLoop)});
+    for (const std::size_t at : path)
+        if (const auto& cable = results[at].cable)
+            r.row({std::string(trimmedName(rows[at].name)), ohms(cable->zMax), ohms(cable->zLoop)});
     const NetworkResult& end = results[row];
     r.row({"At the row's end", ohms(end.zMax), end.loopNote.empty() ? ohms(end.zs) : end.loopNote});
 }
