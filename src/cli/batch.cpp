@@ -169,24 +169,19 @@ void appendCsvLine(Text& out, const CsvRecord& record, Cells then) {
     out.commit(p);
 }
 
-// A network row's results: a source is not sized; a refusal goes in the row's error.
-struct NetworkCells {
-    bool source = false;
-    std::string_view refusal;
-    std::vector<std::string> cells;  // numbers with the point
-};
-
 // How the rows go out: one implementation per format. The header is written once; then each
 // worker writes its rows through a copy of its own, or through this one alone when it has none.
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
     virtual void header(Text& out, const CsvRecord& header) = 0;
-    virtual void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) = 0;
+    // A row the sizer has just sized, and what it found.
+    virtual void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer,
+                     const RowFindings& found) = 0;
     // A row of a network: its results too (the sizer has sized it, a source too, which it rejects).
     virtual void networkRow(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer,
-                            const NetworkCells&) {
-        this->row(out, number, row, sizer);
+                            const RowFindings& found, const NetworkCells&) {
+        this->row(out, number, row, sizer, found);
     }
     virtual std::unique_ptr<RowWriter> copy() const { return nullptr; }
     virtual void finish(Output&) {}
@@ -208,17 +203,11 @@ public:
         appendCsvLine(out, header, results_);
     }
 
-    void networkRow(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer,
+    void networkRow(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer, const RowFindings&,
                     const NetworkCells& network) override {
         sizer.results(results_);
-        if (network.source) std::fill(results_.begin(), results_.end(), std::string_view());
+        networkRowResults(network, results_);
         if (mark_ != Point) withDecimalMark();
-        const auto columns = scheduleResultColumns();
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const std::string_view name = columns[i].name;
-            if (name == "governed_by" && network.source) results_[i] = "source";
-            if (name == "error" && results_[i].empty()) results_[i] = network.refusal;
-        }
         networkCells_ = network.cells;
         for (std::size_t i = 0; i < networkCells_.size(); ++i) {
             if (networkResultIsNumber(i)) std::replace(networkCells_[i].begin(), networkCells_[i].end(), Point, mark_);
@@ -227,7 +216,7 @@ public:
         appendCsvLine(out, row, results_);
     }
 
-    void row(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+    void row(Text& out, long, const CsvRecord& row, const ScheduleRowSizer& sizer, const RowFindings&) override {
         sizer.results(results_);
         if (mark_ != Point) withDecimalMark();
         appendCsvLine(out, row, results_);
@@ -270,10 +259,10 @@ public:
         }
     }
 
-    void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
+    void row(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer, const RowFindings&) override {
         write(out, number, row, sizer, nullptr);
     }
-    void networkRow(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer,
+    void networkRow(Text& out, long number, const CsvRecord& row, const ScheduleRowSizer& sizer, const RowFindings&,
                     const NetworkCells& network) override {
         write(out, number, row, sizer, &network);
     }
@@ -349,8 +338,12 @@ public:
         book_.emplace(tmp && *tmp ? tmp : "/tmp", header.cells, decimalMarkOf(header.separator));
     }
 
-    void row(Text&, long, const CsvRecord& row, const ScheduleRowSizer& sizer) override {
-        book_->addRow(row.cells, sizer);
+    void row(Text&, long, const CsvRecord& row, const ScheduleRowSizer& sizer, const RowFindings& found) override {
+        book_->addRow(row.cells, sizer, found);
+    }
+    void networkRow(Text&, long, const CsvRecord& row, const ScheduleRowSizer& sizer, const RowFindings& found,
+                    const NetworkCells& network) override {
+        book_->addRow(row.cells, sizer, found, &network);
     }
 
     void finish(Output& out) override {
@@ -376,7 +369,7 @@ public:
         separator_ = header.separator;
         mark_ = separator_ == ';' ? ',' : Point;
     }
-    void row(Text&, long, const CsvRecord&, const ScheduleRowSizer&) override {}
+    void row(Text&, long, const CsvRecord&, const ScheduleRowSizer&, const RowFindings&) override {}
     std::unique_ptr<RowWriter> copy() const override { return std::make_unique<QuantityRows>(); }
     ScheduleQuantities* quantities() override { return &quantities_; }
 
@@ -422,7 +415,6 @@ struct Unasked {
 // What the tally of a row needs from its sizing, kept while its batch waits to be written.
 struct RowOutcome {
     RowFindings found;
-    bool source = false;  // a network's source: not sized, and not tallied
     std::vector<std::string> unaskedNames;
     std::optional<QuantityItem> item;  // where the rows are tallied
 };
@@ -440,12 +432,9 @@ struct Tally {
     Tally(Progress& progress, ScheduleQuantities* quantities) : progress(progress), quantities(quantities) {}
 
     void add(const RowOutcome& row) {
-        if (row.source)
-            ++summary.rows;  // a source is not sized: neither rejected nor tallied
-        else
-            summary.add(row.found);
+        summary.add(row.found);  // a source is not sized: neither rejected nor tallied
         if (row.found.unasked) unasked.note(summary.rows, row.unaskedNames);
-        if (quantities && !row.source) quantities->add(row.item, row.found.status != RowStatus::Rejected);
+        if (quantities && !row.found.source) quantities->add(row.item, row.found.status != RowStatus::Rejected);
         progress.rowDone(summary.rows);
     }
 
@@ -481,8 +470,9 @@ struct Worker {
         try {
             for (std::size_t i = 0; i < batch.records.size(); ++i) {
                 const CsvRecord record = batch.records.record(i, cells);
-                RowOutcome outcome = rowOutcome(sizer, sizeScheduleRow(sizer, record.cells), tallied);
-                writer.row(batch.text, batch.firstRow + static_cast<long>(i), record, sizer);
+                const RowFindings found = sizeScheduleRow(sizer, record.cells);
+                RowOutcome outcome = rowOutcome(sizer, found, tallied);
+                writer.row(batch.text, batch.firstRow + static_cast<long>(i), record, sizer, found);
                 batch.outcomes.push_back(std::move(outcome));
             }
         } catch (...) {
@@ -564,26 +554,17 @@ void sizeNetwork(CsvReader& reader, CsvRecord& record, const ScheduleLayout& lay
     ScheduleRowSizer sizer(layout, mark);
     ScheduleNetwork computed(layout, network, mark);
     std::vector<std::string_view> cells;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const CsvRecord row = records.record(i, cells);
-        const bool source = computed.source(row.cells);
-        if (!source) sizer.size(row.cells);
-        computed.add(row.cells, source ? nullptr : &sizer);
-    }
+    computed.insertRows(0, records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) takeNetworkRow(sizer, computed, i, records.record(i, cells).cells);
     computed.compute();
     NetworkCells results;
     Text text;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CsvRecord row = records.record(i, cells);
-        results.source = computed.source(row.cells);
-        results.refusal = computed.refusal(i);
-        computed.cells(i, results.cells);
-        sizer.setNetworkFault(computed.networkFault(i));
-        RowOutcome outcome = rowOutcome(sizer, sizeScheduleRow(sizer, row.cells), writer.quantities() != nullptr);
-        outcome.source = results.source && results.refusal.empty();
-        if (!results.refusal.empty()) outcome.found = RowFindings{};  // refused: rejected, nothing else
+        const RowFindings found = sizeNetworkRow(sizer, computed, i, row.cells, results);
+        const RowOutcome outcome = rowOutcome(sizer, found, writer.quantities() != nullptr);
         text.clear();
-        writer.networkRow(text, static_cast<long>(i) + 1, row, sizer, results);
+        writer.networkRow(text, static_cast<long>(i) + 1, row, sizer, found, results);
         output.append(text.view());
         tally.add(outcome);
     }

@@ -39,6 +39,7 @@ set(CABLECORE_SOURCES
   working/chartaxes.cpp
   working/checksheet.cpp
   working/chartsvg.cpp
+  working/networksheet.cpp
   working/notes.cpp
   working/recordworking.cpp
   working/sheet.cpp

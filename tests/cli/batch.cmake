@@ -9,7 +9,8 @@ gtest_discover_tests(batch_tests DISCOVERY_MODE PRE_TEST)
 find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 add_test(NAME batch_xlsx_readback
          COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/xlsx_check.py $<TARGET_FILE:cablesize>
-                 ${PROJECT_SOURCE_DIR}/bench/make_schedule.py ${CMAKE_CURRENT_BINARY_DIR})
+                 ${PROJECT_SOURCE_DIR}/bench/make_schedule.py ${CMAKE_CURRENT_BINARY_DIR}
+                 ${PROJECT_SOURCE_DIR}/packaging/samples/plant.csv)
 
 # Carried cells the sheet's XML cannot hold as they are, read back the same way.
 add_test(NAME batch_xlsx_text

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """cablesize --batch --format xlsx read back with openpyxl, cell by cell against the --batch CSV.
 
-Usage: xlsx_check.py CABLESIZE MAKE_SCHEDULE WORKDIR
+Usage: xlsx_check.py CABLESIZE MAKE_SCHEDULE WORKDIR PLANT
 Numbers must come back typed as numbers, texts as texts; the header and first column frozen
 and printed on every page, about 40 rows a printed page, the autofilter over the whole table,
 each row's status a word with its fill; the quantities sheet as --format quantities gives them;
-the last sheet with the program, version and units. Exits non-zero with the first difference.
+the last sheet with the program, version and units; a network's results after the sizing's,
+its source said in a word. Exits non-zero with the first difference.
 """
 
 import csv
@@ -22,7 +23,9 @@ TRAILING = ["status", "recommendation", "to install"]
 # Result numbers shown rounded or with their unit, the cell keeping every digit.
 CABLES, RUNS = '[=1]0" cable";0" cables"', '[=1]0" run";0" runs"'
 NUMBER_FORMATS = {"current": "0.0", "drop_percent": "0.00", "capacity_cables": CABLES, "recommended_cables": CABLES,
-                  "install_cables": CABLES, "runs": RUNS, "install_runs": RUNS}
+                  "install_cables": CABLES, "runs": RUNS, "install_runs": RUNS,
+                  "ik3_ka": "0.00", "ip_ka": "0.00", "ik1_ka": "0.00", "drop_total_pct": "0.00",
+                  "drop_total_limit_pct": "0.00"}
 FILLS = {"voltage drop": "FFC6EFCE", "current capacity": "FFDDEBF7",
          "drop above permitted": "FFFFEB9C", "check failed": "FFE6D8F3", "rejected": "FFFFC7CE"}
 ASKED_CHECKS = ("short-circuit withstand", "overload protection")
@@ -91,7 +94,8 @@ def check(cablesize, schedule):
     if sheet.print_title_rows != "$1:$1" or sheet.print_title_cols != "$A:$A":
         fail(f"printed on every page: {sheet.print_title_rows} {sheet.print_title_cols}")
     pages_tall = math.ceil((len(rows) - 1) / 40)
-    if (sheet.page_setup.fitToWidth, sheet.page_setup.fitToHeight) != (0, pages_tall) \
+    tall = sheet.page_setup.fitToHeight or 1  # 1, the format's default, goes unwritten
+    if (sheet.page_setup.fitToWidth, tall) != (0, pages_tall) \
             or sheet.page_setup.orientation != "landscape":
         fail(f"print: {sheet.page_setup.fitToWidth} wide, {sheet.page_setup.fitToHeight} tall, expected 0, {pages_tall}")
     check_quantities(cablesize, schedule, book["Quantities"], mark, separator)
@@ -103,7 +107,7 @@ def check(cablesize, schedule):
     results = {name: header.index(name) for name in ("error", "governed_by", "drop_percent", "drop", "checks",
                                                      "runs", "recommended_cables", "recommended_size",
                                                      "install_runs", "install_cables", "install_size")}
-    formats = {header.index(name): shown for name, shown in NUMBER_FORMATS.items()}
+    formats = {header.index(name): shown for name, shown in NUMBER_FORMATS.items() if name in header}
     statuses = set()
     for number, (row, got) in enumerate(zip(rows[1:], cells[1:]), start=2):
         for column, (text, cell) in enumerate(zip(row, got)):
@@ -122,6 +126,10 @@ def check(cablesize, schedule):
                 fail(f"{where}, shown as {cell.number_format!r}")
         status = got[len(header)]
         recommendation, install = got[len(header) + 1].value, got[len(header) + 2].value
+        if row[results["governed_by"]] == "source":  # a network's source: not sized, no fill
+            if status.value != "source" or status.fill.fgColor.rgb != "00000000" or recommendation or install:
+                fail(f"row {number}: a source as {status.value!r} {status.fill.fgColor.rgb} {recommendation!r}")
+            continue
         if row[results["error"]]:
             if recommendation is not None or install is not None:
                 fail(f"row {number}: a rejected row in words: {recommendation!r}, {install!r}")
@@ -159,7 +167,7 @@ def check(cablesize, schedule):
 
 
 def main():
-    cablesize, make_schedule, workdir = sys.argv[1:4]
+    cablesize, make_schedule, workdir, plant = sys.argv[1:5]
     statuses = set()
     for option, separator in (([], ","), (["--semicolon"], ";"), (["--checks"], ","), (["--semicolon", "--checks"], ";")):
         schedule = f"{workdir}/xlsx-check{''.join(option)}.csv"
@@ -176,6 +184,8 @@ def main():
         print(f"{schedule}: {rows} rows equal")
     if statuses != set(FILLS):
         fail(f"not every status met: {statuses}")
+    rows, _ = check(cablesize, plant)
+    print(f"{plant}: {rows} rows equal")
 
 
 main()

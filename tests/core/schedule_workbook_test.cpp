@@ -87,12 +87,8 @@ void writeWorkbook(const ScheduleDocument& doc, const std::string& folder, const
     std::vector<std::string_view> header, cells;
     for (std::size_t c = 0; c < doc.columnCount(); ++c) header.push_back(doc.columnName(c));
     ScheduleWorkbook book(folder, header, doc.format().decimalMark);
-    ScheduleRowSizer sizer = doc.makeSizer();
-    for (std::size_t row = 0; row < doc.rowCount(); ++row) {
-        doc.sizeRow(row, sizer);
-        doc.rowCells(row, cells);
-        book.addRow(cells, sizer);
-    }
+    sizeEachRow(doc, [&](std::span<const std::string_view> row, const ScheduleRowSizer& sizer, const RowFindings& found,
+                         const NetworkCells* network) { book.addRow(row, sizer, found, network); });
     book.finishAs(path);
 }
 

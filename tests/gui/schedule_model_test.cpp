@@ -2,6 +2,7 @@
 // signal and index stays consistent through edits, added and removed rows, added check columns,
 // undo and redo, with the proxy sorted and filtered.
 
+#include "core/numtext.h"
 #include "core/schedule/scheduledocument.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 using namespace cablecalc;
 
@@ -33,6 +36,17 @@ const char* const Looks =
     "Unprotected,100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,1411,breaker\n"
     "Long feeder,160,0.85,0.75,0.94,200,400,4,0,0,5,,,,,\n"
     "Bad factor,100,2,1,1,500,400,3,0,0,0,,,,,\n";
+
+// A network three levels deep, and a row fed from a board nobody supplies.
+const char* const Plant =
+    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,ur_pct,"
+    "load_kind,device_a,device_kind,device_ka\n"
+    "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,\n"
+    "DB1 feeder,120,60,400,2,0.85,1,1,0,0,0,,DB1,MSB,,,,,250,breaker,25\n"
+    "M1 pump,30,80,400,3,0.85,1,1,0,0,0,,,MSB,,,,,63,breaker,25\n"
+    "L1 lighting,2,40,230,3,1,1,1,1,0,0,,,DB1,,,,lighting,16,breaker,10\n"
+    "X1 stray,1,20,400,3,1,1,1,0,0,0,,,DB9,,,,,10,breaker,10\n";
+enum PlantRow { T1, Db1, M1, L1, X1 };
 
 // The WCAG contrast ratio of two colours, 1 to 21.
 double contrast(const QColor& a, const QColor& b) {
@@ -58,6 +72,7 @@ private slots:
     void rowsNeedingALookAreTintedAsTheWorkbookFillsThem();
     void resultsReadRoundedAndInWordsKeepingEveryDigit_data();
     void resultsReadRoundedAndInWordsKeepingEveryDigit();
+    void networkResultsFollowEveryEditAndItsUndo();
 };
 
 namespace {
@@ -428,6 +443,110 @@ void ScheduleModelTest::resultsReadRoundedAndInWordsKeepingEveryDigit() {
     QCOMPARE(index.data(Qt::EditRole).toString(), full);
     if (shown != full) QCOMPARE(index.data(Qt::ToolTipRole).toString(), full);
     if (!cell.isEmpty()) QCOMPARE(model.resultCells(row)[scheduleResultIndex(cell.toStdString())], full.toStdString());
+}
+
+namespace {
+
+int networkColumn(const ScheduleModel& model, const char* name) {
+    const auto names = networkResultColumns();
+    const auto at =
+        std::find_if(names.begin(), names.end(), [&](const char* n) { return std::string_view(n) == name; });
+    return model.inputColumnCount() + ScheduleModel::ResultCount + static_cast<int>(at - names.begin());
+}
+
+}  // namespace
+
+// A schedule with fed_from shows the network's results after today's; an edit upstream changes
+// the rows below at once, and undo and redo give each figure back; without fed_from, no column.
+void ScheduleModelTest::networkResultsFollowEveryEditAndItsUndo() {
+    QUndoStack undo;
+    ScheduleModel model(&undo);
+    const QAbstractItemModelTester checker(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setDocument(ScheduleDocument::fromBytes(Plant));
+    QCOMPARE(model.columnCount(), model.inputColumnCount() + ScheduleModel::ResultCount + 12);
+    const int ik3 = networkColumn(model, "ik3_ka"), path = networkColumn(model, "path");
+    QCOMPARE(model.headerData(ik3, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Ik3 (kA)"));
+    QCOMPARE(model.index(L1, path).data().toString(), QString("T1 > MSB > DB1 > L1 lighting"));
+
+    // The source is no sized row and no rejected one; the stray row is rejected with the refusal.
+    const int status = model.resultColumn(ScheduleModel::Result::Status);
+    const int message = model.resultColumn(ScheduleModel::Result::Message);
+    QCOMPARE(model.index(T1, status).data().toString(), QString("source"));
+    QVERIFY(!model.index(T1, status).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(model.index(X1, status).data().toString(), QString("rejected"));
+    QCOMPARE(model.index(X1, message).data().toString(), QString("unknown fed_from: DB9"));
+    QCOMPARE(model.summary().rejected, 1);
+    {
+        // Filtered by status, the source is neither a rejected row nor a sized one.
+        ScheduleProxy proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFilter({}, ScheduleProxy::StatusFilter::Rejected);
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), int(X1));
+        proxy.setFilter({}, ScheduleProxy::StatusFilter::Sized);
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(proxy.rowCount(), 3);
+    }
+
+    // Open in Main Window takes the fault the row's withstand check took from the network.
+    const auto fault = model.sizing().networkFault(M1);
+    QVERIFY(fault.has_value());
+    QCOMPARE(QString::fromStdString(model.rowFields(M1).checks.faultCurrent),
+             QString::fromStdString(formatGeneral(*fault)));
+
+    // Fault currents read to 0.01 kA; the edit text and the tooltip keep every digit.
+    const QString before = model.index(L1, ik3).data(Qt::EditRole).toString();
+    QCOMPARE(model.index(L1, ik3).data().toString(), QString::number(before.toDouble(), 'f', 2));
+    QVERIFY(before.size() > 6);
+    QCOMPARE(model.index(L1, ik3).data(Qt::ToolTipRole).toString(), before);
+
+    // A smaller transformer: the lighting two boards down changes with it.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const int srKva = model.inputColumnCount() - 7;
+    QCOMPARE(model.columnName(srKva), QString("sr_kva"));
+    QVERIFY(model.setData(model.index(T1, srKva), "250", Qt::EditRole));
+    const QString after = model.index(L1, ik3).data(Qt::EditRole).toString();
+    QVERIFY2(after.toDouble() < before.toDouble(), qPrintable(after + " after " + before));
+    QVERIFY(std::any_of(changed.begin(), changed.end(), [](const QList<QVariant>& args) {
+        return args[0].toModelIndex().row() <= L1 && args[1].toModelIndex().row() >= L1;
+    }));
+    undo.undo();
+    QCOMPARE(model.index(L1, ik3).data(Qt::EditRole).toString(), before);
+    undo.redo();
+    QCOMPARE(model.index(L1, ik3).data(Qt::EditRole).toString(), after);
+
+    // Its feeder taken out, the lighting is refused; put back, it has its figures again.
+    model.removeRowsAt({Db1}, "Delete Rows");
+    QCOMPARE(model.index(L1 - 1, status).data().toString(), QString("rejected"));
+    QVERIFY(model.index(L1 - 1, ik3).data().toString().isEmpty());
+    undo.undo();
+    QCOMPARE(model.index(L1, ik3).data(Qt::EditRole).toString(), after);
+
+    // A row added on the board is computed at once.
+    std::vector<QString> added(static_cast<std::size_t>(model.inputColumnCount()));
+    const auto set = [&](ScheduleColumn column, const char* text) {
+        added[static_cast<std::size_t>(model.columnOf(column))] = text;
+    };
+    for (const auto& [column, text] : {std::pair{ScheduleColumn::Project, "P2 pump"},
+                                       {ScheduleColumn::Power, "5"},
+                                       {ScheduleColumn::Distance, "30"},
+                                       {ScheduleColumn::Voltage, "400"},
+                                       {ScheduleColumn::Drop, "3"},
+                                       {ScheduleColumn::Pf, "0.8"},
+                                       {ScheduleColumn::Gf, "1"},
+                                       {ScheduleColumn::Tf, "1"},
+                                       {ScheduleColumn::Supply, "0"},
+                                       {ScheduleColumn::Laying, "0"},
+                                       {ScheduleColumn::Cable, "0"}})
+        set(column, text);
+    added[static_cast<std::size_t>(model.inputColumnCount() - 8)] = "DB1";
+    QCOMPARE(model.columnName(model.inputColumnCount() - 8), QString("fed_from"));
+    model.addRows(model.rowCount(), {added}, "Insert Row");
+    QCOMPARE(model.index(model.rowCount() - 1, path).data().toString(), QString("T1 > MSB > DB1 > P2 pump"));
+
+    model.setDocument(ScheduleDocument::fromBytes(Schedule));
+    QCOMPARE(model.columnCount(), model.inputColumnCount() + ScheduleModel::ResultCount);
 }
 
 QTEST_MAIN(ScheduleModelTest)

@@ -7,6 +7,7 @@
 #include "core/schedule/csvreader.h"
 #include "core/working/working.h"
 #include "gui/schedule/frozencolumn.h"
+#include "gui/schedule/networkpane.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
@@ -42,6 +43,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -93,6 +95,19 @@ QList<QStringList> csvRows(const QByteArray& bytes) {
     }
     return rows;
 }
+
+// A network: a transformer, two boards, a withstand check taking the network's fault, a row
+// fed from a board nobody supplies and one with a cell the network cannot read.
+const QByteArray Network =
+    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,ur_pct,"
+    "load_kind,device_a,device_kind,device_ka,insulation,fault_s,pe_mm2\n"
+    "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,,,,\n"
+    "DB1 feeder,120,60,400,2,0.85,1,1,0,0,0,,DB1,MSB,,,,,250,breaker,25,xlpe,0.2,\n"
+    "M1 pump,30,80,400,3,0.85,1,1,0,0,0,,,MSB,,,,,63,breaker,25,pvc,0.4,\n"
+    "L1 lighting,2,40,230,3,1,1,1,1,0,0,,,DB1,,,,lighting,16,breaker,10,,,\n"
+    "X1 stray,1,20,400,3,1,1,1,0,0,0,,,DB9,,,,,10,breaker,10,,,\n"
+    "M2 pump,30,80,400,3,0.85,1,1,0,0,0,,,MSB,,,,,63,breaker,25,pvc,0.4,abc\n";
+enum NetworkRow { T1, Db1, M1, L1 };
 
 const QByteArray Small =
     "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,tag\n"
@@ -223,6 +238,113 @@ private slots:
         QVERIFY(f.window->saveTo(f.path));
         compareWithBatch(f);
         QCOMPARE(m->displayText(5, m->resultColumn(ScheduleModel::Result::Message)), QString("Invalid Cos(PHI)"));
+    }
+
+    // A network's rows as cablesize --batch writes them, its own columns too, after opening
+    // and after an edit upstream.
+    void networkResultsAreThoseOfBatch() {
+        Fixture f(Network, "network.csv");
+        QVERIFY(f.window);
+        compareWithBatch(f);
+        QVERIFY(f.model()->setData(f.model()->index(T1, f.model()->inputColumnCount() - 10), "250", Qt::EditRole));
+        QVERIFY(f.window->saveTo(f.path));
+        compareWithBatch(f);
+    }
+
+    // The Network pane: the core's tree beside the table, each node's figures as the table
+    // shows them; a row chosen in either is chosen in the other.
+    void networkPaneShowsTheTreeAndFollowsTheTable() {
+        Fixture f(Network, "network.csv");
+        QVERIFY(f.window);
+        QDockWidget* dock = f.window->findChild<QDockWidget*>("networkPane");
+        QVERIFY(dock && dock->isVisible());
+        QVERIFY(f.window->viewMenu->actions().contains(f.window->networkAction));
+        QCOMPARE(f.window->networkAction->text(), QString("&Network"));
+        NetworkPane* pane = f.window->networkPane();
+        QTreeView* tree = pane->tree();
+        const QAbstractItemModel* nodes = tree->model();
+        QStringList headers;
+        for (int c = 0; c < nodes->columnCount(); ++c) headers << nodes->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, QStringList({"Name", "Ik3 (kA)", "Ik1 (kA)", "Total drop (%)"}));
+        QCOMPARE(nodes->rowCount(), 1);
+        const QModelIndex source = nodes->index(0, 0);
+        QCOMPARE(source.data().toString(), QString("T1"));
+        QCOMPARE(nodes->rowCount(source), 2);
+        const QModelIndex board = nodes->index(0, 0, source);
+        QCOMPARE(board.data().toString(), QString("DB1 feeder"));
+        QCOMPARE(nodes->index(1, 0, source).data().toString(), QString("M1 pump"));
+        QCOMPARE(nodes->rowCount(board), 1);
+        const QModelIndex lighting = nodes->index(0, 0, board);
+        QCOMPARE(pane->rowOf(lighting), int(L1));
+
+        // Each figure as the table shows it, to 0.01.
+        ScheduleModel* m = f.model();
+        const auto tableText = [&](int row, const char* name) {
+            const auto names = networkResultColumns();
+            const auto at = std::find_if(names.begin(), names.end(), [&](const char* n) { return QString(n) == name; });
+            return m->displayText(row, m->inputColumnCount() + ScheduleModel::ResultCount + int(at - names.begin()));
+        };
+        QCOMPARE(lighting.siblingAtColumn(1).data().toString(), tableText(L1, "ik3_ka"));
+        QCOMPARE(lighting.siblingAtColumn(2).data().toString(), tableText(L1, "ik1_ka"));
+        QCOMPARE(lighting.siblingAtColumn(3).data().toString(), tableText(L1, "drop_total_pct"));
+        QVERIFY(QRegularExpression("^\\d+\\.\\d\\d$").match(tableText(L1, "ik3_ka")).hasMatch());
+
+        f.view()->goToFileRow(L1);
+        QCOMPARE(pane->rowOf(tree->currentIndex()), int(L1));
+        tree->setCurrentIndex(pane->nodeOf(M1));
+        QCOMPARE(f.view()->currentFileRow(), int(M1));
+        QCOMPARE(pane->rowOf(tree->currentIndex()), int(M1));
+        f.view()->goToFileRow(4);  // refused: no node
+        QVERIFY(!tree->currentIndex().isValid());
+
+        // An edit upstream: the tree shows the new figures, its current node kept.
+        f.view()->goToFileRow(L1);
+        const int ik3 = m->inputColumnCount() + ScheduleModel::ResultCount + 1;
+        const QString before = m->fullText(L1, ik3);
+        QVERIFY(m->setData(m->index(T1, m->inputColumnCount() - 10), "250", Qt::EditRole));
+        QVERIFY(m->fullText(L1, ik3) != before);
+        QCOMPARE(pane->nodeOf(L1).siblingAtColumn(1).data(Qt::ToolTipRole).toString(), m->fullText(L1, ik3));
+        QCOMPARE(pane->rowOf(tree->currentIndex()), int(L1));
+
+        // The feeder taken out: its board's circuit leaves the tree, the rows below move up.
+        m->removeRowsAt({Db1}, "Delete Rows");
+        QCOMPARE(pane->nodeOf(M1 - 1).data().toString(), QString("M1 pump"));
+        QVERIFY(!pane->nodeOf(L1 - 1).isValid());
+        QCOMPARE(nodes->rowCount(nodes->index(0, 0)), 1);
+        f.window->undoStack()->undo();
+        QCOMPARE(pane->nodeOf(L1).data().toString(), QString("L1 lighting"));
+        QCOMPARE(pane->nodeOf(L1).parent(), pane->nodeOf(Db1));
+    }
+
+    // Show Working for a network row: the sizing's sheet, then the network's section; a source
+    // has the section alone.
+    void networkWorkingFollowsTheRow() {
+        Fixture f(Network, "network.csv");
+        QVERIFY(f.window);
+        QVERIFY(f.window->workingPane()->isVisible());
+        f.view()->goToFileRow(L1);
+        QString text = f.window->workingText()->toPlainText();
+        QVERIFY2(text.startsWith("Calculation sheet\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nNetwork\n-------\n  Path: T1 > MSB > DB1 > L1 lighting.\n"), qPrintable(text));
+        QVERIFY(text.contains("DB1 feeder: 60 m, 1 run of 70 mm2: R20"));
+        QVERIFY(text.contains("Ik1 = c min x U0 / Zs"));
+        f.view()->goToFileRow(T1);
+        text = f.window->workingText()->toPlainText();
+        QVERIFY2(text.startsWith("Row 1 is a source: it is not sized.\n\nNetwork\n"), qPrintable(text));
+        QVERIFY(text.contains("Path: T1 > MSB."));
+    }
+
+    void networkPaneSaysWhenThereIsNoNetwork() {
+        Fixture f;
+        QVERIFY(f.window);
+        QDockWidget* dock = f.window->findChild<QDockWidget*>("networkPane");
+        QVERIFY(dock && !dock->isVisible());
+        f.window->networkAction->trigger();
+        QVERIFY(dock->isVisible());
+        QVERIFY(f.window->networkPane()->emptyLabel()->isVisible());
+        QCOMPARE(f.window->networkPane()->emptyLabel()->text(),
+                 QString("No network: this schedule has no fed_from column."));
+        QVERIFY(!f.window->networkPane()->tree()->isVisible());
     }
 
     void openAndSaveKeepTheBytes_data() {
@@ -1591,6 +1713,8 @@ private:
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList ours;
             for (const auto& cell : m->resultCells(r)) ours << QString::fromStdString(cell);
+            for (const auto& cell : m->sizing().networkCells(static_cast<std::size_t>(r)))
+                ours << QString::fromStdString(cell);
             QCOMPARE(ours, batch[r + 1].mid(first));
         }
     }

@@ -4,6 +4,7 @@
 // has a fed_from column, and are carried through like any other column otherwise.
 
 #include "core/network/networkrow.h"
+#include "core/schedule/schedulelayout.h"
 
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cablecalc {
 

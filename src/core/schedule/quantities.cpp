@@ -64,8 +64,10 @@ std::string ScheduleQuantities::leftOutText() const {
 
 ScheduleQuantities quantitiesOf(const ScheduleDocument& document) {
     ScheduleQuantities quantities;
-    sizeEachRow(document,
-                [&](std::span<const std::string_view>, const ScheduleRowSizer& sizer) { quantities.add(sizer); });
+    sizeEachRow(document, [&](std::span<const std::string_view>, const ScheduleRowSizer& sizer,
+                              const RowFindings& found, const NetworkCells*) {
+        if (!found.source) quantities.add(sizer);  // a source is no cable
+    });
     return quantities;
 }
 

@@ -71,11 +71,62 @@ std::span<const char* const> networkResultColumns() { return ResultColumns; }
 
 bool networkResultIsNumber(std::size_t column) { return column > 0 && column < FirstVerdict; }
 
+int networkResultShownDecimals(std::size_t column) {
+    constexpr int ShownDecimals[] = {-1, 2, 2, 2, -1, -1, 2, 2};  // -1: as written
+    return column < std::size(ShownDecimals) ? ShownDecimals[column] : -1;
+}
+
+std::string shownNetworkResultCell(std::size_t column, std::string_view cell) {
+    const int decimals = networkResultShownDecimals(column);
+    const auto value = decimals < 0 ? std::nullopt : parseResultNumber(cell);
+    return value ? formatFixed(*value, 0, decimals) : std::string(cell);
+}
+
+void networkRowResults(const NetworkCells& network, std::vector<std::string_view>& results) {
+    if (network.source) std::fill(results.begin(), results.end(), std::string_view());
+    const auto columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string_view name = columns[i].name;
+        if (name == "governed_by" && network.source) results[i] = "source";
+        if (name == "error" && results[i].empty()) results[i] = network.refusal;
+    }
+}
+
+NetworkTree networkTree(std::span<const NetworkResult> results) {
+    NetworkTree tree;
+    tree.children.resize(results.size());
+    tree.node.resize(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const NetworkStatus status = results[i].status;
+        if (status != NetworkStatus::Source && status != NetworkStatus::Computed) continue;
+        tree.node[i] = true;
+        const int parent = results[i].parent;
+        if (parent >= 0)
+            tree.children[static_cast<std::size_t>(parent)].push_back(i);
+        else
+            tree.roots.push_back(i);
+    }
+    return tree;
+}
+
 ScheduleNetwork::ScheduleNetwork(const ScheduleLayout& layout, const NetworkLayout& network, char decimalMark)
     : layout_(layout), network_(network), decimalMark_(decimalMark) {}
 
-void ScheduleNetwork::add(std::span<const std::string_view> cells, const ScheduleRowSizer* sizer) {
-    NetworkRow& row = rows_.emplace_back();
+void ScheduleNetwork::insertRows(std::size_t row, std::size_t count) {
+    const auto at = static_cast<std::ptrdiff_t>(row);
+    rows_.insert(rows_.begin() + at, count, NetworkRow{});
+    readRefusals_.insert(readRefusals_.begin() + at, count, std::string());
+}
+
+void ScheduleNetwork::removeRows(std::size_t row, std::size_t count) {
+    const auto at = static_cast<std::ptrdiff_t>(row), end = static_cast<std::ptrdiff_t>(row + count);
+    rows_.erase(rows_.begin() + at, rows_.begin() + end);
+    readRefusals_.erase(readRefusals_.begin() + at, readRefusals_.begin() + end);
+}
+
+void ScheduleNetwork::set(std::size_t index, std::span<const std::string_view> cells, const ScheduleRowSizer* sizer) {
+    NetworkRow& row = rows_[index];
+    row = NetworkRow{};
     if (const auto name = layout_.cell(cells, ScheduleColumn::Project)) row.name.assign(*name);
     std::string refusal = network_.read(cells, decimalMark_, row);
     if (sizer)
@@ -87,7 +138,7 @@ void ScheduleNetwork::add(std::span<const std::string_view> cells, const Schedul
         row.cable.reset();
         row.source = {};
     }
-    readRefusals_.push_back(std::move(refusal));
+    readRefusals_[index] = std::move(refusal);
 }
 
 void ScheduleNetwork::compute() {

@@ -23,14 +23,56 @@ RowFindings sizeScheduleRow(ScheduleRowSizer& sizer, std::span<const std::string
     return found;
 }
 
-void sizeEachRow(const ScheduleDocument& document,
-                 const std::function<void(std::span<const std::string_view>, const ScheduleRowSizer&)>& row) {
+const char* findingsWord(const RowFindings& found) { return found.source ? "source" : rowStatusWord(found.status); }
+
+void takeNetworkRow(ScheduleRowSizer& sizer, ScheduleNetwork& network, std::size_t row,
+                    std::span<const std::string_view> cells) {
+    const bool source = network.source(cells);
+    sizer.setNetworkFault(std::nullopt);  // the network's inputs are the row's own
+    if (!source) sizer.size(cells);
+    network.set(row, cells, source ? nullptr : &sizer);
+}
+
+RowFindings sizeNetworkRow(ScheduleRowSizer& sizer, const ScheduleNetwork& network, std::size_t row,
+                           std::span<const std::string_view> cells, NetworkCells& out) {
+    out.source = network.source(cells);
+    out.refusal = network.refusal(row);
+    network.cells(row, out.cells);
+    sizer.setNetworkFault(network.networkFault(row));
+    const RowFindings found = sizeScheduleRow(sizer, cells);
+    if (!out.refusal.empty()) return RowFindings{};  // refused: rejected, nothing else
+    if (!out.source) return found;
+    RowFindings source;
+    source.source = true;
+    return source;
+}
+
+void sizeEachRow(const ScheduleDocument& document, const EachSizedRow& row) {
     ScheduleRowSizer sizer = document.makeSizer();
     std::vector<std::string_view> cells;
+    std::vector<std::string_view> header;
+    for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
+    const NetworkLayout layout(header);
+    if (!layout.active()) {
+        for (std::size_t i = 0; i < document.rowCount(); ++i) {
+            document.rowCells(i, cells);
+            row(cells, sizer, sizeScheduleRow(sizer, cells), nullptr);
+        }
+        return;
+    }
+    // A network: every row taken in before any is sized with the network's figures.
+    ScheduleNetwork network(document.layout(), layout, document.format().decimalMark);
+    network.insertRows(0, document.rowCount());
     for (std::size_t i = 0; i < document.rowCount(); ++i) {
         document.rowCells(i, cells);
-        sizeScheduleRow(sizer, cells);
-        row(cells, sizer);
+        takeNetworkRow(sizer, network, i, cells);
+    }
+    network.compute();
+    NetworkCells results;
+    for (std::size_t i = 0; i < document.rowCount(); ++i) {
+        document.rowCells(i, cells);
+        const RowFindings found = sizeNetworkRow(sizer, network, i, cells, results);
+        row(cells, sizer, found, &results);
     }
 }
 
@@ -50,20 +92,26 @@ void ScheduleSummary::replace(const RowFindings& was, const RowFindings& now) {
 }
 
 void ScheduleSummary::tally(const RowFindings& row, long sign) {
-    if (row.status == RowStatus::Rejected) rejected += sign;
+    if (row.status == RowStatus::Rejected && !row.source) rejected += sign;
     if (row.dropAbove) dropAbove += sign;
     if (row.checkFailed) checkFailed += sign;
 }
 
 ScheduleSizing ScheduleSizing::of(const ScheduleDocument& document, const Progress& progress) {
     ScheduleSizing sizing;
+    std::vector<std::string_view> header;
+    for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
+    if (const NetworkLayout network(header); network.active())
+        sizing.network_ = std::make_unique<NetworkState>(
+            NetworkState{ScheduleNetwork(document.layout(), network, document.format().decimalMark), {}});
     const std::size_t rows = document.rowCount();
     sizing.insertRows(0, rows);
     ScheduleRowSizer sizer = document.makeSizer();
     for (std::size_t row = 0; row < rows; ++row) {
         sizing.sizeRow(row, document, sizer);
-        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) break;
+        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) return sizing;
     }
+    sizing.updateNetwork(document, sizer);
     return sizing;
 }
 
@@ -87,34 +135,90 @@ std::vector<std::string> ScheduleSizing::resultCells(std::size_t row) const {
 }
 
 void ScheduleSizing::sizeRow(std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer) {
-    Row& state = rows_[row];
     document.rowCells(row, scratch_);
-    const RowFindings found = sizeScheduleRow(sizer, scratch_);
+    if (network_) {
+        takeNetworkRow(sizer, network_->network, row, scratch_);
+        network_->rows[row].stale = true;
+        return;
+    }
+    store(row, sizer, sizeScheduleRow(sizer, scratch_), nullptr);
+}
+
+void ScheduleSizing::store(std::size_t row, const ScheduleRowSizer& sizer, const RowFindings& found,
+                           const NetworkCells* network) {
+    Row& state = rows_[row];
     summary_.replace(state.findings, found);
     state.findings = found;
-    sizer.results(scratch_);
+    sizer.results(results_);
+    if (network) networkRowResults(*network, results_);
     state.results.assign({});
     const auto columns = scheduleResultColumns();
+    std::string_view failure;
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!isFailureColumn(columns[i])) state.results.append(scratch_[i]);
+        if (isFailureColumn(columns[i]))
+            failure = results_[i];
+        else
+            state.results.append(results_[i]);
     state.results.shrink();
-    state.failure = found.status == RowStatus::Rejected ? failureIndex(sizer.failure()) : 0;
+    state.failure = found.status == RowStatus::Rejected ? failureIndex(failure) : 0;
+}
+
+std::vector<std::size_t> ScheduleSizing::updateNetwork(const ScheduleDocument& document, ScheduleRowSizer& sizer) {
+    std::vector<std::size_t> changed;
+    if (!network_) return changed;
+    ScheduleNetwork& network = network_->network;
+    network.compute();
+    NetworkCells out;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        NetworkRowState& was = network_->rows[row];
+        const std::optional<double> fault = network.networkFault(row);
+        if (was.stale || fault != was.fault || network.refusal(row) != was.refusal) {
+            document.rowCells(row, scratch_);
+            store(row, sizer, sizeNetworkRow(sizer, network, row, scratch_, out), &out);
+            was = {false, fault, network.refusal(row), std::move(out.cells)};
+            changed.push_back(row);
+            continue;
+        }
+        network.cells(row, out.cells);
+        if (out.cells == was.cells) continue;
+        was.cells.swap(out.cells);
+        changed.push_back(row);
+    }
+    return changed;
+}
+
+std::span<const std::string> ScheduleSizing::networkCells(std::size_t row) const {
+    if (!network_) return {};
+    return network_->rows[row].cells;
+}
+
+std::optional<double> ScheduleSizing::networkFault(std::size_t row) const {
+    if (!network_) return std::nullopt;
+    return network_->rows[row].fault;
 }
 
 void ScheduleSizing::insertRows(std::size_t row, std::size_t count) {
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), count, Row{});
     for (std::size_t i = 0; i < count; ++i) summary_.add(RowFindings{});
+    if (!network_) return;
+    network_->network.insertRows(row, count);
+    network_->rows.insert(network_->rows.begin() + static_cast<std::ptrdiff_t>(row), count, NetworkRowState{});
 }
 
 void ScheduleSizing::removeRows(std::size_t row, std::size_t count) {
     const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
     for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) summary_.remove(it->findings);
     rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    if (!network_) return;
+    network_->network.removeRows(row, count);
+    const auto at = network_->rows.begin() + static_cast<std::ptrdiff_t>(row);
+    network_->rows.erase(at, at + static_cast<std::ptrdiff_t>(count));
 }
 
-std::uint32_t ScheduleSizing::failureIndex(const std::string& text) {
-    const auto [at, added] = failureIndexes_.try_emplace(text, static_cast<std::uint32_t>(failures_.size()));
-    if (added) failures_.push_back(text);
+std::uint32_t ScheduleSizing::failureIndex(std::string_view text) {
+    const auto [at, added] =
+        failureIndexes_.try_emplace(std::string(text), static_cast<std::uint32_t>(failures_.size()));
+    if (added) failures_.emplace_back(text);
     return at->second;
 }
 

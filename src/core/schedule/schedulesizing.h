@@ -5,10 +5,13 @@
 #include "core/schedule/packedcells.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/scheduledocument.h"
+#include "core/schedule/schedulenetwork.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,17 +27,31 @@ struct RowFindings {
     bool checkFailed = false;                        // an asked withstand or overload check failed
     bool unasked = false;                            // a check not asked for want of an input
     InstallKind install = InstallKind::Recommended;  // whether the size to install is the recommendation
+    bool source = false;                             // a network's source: not sized, not rejected
 };
+
+// The status in a word: "source" for a network's source, else rowStatusWord's.
+const char* findingsWord(const RowFindings& found);
 
 // Sizes one row (cells as the sizer's layout places them) and says what it found; the sizer
 // then holds the row's fields, results and checks.
 RowFindings sizeScheduleRow(ScheduleRowSizer& sizer, std::span<const std::string_view> cells);
+// A network's first pass: the row sized without any network fault (a source is not sized)
+// and taken into the network as its row `row`.
+void takeNetworkRow(ScheduleRowSizer& sizer, ScheduleNetwork& network, std::size_t row,
+                    std::span<const std::string_view> cells);
+// The second, once the network is computed: sizes a row the sizer takes the network's fault at the row's
+// origin first, `out` gets the row's network results; a refused row is rejected, a source is
+// a source whatever its sizing said.
+RowFindings sizeNetworkRow(ScheduleRowSizer& sizer, const ScheduleNetwork& network, std::size_t row,
+                           std::span<const std::string_view> cells, NetworkCells& out);
 
 // Each row of a document sized in the rows' order, as every face that writes a whole schedule
-// sizes it: `row` is given its cells and the sizer that has just sized them.
-void sizeEachRow(
-    const ScheduleDocument& document,
-    const std::function<void(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer)>& row);
+// sizes it, a network's rows with the network's figures: `row` is given the row's cells, the
+// sizer that has just sized them, what it found, and in a network the row's network results.
+using EachSizedRow = std::function<void(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer,
+                                        const RowFindings& found, const NetworkCells* network)>;
+void sizeEachRow(const ScheduleDocument& document, const EachSizedRow& row);
 
 // Counts over rows: they read what the status filters pick, the status and each check's own result.
 struct ScheduleSummary {
@@ -67,11 +84,27 @@ public:
     std::string_view resultCell(std::size_t row, std::size_t column) const;
     std::vector<std::string> resultCells(std::size_t row) const;
 
-    // Sizes a row of the document again into its place, counting it anew.
+    // Sizes a row of the document again into its place, counting it anew. In a network the
+    // row's results wait for updateNetwork().
     void sizeRow(std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer);
     // Rows inserted at `row`, not yet sized: rejected until they are.
     void insertRows(std::size_t row, std::size_t count);
     void removeRows(std::size_t row, std::size_t count);
+
+    // Whether the document is a network (it has a fed_from column): its rows have network
+    // results too, and every change is followed by updateNetwork().
+    bool isNetwork() const { return network_ != nullptr; }
+    // After rows were sized, inserted or removed: the network computed again, and the rows
+    // whose network fault or refusal changed sized again with it. The rows whose results
+    // changed, in order; none where the document is no network.
+    std::vector<std::size_t> updateNetwork(const ScheduleDocument& document, ScheduleRowSizer& sizer);
+    // The row's network result cells (networkResultColumns() order, numbers with the point):
+    // empty where the document is no network.
+    std::span<const std::string> networkCells(std::size_t row) const;
+    // The fault the row's withstand check took from the network (nullopt: none).
+    std::optional<double> networkFault(std::size_t row) const;
+    // The computed network, nullptr where the document is no network.
+    const ScheduleNetwork* network() const { return network_ ? &network_->network : nullptr; }
 
 private:
     struct Row {
@@ -79,7 +112,21 @@ private:
         RowFindings findings;
         PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
     };
-    std::uint32_t failureIndex(const std::string& text);
+    // A network's rows as last computed, to find what a recompute changed.
+    struct NetworkRowState {
+        bool stale = true;  // sized anew, its results not yet stored
+        std::optional<double> fault;
+        std::string refusal;
+        std::vector<std::string> cells;
+    };
+    struct NetworkState {
+        ScheduleNetwork network;
+        std::vector<NetworkRowState> rows;
+    };
+    std::uint32_t failureIndex(std::string_view text);
+    void store(std::size_t row, const ScheduleRowSizer& sizer, const RowFindings& found, const NetworkCells* network);
+    std::unique_ptr<NetworkState> network_;
+    std::vector<std::string_view> results_;
 
     std::vector<Row> rows_;
     std::vector<std::string> failures_;  // each text once: rejected rows share a handful

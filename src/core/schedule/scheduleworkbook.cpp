@@ -2,6 +2,7 @@
 
 #include "core/checks/checkinputs.h"
 #include "core/numtext.h"
+#include "core/schedule/networkcolumns.h"
 #include "core/schedule/quantities.h"
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulesizing.h"
@@ -220,6 +221,8 @@ struct ScheduleWorkbook::State {
     char mark = '.';
     std::size_t inputs = 0;
     std::vector<bool> resultNumbers;
+    bool network = false;                     // a network's results follow the sizing's
+    std::vector<lxw_format*> networkFormats;  // a network column's shown decimals, if any
     struct Shown {
         lxw_format* format = nullptr;  // the result column's number format, if any
         std::size_t unitWidth = 0;
@@ -294,7 +297,8 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
     // The first sheet's header: the schedule's columns, the results, the status.
     s.inputs = header.size();
     const auto results = scheduleResultColumns();
-    s.widths.assign(s.inputs + results.size() + std::size(TrailingColumns), 0);
+    const std::size_t networkColumns = NetworkLayout(header).active() ? networkResultColumns().size() : 0;
+    s.widths.assign(s.inputs + results.size() + networkColumns + std::size(TrailingColumns), 0);
     lxw_col_t column = 0;
     for (const auto name : header) s.text(column++, name, s.bold);
     for (const auto& result : results) {
@@ -305,6 +309,19 @@ ScheduleWorkbook::ScheduleWorkbook(const std::string& folder, std::span<const st
         if (format.empty()) continue;
         shown.format = xlsx.workbookAddFormat(s.book);
         xlsx.formatSetNumFormat(shown.format, format.c_str());
+    }
+    s.network = NetworkLayout(header).active();
+    if (s.network) {
+        for (std::size_t i = 0; i < networkResultColumns().size(); ++i) {
+            s.text(column++, networkResultColumns()[i], s.bold);
+            const int decimals = networkResultShownDecimals(i);
+            lxw_format* format = nullptr;
+            if (decimals > 0) {
+                format = xlsx.workbookAddFormat(s.book);
+                xlsx.formatSetNumFormat(format, ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
+            }
+            s.networkFormats.push_back(format);
+        }
     }
     for (const char* name : TrailingColumns) s.text(column++, name, s.bold);
     // The header and the first column (the circuit, in a schedule of ours) stay in view, and are
@@ -346,13 +363,15 @@ ScheduleWorkbook::~ScheduleWorkbook() {
     ::unlink(state_->path.c_str());
 }
 
-void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer) {
+void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer,
+                              const RowFindings& found, const NetworkCells* network) {
     State& s = *state_;
     if (s.row + 1 >= LXW_ROW_MAX) throw Error("Cannot write the workbook: more rows than a sheet holds");
     ++s.row;
     lxw_col_t column = 0;
     for (const auto cell : cells) s.cell(column++, cell, s.mark);
     sizer.results(s.results);
+    if (network) networkRowResults(*network, s.results);
     for (std::size_t i = 0; i < s.results.size(); ++i, ++column) {
         // Result numbers are the window's texts, always with the point.
         if (s.resultNumbers[i])
@@ -360,11 +379,22 @@ void ScheduleWorkbook::addRow(std::span<const std::string_view> cells, const Sch
         else
             s.text(column, s.results[i]);
     }
-    const RowStatus status = sizer.status();
-    s.text(column++, rowStatusWord(status), s.statusFormats[static_cast<std::size_t>(status)]);
-    s.text(column++, recommendationText(s.results));
-    s.text(column, installText(s.results));
-    s.quantities.add(sizer);
+    if (s.network) {
+        for (std::size_t i = 0; i < networkResultColumns().size(); ++i, ++column) {
+            const std::string_view cell = network ? std::string_view(network->cells[i]) : std::string_view();
+            const auto n = networkResultIsNumber(i) ? workbookNumber(cell, '.') : std::nullopt;
+            if (n)
+                s.number(column, *n, shownNetworkResultCell(i, cell).size(), s.networkFormats[i]);
+            else
+                s.text(column, cell);
+        }
+    }
+    const bool rejected = found.status == RowStatus::Rejected && !found.source;
+    s.text(column++, findingsWord(found),
+           found.source ? nullptr : s.statusFormats[static_cast<std::size_t>(found.status)]);
+    s.text(column++, rejected ? std::string() : recommendationText(s.results));
+    s.text(column, rejected ? std::string() : installText(s.results));
+    if (!found.source) s.quantities.add(sizer);
 }
 
 // The sheet of quantities: a line per cable type and size, then the rows left out.
@@ -445,9 +475,9 @@ bool writeScheduleWorkbook(const std::string& path, const ScheduleDocument& docu
     // Written beside its place, so that the finished workbook goes there in one rename.
     const std::string folder = std::filesystem::path(path).parent_path().string();
     ScheduleWorkbook book(folder.empty() ? std::string(".") : folder, header, document.format().decimalMark);
-    sizeEachRow(document, [&](std::span<const std::string_view> cells, const ScheduleRowSizer& sizer) {
-        book.addRow(cells, sizer);
-    });
+    sizeEachRow(document,
+                [&](std::span<const std::string_view> cells, const ScheduleRowSizer& sizer, const RowFindings& found,
+                    const NetworkCells* network) { book.addRow(cells, sizer, found, network); });
     book.finishAs(path);
     return book.replacedBytes();
 }

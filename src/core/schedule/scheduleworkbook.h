@@ -1,15 +1,17 @@
 #pragma once
 // A sized schedule as an .xlsx workbook, written row by row in constant memory: one sheet with
 // the schedule's columns, the results, each row's status (a word and a fill colour) and its
-// recommendation and size to install in words, the header and first column frozen, an autofilter,
-// fitted column widths and a print of about 40 rows a page; a second sheet with the quantities of
-// the sizes to install; a third with the inputs' units and the program's name, version and the date. Numbers are
+// recommendation and size to install in words, a network's results after the sizing's, the header and first column
+// frozen, an autofilter, fitted column widths and a print of about 40 rows a page; a second sheet with the quantities
+// of the sizes to install; a third with the inputs' units and the program's name, version and the date. Numbers are
 // written as numbers, every digit kept; the results are shown rounded as the window shows them, and counts with their
 // unit.
 
 #include "core/fileio.h"
 #include "core/schedule/rowsizer.h"
 #include "core/schedule/schedulelayout.h"
+#include "core/schedule/schedulenetwork.h"
+#include "core/schedule/schedulesizing.h"
 
 #include <memory>
 #include <span>
@@ -29,8 +31,10 @@ public:
     ScheduleWorkbook(const ScheduleWorkbook&) = delete;
     ScheduleWorkbook& operator=(const ScheduleWorkbook&) = delete;
 
-    // One schedule row and its sizing, in order. Throws Error past the sheet's last row.
-    void addRow(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer);
+    // One schedule row and its sizing, in order; in a network (a header with fed_from) its
+    // network results too. Throws Error past the sheet's last row.
+    void addRow(std::span<const std::string_view> cells, const ScheduleRowSizer& sizer, const RowFindings& found,
+                const NetworkCells* network = nullptr);
 
     // Finishes the workbook; its bytes, read from the start, on a descriptor of their own
     // (the file itself is gone). Throws Error when it cannot be written.

@@ -245,14 +245,17 @@ std::vector<SheetSection> sheetSections(const Working& w) {
 std::string composeSheet(const Working& working, const std::string& projectName) {
     std::string out = "Calculation sheet\n";
     if (!projectName.empty()) out += "Project: " + projectName + '\n';
-    for (const SheetSection& section : sheetSections(working)) {
-        out += '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
-        for (const SheetBlock& block : sheetBlocks(section)) {
-            if (block.table)
-                writeTable(out, block.rows);
-            else
-                writeLine(out, block.rows.front().cells.front());
-        }
+    for (const SheetSection& section : sheetSections(working)) out += composeSection(section);
+    return out;
+}
+
+std::string composeSection(const SheetSection& section) {
+    std::string out = '\n' + section.title + '\n' + std::string(section.title.size(), '-') + '\n';
+    for (const SheetBlock& block : sheetBlocks(section)) {
+        if (block.table)
+            writeTable(out, block.rows);
+        else
+            writeLine(out, block.rows.front().cells.front());
     }
     return out;
 }

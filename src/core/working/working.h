@@ -121,6 +121,8 @@ SheetSection checksSection(const Working& working);
 // The sheet as plain text (lines end with LF), and as one self-contained HTML page with
 // the chart as inline SVG. Defined in sheet.cpp and sheethtml.cpp.
 std::string composeSheet(const Working& working, const std::string& projectName);
+// One section as the plain-text sheet lays it out, its title first after a blank line.
+std::string composeSection(const SheetSection& section);
 std::string composeSheetHtml(const Working& working, const std::string& projectName);
 
 }  // namespace cablecalc

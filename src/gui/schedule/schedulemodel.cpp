@@ -55,6 +55,11 @@ constexpr const char* ResultTitles[ScheduleModel::ResultCount] = {"Status",   "C
                                                                   "Drop (%)", "Governed by", "Checks",   "Message",
                                                                   "Runs",     "To install"};
 
+// The network's result columns' headers, in networkResultColumns() order.
+constexpr const char* NetworkTitles[] = {"Path",          "Ik3 (kA)",      "ip (kA)",           "Ik1 (kA)",
+                                         "Zs (Ω)",        "PE used (mm²)", "Total drop (%)",    "Drop limit (%)",
+                                         "Disconnection", "PE withstand",  "Breaking capacity", "Cumulative drop"};
+
 // The status's own light fill, on the rows that want a look; the status column says the same
 // in words.
 QVariant statusBrush(RowStatus status) {
@@ -101,6 +106,8 @@ QString resultColumnTitle(ScheduleModel::Result result) {
     return QString::fromLatin1(ResultTitles[static_cast<int>(result)]);
 }
 
+QString networkColumnTitle(std::size_t column) { return QString::fromUtf8(NetworkTitles[column]); }
+
 ScheduleModel::ScheduleModel(QUndoStack* undo, QObject* parent) : QAbstractTableModel(parent), undo_(undo) {
     setDocument(ScheduleDocument());
 }
@@ -126,7 +133,12 @@ int ScheduleModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ScheduleModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : inputColumnCount() + ResultCount;
+    return parent.isValid() ? 0 : inputColumnCount() + ResultCount + networkColumnCount();
+}
+
+int ScheduleModel::networkColumnCount() const {
+    static_assert(std::size(NetworkTitles) == 12);
+    return sizing_.isNetwork() ? static_cast<int>(networkResultColumns().size()) : 0;
 }
 
 std::optional<ScheduleColumn> ScheduleModel::scheduleColumn(int column) const {
@@ -226,7 +238,7 @@ QString ScheduleModel::resultText(int row, Result result, bool shown) const {
     };
     switch (result) {
         case Result::Status: {
-            const QString word = QString::fromLatin1(rowStatusWord(found.status));
+            const QString word = statusWord(row);
             const char* note = rejected ? "" : installNote(found.install);
             return *note ? word + QStringLiteral(", ") + QString::fromLatin1(note) : word;
         }
@@ -243,7 +255,19 @@ QString ScheduleModel::resultText(int row, Result result, bool shown) const {
     return {};
 }
 
+QString ScheduleModel::statusWord(int row) const {
+    return QString::fromLatin1(findingsWord(sizing_.findings(static_cast<std::size_t>(row))));
+}
+
+QString ScheduleModel::networkText(int row, int column, bool shown) const {
+    const auto at = static_cast<std::size_t>(column - inputColumnCount() - ResultCount);
+    const auto cells = sizing_.networkCells(static_cast<std::size_t>(row));
+    if (at >= cells.size()) return {};  // a row just inserted, before the network is computed again
+    return shown ? qs(shownNetworkResultCell(at, cells[at])) : qs(cells[at]);
+}
+
 QString ScheduleModel::cellText(int row, int column, bool shown) const {
+    if (isNetworkColumn(column)) return networkText(row, column, shown);
     if (isResultColumn(column)) return resultText(row, static_cast<Result>(column - inputColumnCount()), shown);
     const auto which = scheduleColumn(column);
     if (isIndexChoice(which) || namedChoice(which)) return choiceText(row, column, *which);
@@ -269,14 +293,17 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: return displayText(row, column);
         case Qt::EditRole: return fullText(row, column);
-        case Qt::BackgroundRole: return statusBrush(status);
-        case Qt::ForegroundRole: return statusText(status);
-        case Qt::DecorationRole: return statusColumn ? QVariant(statusIcon(status)) : QVariant();
+        case Qt::BackgroundRole: return found.source ? QVariant() : statusBrush(status);
+        case Qt::ForegroundRole: return found.source ? QVariant() : statusText(status);
+        case Qt::DecorationRole: return statusColumn && !found.source ? QVariant(statusIcon(status)) : QVariant();
         case Qt::TextAlignmentRole: {
-            const bool number = isResultColumn(column)
-                                    ? column == resultColumn(Result::Current) || column == resultColumn(Result::Drop) ||
-                                          column == resultColumn(Result::Runs)
-                                    : isNumberColumn(scheduleColumn(column));
+            const bool number =
+                isNetworkColumn(column)
+                    ? networkResultIsNumber(static_cast<std::size_t>(column - inputColumnCount() - ResultCount))
+                : isResultColumn(column)
+                    ? column == resultColumn(Result::Current) || column == resultColumn(Result::Drop) ||
+                          column == resultColumn(Result::Runs)
+                    : isNumberColumn(scheduleColumn(column));
             return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
         }
         case Qt::ToolTipRole:
@@ -291,19 +318,20 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleDescriptionRole: {
             // The status in words, and what the checks found: a rejected row's message is its own cell.
             const QString note = checksNote(row);
-            const QString word = QString::fromLatin1(rowStatusWord(status));
+            const QString word = statusWord(row);
             return note.isEmpty() ? word : word + QStringLiteral(": ") + note;
         }
         case StatusRole: return static_cast<int>(status);
         case SortRole: return sortValue(row, column);
         case DropAboveRole: return found.dropAbove;
         case CheckFailedRole: return found.checkFailed;
+        case SourceRole: return found.source;
         default: return {};
     }
 }
 
 QString ScheduleModel::statusSaying(int row) const {
-    const QString word = QString::fromLatin1(rowStatusWord(status(row)));
+    const QString word = statusWord(row);
     const QString more = status(row) == RowStatus::Rejected ? resultText(row, Result::Message) : checksNote(row);
     return more.isEmpty() ? word : word + QStringLiteral(": ") + more;
 }
@@ -321,6 +349,8 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columnCount()) return {};
+    if (isNetworkColumn(section))
+        return networkColumnTitle(static_cast<std::size_t>(section - inputColumnCount() - ResultCount));
     if (isResultColumn(section)) return resultColumnTitle(static_cast<Result>(section - inputColumnCount()));
     return inputColumnTitle(scheduleColumn(section), columnName(section));
 }
@@ -446,6 +476,7 @@ void ScheduleModel::setCellsNow(const std::vector<CellBytes>& changes) {
     tellRun();
     for (std::size_t i = 0; i < sorted.size(); ++i)
         if (i == 0 || sorted[i].row != sorted[i - 1].row) emit rowChanged(sorted[i].row);
+    updateNetwork();
     emit summaryChanged();
 }
 
@@ -456,6 +487,7 @@ void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) 
     sizing_.insertRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
     for (int row = at; row < at + count; ++row) sizeRow(row);
     endInsertRows();
+    updateNetwork();
     emit summaryChanged();
 }
 
@@ -464,10 +496,25 @@ void ScheduleModel::removeRowsNow(int at, int count) {
     document_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
     sizing_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
     endRemoveRows();
+    updateNetwork();
     emit summaryChanged();
 }
 
 void ScheduleModel::sizeRow(int row) { sizing_.sizeRow(static_cast<std::size_t>(row), document_, *sizer_); }
+
+void ScheduleModel::updateNetwork() {
+    if (!sizing_.isNetwork()) return;
+    const std::vector<std::size_t> changed = sizing_.updateNetwork(document_, *sizer_);
+    for (std::size_t i = 0; i < changed.size();) {
+        const std::size_t first = i;
+        while (i + 1 < changed.size() && changed[i + 1] == changed[i] + 1) ++i;
+        emit dataChanged(index(static_cast<int>(changed[first]), 0),
+                         index(static_cast<int>(changed[i]), columnCount() - 1));
+        ++i;
+    }
+    for (const std::size_t row : changed) emit rowChanged(static_cast<int>(row));
+    emit networkChanged();
+}
 
 ScheduleModel::Summary ScheduleModel::summary() const {
     const ScheduleSummary& s = sizing_.summary();
@@ -479,6 +526,7 @@ MainFields ScheduleModel::rowFields(int row, Checks* checks) const {
     std::vector<std::string_view> cells;
     document_.rowCells(static_cast<std::size_t>(row), cells);
     ScheduleRowSizer sizer = document_.makeSizer();
+    sizer.setNetworkFault(sizing_.networkFault(static_cast<std::size_t>(row)));
     const bool sized = sizer.size(cells);
     if (checks) *checks = sized ? sizer.checks() : Checks{};
     return sizer.fields();
@@ -488,6 +536,7 @@ std::optional<Working> ScheduleModel::rowWorking(int row) const {
     std::vector<std::string_view> cells;
     document_.rowCells(static_cast<std::size_t>(row), cells);
     ScheduleRowSizer sizer = document_.makeSizer();
+    sizer.setNetworkFault(sizing_.networkFault(static_cast<std::size_t>(row)));
     Working working;
     if (!sizer.size(cells, &working)) return std::nullopt;
     return working;

@@ -33,6 +33,8 @@ public:
     // withstand or overload check failed (a row may have both).
     static constexpr int DropAboveRole = Qt::UserRole + 3;
     static constexpr int CheckFailedRole = Qt::UserRole + 4;
+    // Whether the row is a network's source, neither sized nor rejected.
+    static constexpr int SourceRole = Qt::UserRole + 5;
 
     // The core's counts of the rows shown: a table's rows fit an int.
     struct Summary {
@@ -60,6 +62,14 @@ public:
     int inputColumnCount() const { return static_cast<int>(document_.columnCount()); }
     bool isResultColumn(int column) const { return column >= inputColumnCount(); }
     int resultColumn(Result result) const { return inputColumnCount() + static_cast<int>(result); }
+    // A network's result columns (networkResultColumns() order) after those, where the schedule
+    // has a fed_from column; none otherwise.
+    int networkColumnCount() const;
+    bool isNetworkColumn(int column) const { return column >= inputColumnCount() + ResultCount; }
+    // The sizing shown, its network included (the tree, each row's results).
+    const ScheduleSizing& sizing() const { return sizing_; }
+    // A network's source row: not sized, its status "source".
+    bool isSource(int row) const { return sizing_.findings(static_cast<std::size_t>(row)).source; }
     // The schedule column a file column is, if any.
     std::optional<ScheduleColumn> scheduleColumn(int column) const;
     int columnOf(ScheduleColumn column) const;  // -1: not in the file
@@ -76,8 +86,9 @@ public:
     QString storedText(int row, int column, const QString& typed) const;
     // The row's result cells as cablesize --batch writes them, in scheduleResultColumns() order.
     std::vector<std::string> resultCells(int row) const { return sizing_.resultCells(static_cast<std::size_t>(row)); }
-    // The row's fields as the main window holds them after Go! on them, and into `checks`
-    // what their checks found (none for a rejected row).
+    // The row's fields as the main window holds them after Go! on them (in a network, an empty
+    // fault current is the network's at the row's origin), and into `checks` what their checks
+    // found (none for a rejected row).
     MainFields rowFields(int row, Checks* checks = nullptr) const;
     // Sizes the row again recording the working; nullopt when it was rejected.
     std::optional<Working> rowWorking(int row) const;
@@ -127,9 +138,16 @@ signals:
     void summaryChanged();
     // A row's cells or results changed (file row).
     void rowChanged(int row);
+    // The network was computed again after a change.
+    void networkChanged();
 
 private:
     void sizeRow(int row);
+    // After rows changed: the network computed again, the rows whose results it changed told.
+    void updateNetwork();
+    QString networkText(int row, int column, bool shown) const;
+    // "source" for a network's source, else the status's word.
+    QString statusWord(int row) const;
     QString resultText(int row, Result result, bool shown = false) const;
     QString cellText(int row, int column, bool shown) const;
     QString choiceText(int row, int column, ScheduleColumn which) const;
@@ -147,5 +165,7 @@ private:
 // The header a file column shows: "Circuit", "Power (kW)", ... or the file's own name.
 QString inputColumnTitle(std::optional<ScheduleColumn> column, const QString& fileName);
 QString resultColumnTitle(ScheduleModel::Result result);
+// A network result column's header, by its index in networkResultColumns(): "Ik3 (kA)".
+QString networkColumnTitle(std::size_t column);
 
 }  // namespace cablecalc

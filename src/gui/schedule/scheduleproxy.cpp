@@ -137,7 +137,8 @@ bool ScheduleProxy::accepts(int sourceRow, const Filter& filter) const {
         const auto status = static_cast<RowStatus>(first.data(ScheduleModel::StatusRole).toInt());
         // The drop and the checks by their own results: a row failing a check with its drop above
         // the permitted is in both.
-        const bool accepted = filter.status == StatusFilter::Rejected ? status == RowStatus::Rejected
+        const bool source = first.data(ScheduleModel::SourceRole).toBool();  // neither rejected nor sized
+        const bool accepted = filter.status == StatusFilter::Rejected ? status == RowStatus::Rejected && !source
                               : filter.status == StatusFilter::DropAbove
                                   ? first.data(ScheduleModel::DropAboveRole).toBool()
                               : filter.status == StatusFilter::CheckFailed

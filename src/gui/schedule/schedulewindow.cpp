@@ -2,8 +2,10 @@
 
 #include "core/error.h"
 #include "core/schedule/scheduleworkbook.h"
+#include "core/working/networksheet.h"
 #include "core/working/working.h"
 #include "gui/schedule/columnchooser.h"
+#include "gui/schedule/networkpane.h"
 #include "gui/schedule/openschedules.h"
 #include "gui/schedule/pagesetup.h"
 #include "gui/schedule/quantitiesdialog.h"
@@ -17,6 +19,7 @@
 #include "gui/toolkit/guarded.h"
 #include "gui/toolkit/messages.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -66,6 +69,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     createToolBar();
     createWorkingPane();
+    createNetworkPane();
     createStatusBar();
 
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
@@ -73,6 +77,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_, &ScheduleModel::modelReset, this, [this] {
         for (int c = 0; c < model_->columnCount(); ++c) view_->resizeColumnToContents(c);
         updateWorking();
+        showNetworkPaneIfNetwork();
     });
     // The proxy's own reset gives the header its sections anew.
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { showColumns(); });
@@ -287,6 +292,40 @@ void ScheduleWindow::createWorkingPane() {
     });
 }
 
+void ScheduleWindow::createNetworkPane() {
+    networkDock_ = new QDockWidget(tr("Network"), this);
+    networkDock_->setObjectName(QStringLiteral("networkPane"));
+    network_ = new NetworkPane(model_, networkDock_);
+    networkDock_->setWidget(network_);
+    // Its title bar's buttons named apart from the Working pane's.
+    if (auto* close = networkDock_->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton")))
+        close->setAccessibleName(tr("Close Network"));
+    if (auto* floating = networkDock_->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_floatbutton")))
+        floating->setAccessibleName(tr("Float Network"));
+    addDockWidget(Qt::LeftDockWidgetArea, networkDock_);
+    networkDock_->hide();
+    networkAction = networkDock_->toggleViewAction();
+    networkAction->setText(tr("&Network"));
+    viewMenu->insertAction(filterAction, networkAction);
+    // A node chosen goes to its row; the table's current row shows its node.
+    connect(network_, &NetworkPane::rowChosen, this,
+            [this](int row) { view_->goToFileRow(row, std::max(0, view_->currentIndex().column())); });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { network_->showRow(view_->currentFileRow()); });
+    connect(model_, &ScheduleModel::networkChanged, this, [this] { network_->showRow(view_->currentFileRow()); });
+}
+
+void ScheduleWindow::showNetworkPaneIfNetwork() {
+    const bool network = model_->sizing().isNetwork();
+    if (network && !networkDock_->isVisible()) {
+        networkDock_->show();
+        // Room for a name and the three figures, most of the window left to the table.
+        resizeDocks({networkDock_}, {std::min(fontMetrics().averageCharWidth() * 60, width() / 3)}, Qt::Horizontal);
+    }
+    networkDock_->setVisible(network);
+    network_->showRow(view_->currentFileRow());
+}
+
 void ScheduleWindow::createStatusBar() {
     summary_ = new QLabel(statusBar());
     summary_->setObjectName(QStringLiteral("summaryLabel"));
@@ -328,15 +367,27 @@ void ScheduleWindow::updateWorking() {
     }
     const auto working = model_->rowWorking(row);
     if (!working) {
-        working_->setPlainText(
-            tr("Row %1 is rejected: %2")
-                .arg(row + 1)
-                .arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message))));
+        const QString said =
+            model_->isSource(row)
+                ? tr("Row %1 is a source: it is not sized.").arg(row + 1)
+                : tr("Row %1 is rejected: %2")
+                      .arg(row + 1)
+                      .arg(model_->displayText(row, model_->resultColumn(ScheduleModel::Result::Message)));
+        const QString network = networkWorking(row);
+        working_->setPlainText(network.isEmpty() ? said : said + QLatin1Char('\n') + network);
         return;
     }
     const int project = model_->columnOf(ScheduleColumn::Project);
     const std::string name = project >= 0 ? model_->cellText(row, project).toStdString() : std::string();
-    working_->setPlainText(QString::fromStdString(composeSheet(*working, name)));
+    working_->setPlainText(QString::fromStdString(composeSheet(*working, name)) + networkWorking(row));
+}
+
+QString ScheduleWindow::networkWorking(int row) const {
+    const ScheduleNetwork* network = model_->sizing().network();
+    const auto at = static_cast<std::size_t>(row);
+    // Rows just inserted or removed wait for the network to be computed again.
+    if (!network || network->results().size() != network->size() || at >= network->size()) return {};
+    return QString::fromStdString(composeSection(networkSection(network->rows(), network->results(), at)));
 }
 
 void ScheduleWindow::updateRecentMenu() {
@@ -563,9 +614,8 @@ QString ScheduleWindow::keyOf(const QString& path) { return QFileInfo(path).abso
 
 // Input columns by the file's own name, results by their title.
 QString ScheduleWindow::columnKey(int column) const {
-    return model_->isResultColumn(column)
-               ? resultColumnTitle(static_cast<ScheduleModel::Result>(column - model_->inputColumnCount()))
-               : model_->columnName(column);
+    return model_->isResultColumn(column) ? model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                                          : model_->columnName(column);
 }
 
 void ScheduleWindow::setHiddenColumns(const QStringList& hidden) {

@@ -24,6 +24,7 @@ class QUndoStack;
 
 namespace cablecalc {
 
+class NetworkPane;
 class ScheduleOpening;
 class ScheduleModel;
 class ScheduleProxy;
@@ -71,6 +72,9 @@ public:
     ScheduleTitle* title() const { return title_; }
     QPlainTextEdit* workingText() const { return working_; }
     QDockWidget* workingPane() const { return workingDock_; }
+    // The network's tree beside the table: shown for a schedule with fed_from.
+    QDockWidget* networkDock() const { return networkDock_; }
+    NetworkPane* networkPane() const { return network_; }
     QLabel* summaryLabel() const { return summary_; }
     QLineEdit* filterEdit() const { return filter_; }
     QComboBox* statusFilter() const { return statusFilter_; }
@@ -86,7 +90,7 @@ public:
         *exportSpreadsheetAction, *printAction, *closeAction;
     QAction *undoAction, *redoAction, *cutAction, *copyAction, *pasteAction, *clearAction, *fillDownAction, *findAction,
         *findNextAction;
-    QAction *workingAction, *fileOrderAction, *filterAction, *columnsAction;
+    QAction *workingAction, *networkAction, *fileOrderAction, *filterAction, *columnsAction;
     QAction *insertRowAction, *insertRowBelowAction, *duplicateRowsAction, *deleteRowsAction, *addCheckColumnsAction,
         *openInMainAction;
     QAction* quantitiesAction;
@@ -106,10 +110,15 @@ private:
     void createMenus();
     void createToolBar();
     void createWorkingPane();
+    void createNetworkPane();
+    // Shown for a network, hidden otherwise, whenever the schedule is set anew.
+    void showNetworkPaneIfNetwork();
     void createStatusBar();
     void updateTitle();
     void updateSummary();
     void updateWorking();
+    // A network row's section of the working, as text; empty for a schedule without fed_from.
+    QString networkWorking(int row) const;
     void updateRecentMenu();
     void applyFilter();
     void finishLoading();
@@ -138,6 +147,8 @@ private:
     ScheduleView* view_;
     QDockWidget* workingDock_;
     QPlainTextEdit* working_;
+    QDockWidget* networkDock_;
+    NetworkPane* network_;
     QLabel* summary_;
     QLineEdit* filter_;
     QComboBox* statusFilter_;
