@@ -76,9 +76,12 @@ std::vector<std::string> ScheduleSizing::resultCells(std::size_t row) const {
 }
 
 void ScheduleSizing::sizeRow(std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer) {
-    Row& state = rows_[row];
-    document.rowCells(row, scratch_);
-    const RowFindings found = sizeScheduleRow(sizer, scratch_);
+    document.rowCells(row, cells_);
+    size(rows_[row], cells_, sizer);
+}
+
+void ScheduleSizing::size(Row& state, std::span<const std::string_view> cells, ScheduleRowSizer& sizer) {
+    const RowFindings found = sizeScheduleRow(sizer, cells);
     summary_.replace(state.findings, found);
     state.findings = found;
     sizer.results(scratch_);
@@ -88,6 +91,51 @@ void ScheduleSizing::sizeRow(std::size_t row, const ScheduleDocument& document, 
         if (!isFailureColumn(columns[i])) state.results.append(scratch_[i]);
     state.results.shrink();
     state.failure = found.status == RowStatus::Rejected ? failureIndex(sizer.failure()) : 0;
+}
+
+ScheduleSizing ScheduleSizing::ofRows(std::span<const std::vector<std::string>> rows, ScheduleRowSizer& sizer,
+                                      const Progress& progress) {
+    ScheduleSizing sizing;
+    sizing.insertRows(0, rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        sizing.cells_.assign(rows[row].begin(), rows[row].end());
+        sizing.size(sizing.rows_[row], sizing.cells_, sizer);
+        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) break;
+    }
+    return sizing;
+}
+
+ScheduleSizing ScheduleSizing::rowsAt(std::span<const std::size_t> rows) const {
+    ScheduleSizing part;
+    part.rows_.reserve(rows.size());
+    for (const std::size_t row : rows) {
+        part.rows_.push_back(part.adopted(*this, row));
+        part.summary_.add(part.rows_.back().findings);
+    }
+    return part;
+}
+
+void ScheduleSizing::insertSized(std::size_t row, const ScheduleSizing& sized) {
+    std::vector<Row> added;
+    added.reserve(sized.rows_.size());
+    for (std::size_t from = 0; from < sized.rows_.size(); ++from) {
+        added.push_back(adopted(sized, from));
+        summary_.add(added.back().findings);
+    }
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+}
+
+void ScheduleSizing::putSized(std::size_t row, const ScheduleSizing& sized, std::size_t from) {
+    Row state = adopted(sized, from);
+    summary_.replace(rows_[row].findings, state.findings);
+    rows_[row] = std::move(state);
+}
+
+ScheduleSizing::Row ScheduleSizing::adopted(const ScheduleSizing& sized, std::size_t from) {
+    Row state = sized.rows_[from];
+    if (state.findings.status == RowStatus::Rejected) state.failure = failureIndex(sized.failures_[state.failure]);
+    return state;
 }
 
 void ScheduleSizing::insertRows(std::size_t row, std::size_t count) {

@@ -52,6 +52,10 @@ public:
     // Told the rows sized now and then; false stops (the sizing is then of no use).
     using Progress = std::function<bool(std::size_t done)>;
     static ScheduleSizing of(const ScheduleDocument& document, const Progress& progress = {});
+    // Rows of cells sized apart from any document (a paste worked out in a worker), in their
+    // order; cells as the sizer's layout places them.
+    static ScheduleSizing ofRows(std::span<const std::vector<std::string>> rows, ScheduleRowSizer& sizer,
+                                 const Progress& progress = {});
 
     std::size_t rowCount() const { return rows_.size(); }
     const RowFindings& findings(std::size_t row) const { return rows_[row].findings; }
@@ -67,6 +71,13 @@ public:
     void insertRows(std::size_t row, std::size_t count);
     void removeRows(std::size_t row, std::size_t count);
 
+    // Rows sized elsewhere put in place without sizing them again: the rows named, as they are
+    // now, to be put back later (undo); all of `sized` inserted at `row`; or its row `from` in
+    // place of `row`. Each counted anew.
+    ScheduleSizing rowsAt(std::span<const std::size_t> rows) const;
+    void insertSized(std::size_t row, const ScheduleSizing& sized);
+    void putSized(std::size_t row, const ScheduleSizing& sized, std::size_t from);
+
 private:
     struct Row {
         std::uint32_t failure = 0;  // index into failures_ when rejected
@@ -74,12 +85,16 @@ private:
         PackedCells results;  // the result cells but the failure, in scheduleResultColumns() order
     };
     std::uint32_t failureIndex(const std::string& text);
+    // Sizes `cells` into `state`; `scratch_` then holds the results.
+    void size(Row& state, std::span<const std::string_view> cells, ScheduleRowSizer& sizer);
+    // Another sizing's row, its failure text among ours.
+    Row adopted(const ScheduleSizing& sized, std::size_t from);
 
     std::vector<Row> rows_;
     std::vector<std::string> failures_;  // each text once: rejected rows share a handful
     std::unordered_map<std::string, std::uint32_t> failureIndexes_;
     ScheduleSummary summary_;
-    std::vector<std::string_view> scratch_;
+    std::vector<std::string_view> cells_, scratch_;  // a row's cells, its results
 };
 
 }  // namespace cablecalc
