@@ -109,32 +109,29 @@ ScheduleSizing ScheduleSizing::rowsAt(std::span<const std::size_t> rows) const {
     ScheduleSizing part;
     part.rows_.reserve(rows.size());
     for (const std::size_t row : rows) {
-        part.rows_.push_back(part.adopted(*this, row));
+        part.rows_.push_back(part.adopted(rows_[row], *this));
         part.summary_.add(part.rows_.back().findings);
     }
     return part;
 }
 
-void ScheduleSizing::insertSized(std::size_t row, const ScheduleSizing& sized) {
-    std::vector<Row> added;
-    added.reserve(sized.rows_.size());
-    for (std::size_t from = 0; from < sized.rows_.size(); ++from) {
-        added.push_back(adopted(sized, from));
-        summary_.add(added.back().findings);
+void ScheduleSizing::insertSized(std::size_t row, ScheduleSizing sized) {
+    for (Row& state : sized.rows_) {
+        state = adopted(std::move(state), sized);
+        summary_.add(state.findings);
     }
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(added.begin()),
-                 std::make_move_iterator(added.end()));
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(sized.rows_.begin()),
+                 std::make_move_iterator(sized.rows_.end()));
 }
 
 void ScheduleSizing::putSized(std::size_t row, const ScheduleSizing& sized, std::size_t from) {
-    Row state = adopted(sized, from);
+    Row state = adopted(sized.rows_[from], sized);
     summary_.replace(rows_[row].findings, state.findings);
     rows_[row] = std::move(state);
 }
 
-ScheduleSizing::Row ScheduleSizing::adopted(const ScheduleSizing& sized, std::size_t from) {
-    Row state = sized.rows_[from];
-    if (state.findings.status == RowStatus::Rejected) state.failure = failureIndex(sized.failures_[state.failure]);
+ScheduleSizing::Row ScheduleSizing::adopted(Row state, const ScheduleSizing& from) {
+    if (state.findings.status == RowStatus::Rejected) state.failure = failureIndex(from.failures_[state.failure]);
     return state;
 }
 
@@ -143,10 +140,18 @@ void ScheduleSizing::insertRows(std::size_t row, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) summary_.add(RowFindings{});
 }
 
-void ScheduleSizing::removeRows(std::size_t row, std::size_t count) {
+ScheduleSizing ScheduleSizing::removeRows(std::size_t row, std::size_t count) {
     const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
-    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) summary_.remove(it->findings);
-    rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    const auto last = first + static_cast<std::ptrdiff_t>(count);
+    ScheduleSizing taken;
+    taken.rows_.reserve(count);
+    for (auto it = first; it != last; ++it) {
+        summary_.remove(it->findings);
+        taken.rows_.push_back(taken.adopted(std::move(*it), *this));
+        taken.summary_.add(taken.rows_.back().findings);
+    }
+    rows_.erase(first, last);
+    return taken;
 }
 
 std::uint32_t ScheduleSizing::failureIndex(const std::string& text) {

@@ -69,13 +69,14 @@ public:
     void sizeRow(std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer);
     // Rows inserted at `row`, not yet sized: rejected until they are.
     void insertRows(std::size_t row, std::size_t count);
-    void removeRows(std::size_t row, std::size_t count);
+    // Gives the rows taken out, as rowsAt() gives them.
+    ScheduleSizing removeRows(std::size_t row, std::size_t count);
 
     // Rows sized elsewhere put in place without sizing them again: the rows named, as they are
     // now, to be put back later (undo); all of `sized` inserted at `row`; or its row `from` in
     // place of `row`. Each counted anew.
     ScheduleSizing rowsAt(std::span<const std::size_t> rows) const;
-    void insertSized(std::size_t row, const ScheduleSizing& sized);
+    void insertSized(std::size_t row, ScheduleSizing sized);
     void putSized(std::size_t row, const ScheduleSizing& sized, std::size_t from);
 
 private:
@@ -88,7 +89,7 @@ private:
     // Sizes `cells` into `state`; `scratch_` then holds the results.
     void size(Row& state, std::span<const std::string_view> cells, ScheduleRowSizer& sizer);
     // Another sizing's row, its failure text among ours.
-    Row adopted(const ScheduleSizing& sized, std::size_t from);
+    Row adopted(Row state, const ScheduleSizing& from);
 
     std::vector<Row> rows_;
     std::vector<std::string> failures_;  // each text once: rejected rows share a handful

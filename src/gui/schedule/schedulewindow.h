@@ -26,6 +26,7 @@ namespace cablecalc {
 
 class ScheduleOpening;
 class ScheduleModel;
+class SchedulePasting;
 class ScheduleProxy;
 class ScheduleTitle;
 struct SchedulePrint;
@@ -112,6 +113,9 @@ private:
     void updateRecentMenu();
     void applyFilter();
     void finishLoading();
+    void showProgress(double share);  // 0 to 1
+    void showPasting(SchedulePasting* pasting);
+    void endPasting();
     void abandonLoading();
     void stopLoading();
     void warnOfLookalikes();
