@@ -426,10 +426,6 @@ void ScheduleModel::removeLastColumnsNow(int count) {
     setDocument(std::move(document));
 }
 
-void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
-
-void ScheduleModel::endMacro() { undo_->endMacro(); }
-
 bool ScheduleModel::paste(PastePlan plan, const QString& what) {
     if (!plan.fits) {
         sayRowTooLong();

@@ -105,9 +105,6 @@ public:
     std::vector<ScheduleColumn> missingCheckColumns() const;
     bool hasCheckColumns() const { return missingCheckColumns().size() < ScheduleColumnCount - NewScheduleColumnCount; }
     void addCheckColumns(const QString& what);
-    // Several of the above as one undo step.
-    void beginMacro(const QString& what);
-    void endMacro();
     // A paste worked out apart (rows read and sized in a worker), as one undo step; refused
     // as above when a row would be too long.
     bool paste(PastePlan plan, const QString& what);
@@ -139,8 +136,6 @@ public:
         ScheduleSizing sizing;
     };
     TakenRows removeRowsNow(int at, int count);
-    // A row as it stands, for putting back as it was.
-    ScheduleRow takeRow(int row) const { return document_.takeRow(static_cast<std::size_t>(row)); }
     void appendColumnsNow(const std::vector<std::string>& names);
     void removeLastColumnsNow(int count);
     QString columnName(int column) const;
