@@ -4,7 +4,7 @@
 //   heap and resident memory per row above the empty window;
 //   the longest freeze of the GUI thread in the operations a user does on every row: a sort
 //   by Power, a filter keystroke, Delete Rows of all rows and its undo, a paste of all rows
-//   at the end and its undo.
+//   at the end and its undo, the same block pasted over the rows from the first and its undo.
 // Usage: schedule_bench SCHEDULE.csv   (run offscreen: QT_QPA_PLATFORM=offscreen)
 
 #include "cli/batch.h"
@@ -67,8 +67,9 @@ void timeRowOperations(cablecalc::ScheduleWindow* window) {
     cablecalc::ScheduleModel* model = window->model();
     const int power = model->columnOf(cablecalc::ScheduleColumn::Power);
     // Each freeze timed before its line is printed: the counts printed are those after it.
-    const auto report = [&](const char* what, const std::function<void()>& run) {
-        const double stood = frozen(run);
+    const auto report = [&](const char* what, const std::function<void()>& run,
+                            const std::function<bool()>& busy = {}) {
+        const double stood = frozen(run, busy);
         std::printf("%s: frozen %.3f s (%d rows, %d shown)\n", what, stood, model->rowCount(),
                     window->proxy()->rowCount());
     };
@@ -85,7 +86,15 @@ void timeRowOperations(cablecalc::ScheduleWindow* window) {
     report("Delete Rows of all rows", [&] { view->deleteRows(); });
     report("its undo", [&] { window->undoStack()->undo(); });
     view->setCurrentIndex({});
-    report("paste of all rows at the end", [&] { view->pasteText(QApplication::clipboard()->text()); });
+    // Made ready in the background: timed until it is in.
+    report(
+        "paste of all rows at the end", [&] { view->pasteText(QApplication::clipboard()->text()); },
+        [&] { return view->isPasting(); });
+    report("its undo", [&] { window->undoStack()->undo(); });
+    view->setCurrentIndex(view->model()->index(0, 0));
+    report(
+        "paste of all rows over them", [&] { view->pasteText(QApplication::clipboard()->text()); },
+        [&] { return view->isPasting(); });
     report("its undo", [&] { window->undoStack()->undo(); });
 }
 

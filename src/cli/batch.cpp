@@ -101,17 +101,28 @@ public:
     void commit(const char* end) { text_.commit(end); }
     void append(std::string_view text) { commit(std::copy(text.begin(), text.end(), room(text.size()))); }
 
+    // A piece of a chunk or more goes to the stream as it is, after what is gathered: no copy.
+    void write(std::string_view text) {
+        if (text.size() < OutputChunk) return append(text);
+        flush();
+        send(text);
+    }
+
     bool empty() const { return text_.empty(); }
     void flush() {
-        errno = 0;
-        out_.write(text_.view().data(), static_cast<std::streamsize>(text_.view().size()));
-        out_.flush();
+        send(text_.view());
         text_.clear();
-        if (!out_) throw OutputFailure(errno ? errno : EIO);
     }
     Text& text() { return text_; }
 
 private:
+    void send(std::string_view text) {
+        errno = 0;
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out_.flush();
+        if (!out_) throw OutputFailure(errno ? errno : EIO);
+    }
+
     std::ostream& out_;
     Text text_;
 };
@@ -519,20 +530,25 @@ private:
         current_.firstRow = tally_.summary.rows + 1 + pending_;
         pending_ += static_cast<long>(current_.records.size());
         work_->submit(std::move(current_));
-        current_ = std::move(spare_);
-        current_.clear();
+        if (spares_.empty()) {
+            current_ = Batch{};
+        } else {
+            current_ = std::move(spares_.back());
+            spares_.pop_back();
+            current_.clear();
+        }
     }
 
     // The oldest batch, out of the queue before it is written: a failure leaves nothing to write twice.
     void take() {
         Batch batch = work_->next();
-        output_.append(batch.text.view());
+        output_.write(batch.text.view());
         for (const RowOutcome& row : batch.outcomes) {
             --pending_;
             tally_.add(row);
         }
         if (batch.error) std::rethrow_exception(batch.error);
-        spare_ = std::move(batch);
+        spares_.push_back(std::move(batch));
     }
 
     Output& output_;
@@ -540,7 +556,8 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_;
     std::optional<OrderedWork<Batch>> work_;  // after the workers: its threads stop before they go
     Batch current_;
-    Batch spare_;       // the last batch written, to be filled again
+    // The batches written, to be filled again: each in flight keeps its room, taken once.
+    std::vector<Batch> spares_;
     long pending_ = 0;  // rows handed to the workers, not yet written
 };
 

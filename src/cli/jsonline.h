@@ -2,6 +2,8 @@
 // Compact JSON text written straight into a string, byte for byte as nlohmann's dump(-1) with
 // invalid UTF-8 replaced writes the same values: no tree per line.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ public:
     void start();
     // Closes the outermost object; the text is then one whole JSON object.
     void finish();
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return {buffer_.data(), size_}; }
 
     void beginObject(std::string_view key);
     void endObject();
@@ -47,10 +49,30 @@ public:
 private:
     void key(std::string_view key);
     void string(std::string_view text);
+    void escaped(std::string_view text);
     friend class JsonKey;
 
-    std::string text_;
+    // Room for `size` more bytes at the end, written through the pointer and then kept with
+    // done(): each piece goes in with one copy, a line's buffer taken once and reused.
+    char* room(std::size_t size) {
+        if (size_ + size > buffer_.size()) grow(size);
+        return buffer_.data() + size_;
+    }
+    void done(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void grow(std::size_t size);
+
+    std::vector<char> buffer_;
+    std::size_t size_ = 0;
     bool first_ = true;  // no member yet in the innermost open object
+
+    // Doubles written lately, by their bits, with their text: a row writes some twice (its drop
+    // percent) and rows share many (the permitted drop), each worked out once.
+    struct Written {
+        std::uint64_t bits = 0;
+        std::size_t size = 0;  // 0: none yet
+        std::array<char, 32> text{};
+    };
+    std::array<Written, 16> written_{};
 };
 
 }  // namespace cablecalc::cli

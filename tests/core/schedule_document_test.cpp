@@ -168,6 +168,40 @@ TEST(ScheduleDocument, ChangesUndoneLeaveTheBytesAsRead) {
     EXPECT_EQ(doc.bytes(), "a;\"b\";c\r\n\"1\";2,5;x\r\n\nfour;\"5;6\";y\r\n7;8;9\r\n\"1\";2,5;x\r\n\n");
 }
 
+// A row's changes made apart from the document (as a paste is, in a worker) and put in whole
+// are written as the same cells set one by one are; exchanging the row back gives the file as it was.
+TEST(ScheduleDocument, RowsChangedApartAreWrittenAsCellsSetInPlace) {
+    const std::string bytes = "a;\"b\";c\r\n\"1\";2,5;x\r\n\n4;\"5;6\";y\r\n7;8;9";
+    using Cells = std::vector<std::pair<std::size_t, std::string>>;
+    const struct {
+        const char* what;
+        std::size_t row;
+        Cells cells;
+    } cases[] = {
+        {"a cell changed", 2, {{1, "5"}}},
+        {"the same text: the row stays as read", 0, {{0, "1"}, {1, "2,5"}}},
+        {"changed, then back to what was read", 1, {{0, "four"}, {0, "4"}}},
+        {"every cell, one needing quotes", 1, {{0, "x;y"}, {1, "5;6"}, {2, "z"}}},
+        {"the last row, without a line end", 2, {{2, "10"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScheduleDocument apart = ScheduleDocument::fromBytes(bytes), inPlace = ScheduleDocument::fromBytes(bytes);
+        // An earlier edit of the row: the change starts from it, not from the file.
+        apart.setCell(c.row, 2, "w");
+        inPlace.setCell(c.row, 2, "w");
+        const std::string before = apart.bytes();
+        for (const auto& [column, text] : c.cells) inPlace.setCell(c.row, column, text);
+        ScheduleRow was = apart.exchangeRow(c.row, apart.changedRow(c.row, c.cells));
+        EXPECT_EQ(apart.bytes(), inPlace.bytes());
+        apart.exchangeRow(c.row, std::move(was));
+        EXPECT_EQ(apart.bytes(), before);
+    }
+    ScheduleDocument doc = ScheduleDocument::fromBytes(bytes);
+    EXPECT_THROW(doc.changedRow(0, Cells{{0, std::string(ScheduleDocument::MaxRowBytes, 'x')}}), ScheduleRowTooLong);
+    EXPECT_EQ(doc.bytes(), bytes);
+}
+
 // Rows taken out and cells set back across a column change: the columns added and taken
 // away again must leave both the rows put back and the cells set back as they were read.
 TEST(ScheduleDocument, ColumnChangesLeaveRowsTakenAndCellsSetBackAsRead) {

@@ -123,6 +123,63 @@ TEST(ScheduleSizing, CountsFollowRowsSizedAgainInsertedAndRemoved) {
     expectCountsAfresh(sizing, document);
 }
 
+// Every row's findings and result cells, for comparing two sizings of the same rows.
+void expectSameRows(const ScheduleSizing& got, const ScheduleSizing& want) {
+    ASSERT_EQ(got.rowCount(), want.rowCount());
+    for (std::size_t r = 0; r < want.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(got.findings(r).status, want.findings(r).status);
+        EXPECT_EQ(got.findings(r).dropAbove, want.findings(r).dropAbove);
+        EXPECT_EQ(got.findings(r).checkFailed, want.findings(r).checkFailed);
+        EXPECT_EQ(got.resultCells(r), want.resultCells(r));
+    }
+    expectSummary(got.summary(), want.summary().rows, want.summary().rejected, want.summary().dropAbove,
+                  want.summary().checkFailed);
+}
+
+std::vector<std::string> rowOf(const ScheduleDocument& document, std::size_t row) {
+    std::vector<std::string_view> cells;
+    document.rowCells(row, cells);
+    return {cells.begin(), cells.end()};
+}
+
+// Rows sized apart from the document (as a paste is, in a worker) and put in without sizing
+// them again: inserted, in place of rows, and rows taken as they were put back. Each ends as
+// the document sized afresh, rejected rows' own messages included.
+TEST(ScheduleSizing, RowsSizedApartArePutInAsSizedAfresh) {
+    ScheduleDocument document = ScheduleDocument::fromBytes(Checked);
+    ScheduleSizing sizing = ScheduleSizing::of(document);
+    const ScheduleSizing before = ScheduleSizing::of(document);
+    ScheduleRowSizer sizer = document.makeSizer();
+
+    // Two added rows, both rejected for their own reasons, then one in the middle that sizes.
+    std::vector<std::vector<std::string>> added = {rowOf(document, 0), rowOf(document, 4), rowOf(document, 1)};
+    added[0][Pf] = "7";
+    added[2][0] = "Copy";
+    ScheduleSizing addedSizing = ScheduleSizing::ofRows(added, sizer);
+    for (std::size_t i = 0; i < added.size(); ++i) document.insertRow(document.rowCount(), added[i]);
+    sizing.insertSized(5, std::move(addedSizing));
+    expectSameRows(sizing, ScheduleSizing::of(document));
+    EXPECT_EQ(sizing.resultCells(5)[errorColumn()], "Invalid Cos(PHI)");
+
+    // Rows 0 and 4 changed: the plain row rejected, the rejected one mended.
+    const std::vector<std::size_t> changed = {0, 4};
+    const ScheduleSizing old = sizing.rowsAt(changed);
+    std::vector<std::vector<std::string>> now = {rowOf(document, 0), rowOf(document, 4)};
+    now[0][Pf] = "";
+    now[1][Pf] = "0.8";
+    const ScheduleSizing nowSizing = ScheduleSizing::ofRows(now, sizer);
+    document.setCell(0, Pf, now[0][Pf]);
+    document.setCell(4, Pf, now[1][Pf]);
+    for (std::size_t i = 0; i < changed.size(); ++i) sizing.putSized(changed[i], nowSizing, i);
+    expectSameRows(sizing, ScheduleSizing::of(document));
+
+    // Undone: the old rows back in place, the added ones taken out.
+    for (std::size_t i = 0; i < changed.size(); ++i) sizing.putSized(changed[i], old, i);
+    sizing.removeRows(5, added.size());
+    expectSameRows(sizing, before);
+}
+
 TEST(ScheduleSizing, ProgressStopsTheSizing) {
     std::string many = "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable\n";
     for (int i = 0; i < 10000; ++i) many += "Pump,100,0.8,1,1,500,400,3,0,0,0\n";

@@ -5,6 +5,7 @@
 #include "guitest.h"
 
 #include "core/schedule/csvreader.h"
+#include "core/schedule/schedulesizing.h"
 #include "core/working/working.h"
 #include "gui/schedule/frozencolumn.h"
 #include "gui/schedule/networkpane.h"
@@ -15,6 +16,7 @@
 #include "gui/schedule/scheduletitle.h"
 #include "gui/schedule/scheduleview.h"
 #include "gui/schedule/schedulewindow.h"
+#include "gui/schedule/tsv.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -879,6 +881,129 @@ private slots:
             got << QStringList{m->cellText(r, 0), m->cellText(r, 1), m->cellText(r, 2)};
         QCOMPARE(got, expected);
         QCOMPARE(f.window->undoStack()->count(), 1);  // one step to undo
+    }
+
+    // A block of thousands of rows is made ready in the background while the window answers.
+    // Once in, its cells are the block's, every row's results are those cablesize --batch gives
+    // for the file saved, the counts those of the rows sized afresh, and one undo takes the whole
+    // block away (redo puts it back).
+    void largePasteIsOneStepWithEveryRowsResults_data() {
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("at the end, columns by name") << false << false;
+        QTest::newRow("over the rows as sorted, from the current cell") << true << false;
+        QTest::newRow("a network's rows, at the end") << false << true;
+        QTest::newRow("over a network's rows") << true << true;
+    }
+    void largePasteIsOneStepWithEveryRowsResults() {
+        QFETCH(bool, over);
+        QFETCH(bool, network);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("mixed.csv");
+        QCOMPARE(QProcess::execute("python3", {MAKE_SCHEDULE_PATH, "3000", file}), 0);
+        QByteArray bytes = readBytes(file);
+        if (network) {  // every row fed from one transformer's board: their results hang on each other
+            QList<QByteArray> lines = bytes.split('\n');
+            lines.removeAll(QByteArray());
+            lines[0] += ",kind,supplies,fed_from,sr_kva,uk_pct,ur_pct";
+            for (qsizetype i = 1; i < lines.size(); ++i) lines[i] += ",,,MSB,,,";
+            lines.insert(1, "T1" + QByteArray(lines[0].count(',') - 5, ',') + "transformer,MSB,,1000,6,1");
+            bytes = lines.join('\n') + '\n';
+        }
+        const int rows = network ? 3001 : 3000;
+        Fixture f(bytes, "mixed.csv");
+        QVERIFY(f.window);
+        ScheduleModel* m = f.model();
+        const int power = f.column(ScheduleColumn::Power), distance = f.column(ScheduleColumn::Distance);
+
+        // Where each block row goes, and the block: the file's own rows under its header, or
+        // powers and distances over the rows as sorted by power.
+        std::vector<int> targets;
+        QList<QStringList> block = csvRows(bytes);
+        if (over) {
+            f.view()->sortByColumn(power, Qt::AscendingOrder);
+            f.select(0, power);
+            block.clear();
+            for (int r = 0; r < 2500; ++r) {
+                targets.push_back(f.window->proxy()->mapToSource(f.view()->model()->index(r, 0)).row());
+                block << QStringList{QString::number(1 + r % 97), QString::number(20 + r % 13)};
+            }
+        } else {
+            f.view()->setCurrentIndex({});
+            for (int r = 0; r < rows; ++r) targets.push_back(rows + r);
+        }
+        f.view()->pasteText(toTsv(block));
+        QVERIFY(f.view()->isPasting());
+        QVERIFY(QTest::qWaitFor([&] { return !f.view()->isPasting(); }, 60000));
+
+        QCOMPARE(m->rowCount(), over ? rows : 2 * rows);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const int row = targets[i];
+            const QStringList& cells = block[static_cast<qsizetype>(i) + (over ? 0 : 1)];
+            if (over) {
+                QCOMPARE(m->cellText(row, power), cells[0]);
+                QCOMPARE(m->cellText(row, distance), cells[1]);
+            } else {
+                for (int c = 0; c < m->inputColumnCount(); ++c)  // as typed in ("dc" a choice's index)
+                    QCOMPARE(m->cellText(row, c), m->storedText(row, c, cells[c]));
+            }
+        }
+        QCOMPARE(f.window->undoStack()->count(), 1);
+        QVERIFY(f.window->saveTo(f.path));
+        compareWithBatch(f);
+        const ScheduleSummary fresh = ScheduleSizing::of(m->document()).summary();
+        const ScheduleModel::Summary counts = m->summary();
+        QCOMPARE(std::vector<long>({counts.rows, counts.rejected, counts.dropAbove, counts.checkFailed}),
+                 std::vector<long>({fresh.rows, fresh.rejected, fresh.dropAbove, fresh.checkFailed}));
+
+        const QByteArray pasted = text(f.window);
+        f.window->undoStack()->undo();
+        QCOMPARE(text(f.window), bytes);
+        QCOMPARE(m->rowCount(), rows);
+        f.window->undoStack()->redo();
+        QCOMPARE(text(f.window), pasted);
+    }
+
+    // While a block is made ready every change is refused, saying so, undo and redo are held,
+    // and the block then goes in whole: the cell typed keeps its text, the rows to delete stay,
+    // nothing is lost. Cancel in the status bar pastes nothing.
+    void changesWhileAPasteIsMadeReadyAreRefusedAndLoseNothing() {
+        Fixture f;
+        QString block;
+        for (int i = 0; i < 3000; ++i) block += QString("Row %1\t%2\n").arg(i).arg(1 + i % 50);
+        f.view()->setCurrentIndex({});
+        f.view()->pasteText(block);
+        QVERIFY(f.view()->isPasting());
+        QVERIFY(!f.window->undoAction->isEnabled());
+        QVERIFY(!f.model()->setData(f.model()->index(0, 1), "250", Qt::EditRole));
+        f.select(1, 0);
+        f.window->deleteRowsAction->trigger();
+        f.view()->pasteText("X\t1\n");
+        const QString refused =
+            "error: A paste is still being made ready: nothing was changed. Try again once it is in.";
+        QCOMPARE(boxTexts(), QStringList({refused, refused, refused}));
+
+        QVERIFY(QTest::qWaitFor([&] { return !f.view()->isPasting(); }, 60000));
+        QCOMPARE(f.model()->rowCount(), 3003);
+        QCOMPARE(f.model()->cellText(0, 1), QString("100"));
+        QCOMPARE(f.model()->cellText(1, 0), QString("Boiler"));
+        QCOMPARE(f.model()->cellText(3002, 0), QString("Row 2999"));
+        QCOMPARE(f.model()->cellText(3002, 1), QString("50"));
+        QCOMPARE(f.window->undoStack()->count(), 1);
+        QVERIFY(f.window->undoAction->isEnabled());
+        QVERIFY(f.model()->setData(f.model()->index(0, 1), "250", Qt::EditRole));
+        QCOMPARE(f.model()->cellText(0, 1), QString("250"));
+
+        const QByteArray before = text(f.window);
+        f.view()->setCurrentIndex({});
+        f.view()->pasteText(block);
+        QVERIFY(f.view()->isPasting());
+        f.window->findChild<QPushButton*>("cancelOpening")->click();
+        QVERIFY(!f.view()->isPasting());
+        QApplication::processEvents();
+        QCOMPARE(text(f.window), before);
+        QCOMPARE(f.window->undoStack()->count(), 2);
+        QVERIFY(f.window->undoAction->isEnabled());
     }
 
     // Insert Row goes above the current row, Insert Row Below under it: below the last row, a

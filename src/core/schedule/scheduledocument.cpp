@@ -289,6 +289,34 @@ ScheduleRow ScheduleDocument::newRow(std::vector<std::string> cells) const {
     return r;
 }
 
+// setCell()'s steps on a copy of the row: a text as it stands is no change, a text as read is
+// no change to write, a row with no change left is the row as read.
+ScheduleRow ScheduleDocument::changedRow(std::size_t row,
+                                         std::span<const std::pair<std::size_t, std::string>> cells) const {
+    Row r = rows_.at(row);
+    if (!r.edited) {
+        r.edited = std::make_unique<Edited>();
+        std::vector<std::string_view> read;
+        rowCells(row, read);
+        r.edited->cells.assign(read.begin(), read.end());
+        r.edited->changed.assign(header_.size(), false);
+    }
+    Edited& e = *r.edited;
+    for (const auto& [column, text] : cells) {
+        if (e.cells.at(column) == text) continue;
+        e.changed[column] = r.rawSize == 0 || readText(r, column) != text;
+        e.cells[column] = text;
+    }
+    if (!rowFits(std::vector<std::string_view>(e.cells.begin(), e.cells.end()))) throw ScheduleRowTooLong();
+    if (!anyChanged(e)) r.edited.reset();
+    return r;
+}
+
+ScheduleRow ScheduleDocument::exchangeRow(std::size_t row, ScheduleRow other) {
+    std::swap(rows_.at(row), other);
+    return other;
+}
+
 void ScheduleDocument::insertRow(std::size_t row, std::vector<std::string> cells) {
     insertRow(row, newRow(std::move(cells)));
 }
@@ -315,10 +343,13 @@ void ScheduleDocument::insertRows(std::size_t row, std::vector<ScheduleRow> take
 
 ScheduleRow ScheduleDocument::takeRow(std::size_t row) const { return rows_.at(row); }
 
-void ScheduleDocument::removeRows(std::size_t row, std::size_t count) {
+std::vector<ScheduleRow> ScheduleDocument::removeRows(std::size_t row, std::size_t count) {
     if (row > rows_.size() || count > rows_.size() - row) throw std::out_of_range("schedule row");
     const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
-    rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    const auto last = first + static_cast<std::ptrdiff_t>(count);
+    std::vector<ScheduleRow> taken(std::make_move_iterator(first), std::make_move_iterator(last));
+    rows_.erase(first, last);
+    return taken;
 }
 
 void ScheduleDocument::appendRow(std::string& out, const Row& r) const {

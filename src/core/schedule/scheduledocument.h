@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cablecalc {
@@ -117,8 +118,8 @@ public:
     // width are filled with empty cells.
     void insertRow(std::size_t row, std::vector<std::string> cells = {});
     void removeRow(std::size_t row) { removeRows(row, 1); }
-    // `count` rows from `row` on taken out at once.
-    void removeRows(std::size_t row, std::size_t count);
+    // `count` rows from `row` on taken out at once, and given as takeRow() gives them.
+    std::vector<ScheduleRow> removeRows(std::size_t row, std::size_t count);
     // Columns added at the right, empty in every row, or the last ones added taken away
     // again: the file keeps its bytes otherwise, so taking back what was added gives the
     // file as it was. appendColumns throws MalformedCsv when a column of ours would be named
@@ -134,6 +135,12 @@ public:
     void insertRows(std::size_t row, std::vector<ScheduleRow> taken);
     // A new row of these cells, to be inserted; filled with empty cells to the header's width.
     ScheduleRow newRow(std::vector<std::string> cells) const;
+    // The row as setCell() of each of `cells` (column, text) in turn would leave it, made
+    // without changing the document (in a worker), to be put in with exchangeRow(). Throws
+    // ScheduleRowTooLong as setCell does.
+    ScheduleRow changedRow(std::size_t row, std::span<const std::pair<std::size_t, std::string>> cells) const;
+    // Puts a row of this document in place of another, giving the one that was there.
+    ScheduleRow exchangeRow(std::size_t row, ScheduleRow other);
 
     // A sizer for this schedule's rows, and one row sized with it: false when rejected.
     // Reading a document from several threads at once is safe; changing it is not.

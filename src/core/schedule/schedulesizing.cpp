@@ -141,12 +141,11 @@ void ScheduleSizing::sizeRow(std::size_t row, const ScheduleDocument& document, 
         network_->rows[row].stale = true;
         return;
     }
-    store(row, sizer, sizeScheduleRow(sizer, scratch_), nullptr);
+    store(rows_[row], sizer, sizeScheduleRow(sizer, scratch_), nullptr);
 }
 
-void ScheduleSizing::store(std::size_t row, const ScheduleRowSizer& sizer, const RowFindings& found,
+void ScheduleSizing::store(Row& state, const ScheduleRowSizer& sizer, const RowFindings& found,
                            const NetworkCells* network) {
-    Row& state = rows_[row];
     summary_.replace(state.findings, found);
     state.findings = found;
     sizer.results(results_);
@@ -174,7 +173,7 @@ std::vector<std::size_t> ScheduleSizing::updateNetwork(const ScheduleDocument& d
         const std::optional<double> fault = network.networkFault(row);
         if (was.stale || fault != was.fault || network.refusal(row) != was.refusal) {
             document.rowCells(row, scratch_);
-            store(row, sizer, sizeNetworkRow(sizer, network, row, scratch_, out), &out);
+            store(rows_[row], sizer, sizeNetworkRow(sizer, network, row, scratch_, out), &out);
             was = {false, fault, network.refusal(row), std::move(out.cells)};
             changed.push_back(row);
             continue;
@@ -197,6 +196,48 @@ std::optional<double> ScheduleSizing::networkFault(std::size_t row) const {
     return network_->rows[row].fault;
 }
 
+ScheduleSizing ScheduleSizing::ofRows(std::span<const std::vector<std::string>> rows, ScheduleRowSizer& sizer,
+                                      const Progress& progress) {
+    ScheduleSizing sizing;
+    sizing.insertRows(0, rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        sizing.scratch_.assign(rows[row].begin(), rows[row].end());
+        sizing.store(sizing.rows_[row], sizer, sizeScheduleRow(sizer, sizing.scratch_), nullptr);
+        if (progress && (row + 1) % RowsBetweenProgress == 0 && !progress(row + 1)) break;
+    }
+    return sizing;
+}
+
+ScheduleSizing ScheduleSizing::rowsAt(std::span<const std::size_t> rows) const {
+    ScheduleSizing part;
+    part.rows_.reserve(rows.size());
+    for (const std::size_t row : rows) {
+        part.rows_.push_back(part.adopted(rows_[row], *this));
+        part.summary_.add(part.rows_.back().findings);
+    }
+    return part;
+}
+
+void ScheduleSizing::insertSized(std::size_t row, ScheduleSizing sized) {
+    for (Row& state : sized.rows_) {
+        state = adopted(std::move(state), sized);
+        summary_.add(state.findings);
+    }
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(sized.rows_.begin()),
+                 std::make_move_iterator(sized.rows_.end()));
+}
+
+void ScheduleSizing::putSized(std::size_t row, const ScheduleSizing& sized, std::size_t from) {
+    Row state = adopted(sized.rows_[from], sized);
+    summary_.replace(rows_[row].findings, state.findings);
+    rows_[row] = std::move(state);
+}
+
+ScheduleSizing::Row ScheduleSizing::adopted(Row state, const ScheduleSizing& from) {
+    if (state.findings.status == RowStatus::Rejected) state.failure = failureIndex(from.failures_[state.failure]);
+    return state;
+}
+
 void ScheduleSizing::insertRows(std::size_t row, std::size_t count) {
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), count, Row{});
     for (std::size_t i = 0; i < count; ++i) summary_.add(RowFindings{});
@@ -205,14 +246,23 @@ void ScheduleSizing::insertRows(std::size_t row, std::size_t count) {
     network_->rows.insert(network_->rows.begin() + static_cast<std::ptrdiff_t>(row), count, NetworkRowState{});
 }
 
-void ScheduleSizing::removeRows(std::size_t row, std::size_t count) {
+ScheduleSizing ScheduleSizing::removeRows(std::size_t row, std::size_t count) {
     const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
-    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) summary_.remove(it->findings);
-    rows_.erase(first, first + static_cast<std::ptrdiff_t>(count));
-    if (!network_) return;
-    network_->network.removeRows(row, count);
-    const auto at = network_->rows.begin() + static_cast<std::ptrdiff_t>(row);
-    network_->rows.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    const auto last = first + static_cast<std::ptrdiff_t>(count);
+    ScheduleSizing taken;
+    taken.rows_.reserve(count);
+    for (auto it = first; it != last; ++it) {
+        summary_.remove(it->findings);
+        taken.rows_.push_back(taken.adopted(std::move(*it), *this));
+        taken.summary_.add(taken.rows_.back().findings);
+    }
+    rows_.erase(first, last);
+    if (network_) {
+        network_->network.removeRows(row, count);
+        const auto at = network_->rows.begin() + static_cast<std::ptrdiff_t>(row);
+        network_->rows.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    }
+    return taken;
 }
 
 std::uint32_t ScheduleSizing::failureIndex(std::string_view text) {

@@ -75,6 +75,10 @@ public:
     // Told the rows sized now and then; false stops (the sizing is then of no use).
     using Progress = std::function<bool(std::size_t done)>;
     static ScheduleSizing of(const ScheduleDocument& document, const Progress& progress = {});
+    // Rows of cells sized apart from any document (a paste worked out in a worker), in their
+    // order; cells as the sizer's layout places them.
+    static ScheduleSizing ofRows(std::span<const std::vector<std::string>> rows, ScheduleRowSizer& sizer,
+                                 const Progress& progress = {});
 
     std::size_t rowCount() const { return rows_.size(); }
     const RowFindings& findings(std::size_t row) const { return rows_[row].findings; }
@@ -89,7 +93,16 @@ public:
     void sizeRow(std::size_t row, const ScheduleDocument& document, ScheduleRowSizer& sizer);
     // Rows inserted at `row`, not yet sized: rejected until they are.
     void insertRows(std::size_t row, std::size_t count);
-    void removeRows(std::size_t row, std::size_t count);
+    // Gives the rows taken out, as rowsAt() gives them.
+    ScheduleSizing removeRows(std::size_t row, std::size_t count);
+
+    // Rows sized elsewhere put in place without sizing them again (not in a network, whose rows
+    // hang on each other): the rows named, as they are
+    // now, to be put back later (undo); all of `sized` inserted at `row`; or its row `from` in
+    // place of `row`. Each counted anew.
+    ScheduleSizing rowsAt(std::span<const std::size_t> rows) const;
+    void insertSized(std::size_t row, ScheduleSizing sized);
+    void putSized(std::size_t row, const ScheduleSizing& sized, std::size_t from);
 
     // Whether the document is a network (it has a fed_from column): its rows have network
     // results too, and every change is followed by updateNetwork().
@@ -124,7 +137,10 @@ private:
         std::vector<NetworkRowState> rows;
     };
     std::uint32_t failureIndex(std::string_view text);
-    void store(std::size_t row, const ScheduleRowSizer& sizer, const RowFindings& found, const NetworkCells* network);
+    // The row's results, as the sizer has just sized it, into `state`, counted anew.
+    void store(Row& state, const ScheduleRowSizer& sizer, const RowFindings& found, const NetworkCells* network);
+    // Another sizing's row, its failure text among ours.
+    Row adopted(Row state, const ScheduleSizing& from);
     std::unique_ptr<NetworkState> network_;
     std::vector<std::string_view> results_;
 
@@ -132,7 +148,7 @@ private:
     std::vector<std::string> failures_;  // each text once: rejected rows share a handful
     std::unordered_map<std::string, std::uint32_t> failureIndexes_;
     ScheduleSummary summary_;
-    std::vector<std::string_view> scratch_;
+    std::vector<std::string_view> scratch_;  // a row's cells
 };
 
 }  // namespace cablecalc

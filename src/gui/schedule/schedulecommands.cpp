@@ -19,13 +19,38 @@ void SetCellsCommand::redo() { model_->setCellsNow(new_); }
 
 void SetCellsCommand::undo() { model_->setCellsNow(old_); }
 
+ExchangeRowsCommand::ExchangeRowsCommand(ScheduleModel* model, std::vector<std::size_t> at,
+                                         std::vector<ScheduleRow> rows, ScheduleSizing sized, const QString& text,
+                                         QUndoCommand* parent)
+    : QUndoCommand(text, parent),
+      model_(model),
+      at_(std::move(at)),
+      rows_(std::move(rows)),
+      new_(std::move(sized)),
+      old_(model_->sizing().rowsAt(at_)) {}
+
+void ExchangeRowsCommand::redo() { model_->exchangeRowsNow(at_, rows_, new_); }
+
+void ExchangeRowsCommand::undo() { model_->exchangeRowsNow(at_, rows_, old_); }
+
 InsertRowsCommand::InsertRowsCommand(ScheduleModel* model, int at, std::vector<ScheduleRow> rows, const QString& text,
-                                     QUndoCommand* parent)
-    : QUndoCommand(text, parent), model_(model), at_(at), rows_(std::move(rows)) {}
+                                     QUndoCommand* parent, std::optional<ScheduleSizing> sized)
+    : QUndoCommand(text, parent),
+      model_(model),
+      at_(at),
+      count_(static_cast<int>(rows.size())),
+      taken_{std::move(rows), sized ? std::move(*sized) : ScheduleSizing()},
+      sized_(sized.has_value()) {}
 
-void InsertRowsCommand::redo() { model_->insertRowsNow(at_, rows_); }
+void InsertRowsCommand::redo() {
+    model_->insertRowsNow(at_, std::move(taken_.rows),
+                          sized_ ? std::optional<ScheduleSizing>(std::move(taken_.sizing)) : std::nullopt);
+}
 
-void InsertRowsCommand::undo() { model_->removeRowsNow(at_, static_cast<int>(rows_.size())); }
+void InsertRowsCommand::undo() {
+    taken_ = model_->removeRowsNow(at_, count_);
+    sized_ = true;
+}
 
 RemoveRowsCommand::RemoveRowsCommand(ScheduleModel* model, std::vector<int> rows, const QString& text,
                                      QUndoCommand* parent)
@@ -33,20 +58,18 @@ RemoveRowsCommand::RemoveRowsCommand(ScheduleModel* model, std::vector<int> rows
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (const int row : rows) {
-        if (runs_.empty() || runs_.back().at + static_cast<int>(runs_.back().rows.size()) != row)
-            runs_.push_back({row, {}});
-        runs_.back().rows.push_back(model_->takeRow(row));
+        if (runs_.empty() || runs_.back().at + runs_.back().count != row) runs_.push_back({row, 0, {}});
+        ++runs_.back().count;
     }
 }
 
 // From the last run back, so the earlier runs keep their places.
 void RemoveRowsCommand::redo() {
-    for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
-        model_->removeRowsNow(run->at, static_cast<int>(run->rows.size()));
+    for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) run->taken = model_->removeRowsNow(run->at, run->count);
 }
 
 void RemoveRowsCommand::undo() {
-    for (const auto& run : runs_) model_->insertRowsNow(run.at, run.rows);
+    for (auto& run : runs_) model_->insertRowsNow(run.at, std::move(run.taken.rows), std::move(run.taken.sizing));
 }
 
 AddColumnsCommand::AddColumnsCommand(ScheduleModel* model, std::vector<std::string> names, const QString& text,

@@ -1,10 +1,12 @@
 #pragma once
-// The schedule's changes as undo commands: cells, inserted rows, removed rows, added columns.
+// The schedule's changes as undo commands: cells, rows changed whole, inserted rows, removed
+// rows, added columns.
 
 #include "gui/schedule/schedulemodel.h"
 
 #include <QUndoCommand>
 
+#include <optional>
 #include <vector>
 
 namespace cablecalc {
@@ -22,17 +24,36 @@ private:
     std::vector<ScheduleModel::CellBytes> new_, old_;
 };
 
-class InsertRowsCommand : public QUndoCommand {
+// Rows changed whole, made and sized apart (a paste): each put in place of the row it changes.
+class ExchangeRowsCommand : public QUndoCommand {
 public:
-    InsertRowsCommand(ScheduleModel* model, int at, std::vector<ScheduleRow> rows, const QString& text,
-                      QUndoCommand* parent = nullptr);
+    // `at`: the rows changed, ascending, each once; `rows` and `sized` what they become.
+    ExchangeRowsCommand(ScheduleModel* model, std::vector<std::size_t> at, std::vector<ScheduleRow> rows,
+                        ScheduleSizing sized, const QString& text, QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
 
 private:
     ScheduleModel* model_;
-    int at_;
-    std::vector<ScheduleRow> rows_;
+    std::vector<std::size_t> at_;
+    std::vector<ScheduleRow> rows_;  // the rows not in the model: the new ones, or once done the old
+    ScheduleSizing new_, old_;
+};
+
+class InsertRowsCommand : public QUndoCommand {
+public:
+    // `sized`: the rows sized already; else they are sized on the first redo.
+    InsertRowsCommand(ScheduleModel* model, int at, std::vector<ScheduleRow> rows, const QString& text,
+                      QUndoCommand* parent = nullptr, std::optional<ScheduleSizing> sized = std::nullopt);
+    void redo() override;
+    void undo() override;
+
+private:
+    ScheduleModel* model_;
+    int at_, count_;
+    // While undone: the rows and their sizing, moved into the model and back, never copied.
+    ScheduleModel::TakenRows taken_;
+    bool sized_;
 };
 
 class RemoveRowsCommand : public QUndoCommand {
@@ -44,8 +65,10 @@ public:
 
 private:
     struct Run {
-        int at;
-        std::vector<ScheduleRow> rows;  // as they stood, so that undo writes them as read
+        int at, count;
+        // While removed: the rows as they stood, so that undo writes them as read, and as they
+        // were sized, so that undo sizes none again.
+        ScheduleModel::TakenRows taken;
     };
     ScheduleModel* model_;
     std::vector<Run> runs_;  // contiguous runs, ascending

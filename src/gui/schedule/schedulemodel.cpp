@@ -5,6 +5,7 @@
 #include "core/working/installsize.h"
 
 #include "gui/schedule/schedulecommands.h"
+#include "gui/schedule/schedulepaste.h"
 #include "gui/schedule/statusicons.h"
 #include "gui/toolkit/messages.h"
 
@@ -390,6 +391,7 @@ bool ScheduleModel::rowsFit(const std::vector<CellChange>& changes) const {
 
 bool ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QString& what) {
     if (changes.empty()) return true;
+    if (refusedWhileHeld()) return false;
     if (!rowsFit(changes)) return false;
     undo_->push(new SetCellsCommand(this, changes, what));
     return true;
@@ -397,6 +399,7 @@ bool ScheduleModel::changeCells(const std::vector<CellChange>& changes, const QS
 
 bool ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& rows, const QString& what) {
     if (rows.empty()) return true;
+    if (refusedWhileHeld()) return false;
     std::vector<ScheduleRow> added;
     added.reserve(rows.size());
     for (const auto& cells : rows) {
@@ -414,7 +417,7 @@ bool ScheduleModel::addRows(int at, const std::vector<std::vector<QString>>& row
 }
 
 void ScheduleModel::removeRowsAt(std::vector<int> rows, const QString& what) {
-    if (rows.empty()) return;
+    if (rows.empty() || refusedWhileHeld()) return;
     undo_->push(new RemoveRowsCommand(this, std::move(rows), what));
 }
 
@@ -428,7 +431,7 @@ std::vector<ScheduleColumn> ScheduleModel::missingCheckColumns() const {
 void ScheduleModel::addCheckColumns(const QString& what) {
     std::vector<std::string> names;
     for (const ScheduleColumn column : missingCheckColumns()) names.emplace_back(scheduleColumnName(column));
-    if (names.empty()) return;
+    if (names.empty() || refusedWhileHeld()) return;
     if (!document_.columnsFit(names.size())) {
         sayRowTooLong();
         return;
@@ -449,70 +452,100 @@ void ScheduleModel::removeLastColumnsNow(int count) {
     setDocument(std::move(document));
 }
 
-void ScheduleModel::beginMacro(const QString& what) { undo_->beginMacro(what); }
+bool ScheduleModel::paste(PastePlan plan, const QString& what) {
+    if (!plan.fits) {
+        sayRowTooLong();
+        return false;
+    }
+    if (plan.empty()) return true;
+    auto* step = new QUndoCommand(what);
+    if (!plan.changedRows.empty())
+        new ExchangeRowsCommand(this, std::move(plan.changedRows), std::move(plan.changed),
+                                std::move(plan.changedSizing), what, step);
+    if (!plan.added.empty())
+        new InsertRowsCommand(this, rowCount(), std::move(plan.added), what, step, std::move(plan.addedSizing));
+    undo_->push(step);
+    return true;
+}
 
-void ScheduleModel::endMacro() { undo_->endMacro(); }
+bool ScheduleModel::refusedWhileHeld() const {
+    if (held_) showError(tr("A paste is still being made ready: nothing was changed. Try again once it is in."));
+    return held_;
+}
 
 void ScheduleModel::setCellsNow(const std::vector<CellBytes>& changes) {
-    // Grouped by row: each changed row is sized once, and each run of rows told as one range.
+    // Grouped by row: each changed row is sized once.
     std::vector<CellBytes> sorted = changes;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
-    int runStart = -1, runEnd = -1;
-    const auto tellRun = [&] {
-        if (runStart >= 0) emit dataChanged(index(runStart, 0), index(runEnd, columnCount() - 1));
-    };
+    std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < sorted.size();) {
         const int row = sorted[i].row;
         for (; i < sorted.size() && sorted[i].row == row; ++i)
             document_.setCell(static_cast<std::size_t>(row), static_cast<std::size_t>(sorted[i].column),
                               sorted[i].bytes);
         sizeRow(row);
-        if (runStart < 0 || row != runEnd + 1) {
-            tellRun();
-            runStart = row;
-        }
-        runEnd = row;
+        rows.push_back(static_cast<std::size_t>(row));
     }
-    tellRun();
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        if (i == 0 || sorted[i].row != sorted[i - 1].row) emit rowChanged(sorted[i].row);
+    tellRowsChanged(rows);
     updateNetwork();
+}
+
+// Rows put in place with their sizing from elsewhere; in a network, sized here, since their
+// results hang on the rows above them.
+void ScheduleModel::exchangeRowsNow(const std::vector<std::size_t>& at, std::vector<ScheduleRow>& rows,
+                                    const ScheduleSizing& sized) {
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        rows[i] = document_.exchangeRow(at[i], std::move(rows[i]));
+        if (sizing_.isNetwork())
+            sizeRow(static_cast<int>(at[i]));
+        else
+            sizing_.putSized(at[i], sized, i);
+    }
+    tellRowsChanged(at);
+    updateNetwork();
+}
+
+// Each run of rows told as one range.
+void ScheduleModel::tellRowsChanged(const std::vector<std::size_t>& rows) {
+    for (std::size_t first = 0, last = 0; first < rows.size(); first = ++last) {
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        emit dataChanged(index(static_cast<int>(rows[first]), 0),
+                         index(static_cast<int>(rows[last]), columnCount() - 1));
+    }
+    for (const std::size_t row : rows) emit rowChanged(static_cast<int>(row));
     emit summaryChanged();
 }
 
-void ScheduleModel::insertRowsNow(int at, const std::vector<ScheduleRow>& rows) {
+void ScheduleModel::insertRowsNow(int at, std::vector<ScheduleRow> rows, std::optional<ScheduleSizing> sized) {
     const int count = static_cast<int>(rows.size());
     beginInsertRows({}, at, at + count - 1);
-    document_.insertRows(static_cast<std::size_t>(at), rows);
-    sizing_.insertRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
-    for (int row = at; row < at + count; ++row) sizeRow(row);
+    document_.insertRows(static_cast<std::size_t>(at), std::move(rows));
+    if (sized && !sizing_.isNetwork()) {
+        sizing_.insertSized(static_cast<std::size_t>(at), std::move(*sized));
+    } else {
+        sizing_.insertRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+        for (int row = at; row < at + count; ++row) sizeRow(row);
+    }
     endInsertRows();
     updateNetwork();
     emit summaryChanged();
 }
 
-void ScheduleModel::removeRowsNow(int at, int count) {
+ScheduleModel::TakenRows ScheduleModel::removeRowsNow(int at, int count) {
     beginRemoveRows({}, at, at + count - 1);
-    document_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
-    sizing_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+    TakenRows taken{document_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count)),
+                    sizing_.removeRows(static_cast<std::size_t>(at), static_cast<std::size_t>(count))};
     endRemoveRows();
     updateNetwork();
     emit summaryChanged();
+    return taken;
 }
 
 void ScheduleModel::sizeRow(int row) { sizing_.sizeRow(static_cast<std::size_t>(row), document_, *sizer_); }
 
 void ScheduleModel::updateNetwork() {
     if (!sizing_.isNetwork()) return;
-    const std::vector<std::size_t> changed = sizing_.updateNetwork(document_, *sizer_);
-    for (std::size_t i = 0; i < changed.size();) {
-        const std::size_t first = i;
-        while (i + 1 < changed.size() && changed[i + 1] == changed[i] + 1) ++i;
-        emit dataChanged(index(static_cast<int>(changed[first]), 0),
-                         index(static_cast<int>(changed[i]), columnCount() - 1));
-        ++i;
-    }
-    for (const std::size_t row : changed) emit rowChanged(static_cast<int>(row));
+    tellRowsChanged(sizing_.updateNetwork(document_, *sizer_));
     emit networkChanged();
 }
 

@@ -20,6 +20,8 @@ class QUndoStack;
 
 namespace cablecalc {
 
+struct PastePlan;
+
 class ScheduleModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -114,9 +116,15 @@ public:
     std::vector<ScheduleColumn> missingCheckColumns() const;
     bool hasCheckColumns() const { return missingCheckColumns().size() < ScheduleColumnCount - NewScheduleColumnCount; }
     void addCheckColumns(const QString& what);
-    // Several of the above as one undo step.
-    void beginMacro(const QString& what);
-    void endMacro();
+    // A paste worked out apart (rows read and sized in a worker), as one undo step; refused
+    // as above when a row would be too long.
+    bool paste(PastePlan plan, const QString& what);
+    // While a paste is worked out from the schedule, every change above is refused, saying so:
+    // the worker reads the rows as they stand.
+    void holdChanges(bool held) { held_ = held; }
+    bool changesHeld() const { return held_; }
+    // True, having said so, while changes are held.
+    bool refusedWhileHeld() const;
 
     // Without undo: what the undo commands call. Cells as the file's bytes, so that undo gives
     // back a cell that is not UTF-8 as it was.
@@ -126,10 +134,18 @@ public:
     };
     std::string cellBytes(int row, int column) const;
     void setCellsNow(const std::vector<CellBytes>& changes);
-    void insertRowsNow(int at, const std::vector<ScheduleRow>& rows);
-    void removeRowsNow(int at, int count);
-    // A row as it stands, for putting back as it was.
-    ScheduleRow takeRow(int row) const { return document_.takeRow(static_cast<std::size_t>(row)); }
+    // `sized`: the rows as sized already, so that none is sized again; without it each is sized here.
+    void insertRowsNow(int at, std::vector<ScheduleRow> rows, std::optional<ScheduleSizing> sized = std::nullopt);
+    // Whole rows put in place of the rows `at` (ascending, each once), as sized already: the
+    // rows that were there come back in `rows`.
+    void exchangeRowsNow(const std::vector<std::size_t>& at, std::vector<ScheduleRow>& rows,
+                         const ScheduleSizing& sized);
+    // The rows taken out, as they stood and as they were sized: to be put back as they were.
+    struct TakenRows {
+        std::vector<ScheduleRow> rows;
+        ScheduleSizing sizing;
+    };
+    TakenRows removeRowsNow(int at, int count);
     void appendColumnsNow(const std::vector<std::string>& names);
     void removeLastColumnsNow(int count);
     QString columnName(int column) const;
@@ -155,11 +171,13 @@ private:
     // The status in words, with the rejected row's message or the checks' note.
     QString statusSaying(int row) const;
     QVariant sortValue(int row, int column) const;
+    void tellRowsChanged(const std::vector<std::size_t>& rows);  // ascending, each once
 
     QUndoStack* undo_;
     ScheduleDocument document_;
     std::unique_ptr<ScheduleRowSizer> sizer_;
     ScheduleSizing sizing_;
+    bool held_ = false;
 };
 
 // The header a file column shows: "Circuit", "Power (kW)", ... or the file's own name.

@@ -3,6 +3,7 @@
 #include "gui/schedule/choicedelegate.h"
 #include "gui/schedule/frozencolumn.h"
 #include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/schedulepaste.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/tsv.h"
 
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 namespace cablecalc {
 
@@ -152,68 +155,63 @@ void ScheduleView::cut() {
 
 void ScheduleView::paste() { pasteText(QApplication::clipboard()->text()); }
 
-std::vector<int> ScheduleView::headerColumns(const QStringList& names) const {
-    std::vector<int> columns;
-    bool any = false;
-    for (const QString& name : names) {
-        int found = -1;
-        for (int c = 0; c < model_->columnCount() && found < 0; ++c) {
-            const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            if (name.trimmed().compare(title, Qt::CaseInsensitive) == 0 ||
-                name.trimmed().compare(model_->columnName(c), Qt::CaseInsensitive) == 0)
-                found = c;
-        }
-        if (found < 0 && !name.trimmed().isEmpty()) return {};  // a name we do not know: data, not a header
-        any = any || found >= 0;
-        columns.push_back(found);
+// What the paste needs of the view, taken now: the block is read apart from it.
+PasteRequest ScheduleView::pasteRequest(const QString& text, qsizetype lines) const {
+    PasteRequest request;
+    request.text = text;
+    const QModelIndex current = currentIndex();
+    const int visible = proxy_->rowCount();
+    const int top = current.isValid() ? current.row() : visible;
+    const auto last = std::min<qsizetype>(visible, top + lines);
+    for (int row = top; row < last; ++row) request.targetRows.push_back(fileRow(row));
+    // The input columns as shown from the current one on: the results take no paste.
+    const std::vector<int> shown = shownColumns();
+    const auto from = std::find(shown.begin(), shown.end(), current.isValid() ? current.column() : 0);
+    std::copy_if(from, shown.end(), std::back_inserter(request.shownInputColumns),
+                 [&](int column) { return !model_->isResultColumn(column); });
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        request.titles.push_back(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        request.names.push_back(model_->columnName(c));
     }
-    return any ? columns : std::vector<int>{};
+    return request;
 }
 
 // A block pasted at the current cell; a first row naming the columns places each column by
-// its name. Rows past the last one are added at the end of the file.
+// its name. Rows past the last one are added at the end of the file. Checked whole before
+// anything changes: a refused paste adds no rows either.
 void ScheduleView::pasteText(const QString& text) {
-    QList<QStringList> rows = fromTsv(text);
-    if (rows.isEmpty()) return;
-    std::vector<int> columns = headerColumns(rows.first());
-    const bool header = !columns.empty();
-    if (header) rows.removeFirst();
-    if (rows.isEmpty()) return;
-
-    const QModelIndex current = currentIndex();
-    const int top = current.isValid() ? current.row() : proxy_->rowCount();
-    if (!header) {
-        // The input columns as shown from the current one on: the results take no paste.
-        std::vector<int> shown = shownColumns();
-        const auto from = std::find(shown.begin(), shown.end(), current.isValid() ? current.column() : 0);
-        std::copy_if(from, shown.end(), std::back_inserter(columns),
-                     [&](int column) { return !model_->isResultColumn(column); });
+    if (model_->refusedWhileHeld()) return;
+    // Lines counted only when rows below the current one take them: else the text's length
+    // bounds them, at no cost.
+    const bool below = currentIndex().isValid();
+    const qsizetype lines = below ? pasteLinesAtMost(text) : text.size() + 1;
+    PasteRequest request = pasteRequest(text, lines);
+    if (lines < PasteLinesInBackground) {
+        model_->paste(planPaste(*model_, request), tr("Paste"));
+        return;
     }
-
-    const int visible = proxy_->rowCount();
-    std::vector<int> targets;
-    for (int i = 0; i < rows.size() && top + i < visible; ++i) targets.push_back(fileRow(top + i));
-    const int added = static_cast<int>(rows.size()) - static_cast<int>(targets.size());
-    const int end = model_->rowCount();
-    for (int i = 0; i < added; ++i) targets.push_back(end + i);
-
-    std::vector<ScheduleModel::CellChange> changes;
-    for (int i = 0; i < rows.size(); ++i) {
-        for (int c = 0; c < rows[i].size() && c < static_cast<int>(columns.size()); ++c) {
-            const int column = columns[static_cast<std::size_t>(c)];
-            if (column < 0 || model_->isResultColumn(column)) continue;
-            const int row = targets[static_cast<std::size_t>(i)];
-            changes.push_back({row, column, model_->storedText(row, column, rows[i][c])});
-        }
-    }
-    // Checked whole before anything changes: a refused paste adds no rows either.
-    if (!model_->rowsFit(changes)) return;
-    model_->beginMacro(tr("Paste"));
-    if (added > 0)
-        model_->addRows(end, std::vector<std::vector<QString>>(static_cast<std::size_t>(added)), tr("Add rows"));
-    model_->changeCells(changes, tr("Paste"));
-    model_->endMacro();
+    model_->holdChanges(true);
+    pasting_ = new SchedulePasting(*model_, std::move(request), this);
+    connect(pasting_, &SchedulePasting::finished, this, &ScheduleView::finishPaste);
+    emit pasteStarted(pasting_);
 }
+
+void ScheduleView::finishPaste() {
+    const std::unique_ptr<SchedulePasting> pasting(std::exchange(pasting_, nullptr));
+    model_->holdChanges(false);
+    model_->paste(pasting->takePlan(), tr("Paste"));
+    emit pasteFinished();
+}
+
+void ScheduleView::cancelPaste() {
+    if (!pasting_) return;
+    delete std::exchange(pasting_, nullptr);
+    model_->holdChanges(false);
+    emit pasteFinished();
+}
+
+// The window stops a paste before its model goes; this only waits for the worker.
+ScheduleView::~ScheduleView() { delete pasting_; }
 
 void ScheduleView::clearCells() {
     std::vector<ScheduleModel::CellChange> changes;

@@ -12,11 +12,14 @@ namespace cablecalc {
 class FrozenColumn;
 class ScheduleModel;
 class ScheduleProxy;
+class SchedulePasting;
+struct PasteRequest;
 
 class ScheduleView : public QTableView {
     Q_OBJECT
 public:
     ScheduleView(ScheduleModel* model, ScheduleProxy* proxy, QWidget* parent = nullptr);
+    ~ScheduleView() override;
 
     // The file row of the current cell; -1 for none.
     int currentFileRow() const;
@@ -29,7 +32,12 @@ public:
     void copy() const;
     void cut();
     void paste();
+    // A large block is made ready in the background, the model holding its changes meanwhile:
+    // pasteStarted(), then pasteFinished() once it is in (or refused).
     void pasteText(const QString& text);
+    bool isPasting() const { return pasting_ != nullptr; }
+    // Stops a paste being made ready, pasting nothing.
+    void cancelPaste();
     void clearCells();
     void fillDown();
     // An empty row above the current one, or below it; at the end when there is none.
@@ -50,6 +58,9 @@ public:
     FrozenColumn* frozenColumn() const { return frozen_; }
     // Brings the cell into view, never under the frozen column.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+signals:
+    void pasteStarted(cablecalc::SchedulePasting* pasting);
+    void pasteFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,12 +76,14 @@ private:
     int fileRow(int viewRow) const;
     // The model columns in the order shown, the hidden ones left out.
     std::vector<int> shownColumns() const;
-    // Maps a pasted header's names to file columns; empty when the first row is no header.
-    std::vector<int> headerColumns(const QStringList& names) const;
+    // `lines`: as many as the text has at most.
+    PasteRequest pasteRequest(const QString& text, qsizetype lines) const;
+    void finishPaste();
 
     ScheduleModel* model_;
     ScheduleProxy* proxy_;
     FrozenColumn* frozen_ = nullptr;
+    SchedulePasting* pasting_ = nullptr;
 };
 
 }  // namespace cablecalc

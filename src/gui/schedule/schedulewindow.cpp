@@ -11,6 +11,7 @@
 #include "gui/schedule/quantitiesdialog.h"
 #include "gui/schedule/schedulefile.h"
 #include "gui/schedule/schedulemodel.h"
+#include "gui/schedule/schedulepaste.h"
 #include "gui/schedule/scheduleprint.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/scheduletitle.h"
@@ -96,7 +97,8 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QMainWindow(parent) {
     resizeDocks({workingDock_}, {std::min(fm.averageCharWidth() * 56, width() * 2 / 5)}, Qt::Horizontal);
 }
 
-ScheduleWindow::~ScheduleWindow() = default;
+// A paste being made ready reads the model: stopped before the model goes.
+ScheduleWindow::~ScheduleWindow() { view_->cancelPaste(); }
 
 void ScheduleWindow::createActions() {
     struct Spec {
@@ -340,7 +342,40 @@ void ScheduleWindow::createStatusBar() {
     statusBar()->addPermanentWidget(cancel_);
     progress_->hide();
     cancel_->hide();
-    connect(cancel_, &QPushButton::clicked, this, [this] { stopLoading(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (view_->isPasting())
+            view_->cancelPaste();
+        else
+            stopLoading();
+    });
+    connect(view_, &ScheduleView::pasteStarted, this, &ScheduleWindow::showPasting);
+    connect(view_, &ScheduleView::pasteFinished, this, &ScheduleWindow::endPasting);
+}
+
+void ScheduleWindow::showProgress(double share) { progress_->setValue(static_cast<int>(share * progress_->maximum())); }
+
+// A paste made ready in the background: its progress and Cancel in the status bar once it
+// takes a while, undo and redo held (the model refuses every other change) until it is in.
+void ScheduleWindow::showPasting(SchedulePasting* pasting) {
+    undoAction->setEnabled(false);
+    redoAction->setEnabled(false);
+    statusBar()->showMessage(tr("Pasting..."));
+    progress_->setAccessibleName(tr("Pasting"));
+    progress_->setValue(0);
+    connect(pasting, &SchedulePasting::progressed, progress_, [this](double share) { showProgress(share); });
+    QTimer::singleShot(ProgressAfterMs, pasting, [this] {
+        progress_->show();
+        cancel_->show();
+    });
+}
+
+void ScheduleWindow::endPasting() {
+    statusBar()->clearMessage();
+    progress_->hide();
+    cancel_->hide();
+    progress_->setAccessibleName(tr("Opening"));
+    undoAction->setEnabled(undo_->canUndo());
+    redoAction->setEnabled(undo_->canRedo());
 }
 
 QString ScheduleWindow::displayName() const { return path_.isEmpty() ? tr("Untitled") : QFileInfo(path_).fileName(); }
@@ -439,6 +474,7 @@ void ScheduleWindow::readTitle(const QString& path) {
 }
 
 void ScheduleWindow::editProperties() {
+    if (model_->refusedWhileHeld()) return;
     if (const auto block = editTitleBlock(this, title_->block())) title_->change(undo_, *block);
 }
 
@@ -457,8 +493,7 @@ void ScheduleWindow::openFileInSteps(const QString& path) {
     view_->setEnabled(false);
     progress_->setValue(0);
     summary_->setText(tr("Opening %1...").arg(QFileInfo(path).fileName()));
-    connect(opening_, &ScheduleOpening::progressed, progress_,
-            [this](double share) { progress_->setValue(static_cast<int>(share * progress_->maximum())); });
+    connect(opening_, &ScheduleOpening::progressed, progress_, [this](double share) { showProgress(share); });
     connect(opening_, &ScheduleOpening::finished, this, [this] { finishLoading(); });
     // Shown only if it is still reading then: a small file opens without a flash of the bar.
     QTimer::singleShot(ProgressAfterMs, opening_, [this] {

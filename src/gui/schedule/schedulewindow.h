@@ -27,6 +27,7 @@ namespace cablecalc {
 class NetworkPane;
 class ScheduleOpening;
 class ScheduleModel;
+class SchedulePasting;
 class ScheduleProxy;
 class ScheduleTitle;
 struct SchedulePrint;
@@ -122,6 +123,9 @@ private:
     void updateRecentMenu();
     void applyFilter();
     void finishLoading();
+    void showProgress(double share);  // 0 to 1
+    void showPasting(SchedulePasting* pasting);
+    void endPasting();
     void abandonLoading();
     void stopLoading();
     void warnOfLookalikes();
