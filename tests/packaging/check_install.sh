@@ -35,6 +35,8 @@ if has cablecalc; then
     usr/share/doc/cablecalc/main-window.png
     usr/share/doc/cablecalc/checks-dialog.png
     usr/share/doc/cablecalc/marked-drop.png
+    usr/share/doc/cablecalc/schedule-print.png
+    usr/share/doc/cablecalc/schedule-workbook.png
   )
 fi
 want=$(printf '%s\n' "${expected[@]}" | sort)

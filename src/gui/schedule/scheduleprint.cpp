@@ -2,13 +2,13 @@
 
 #include "core/fileio.h"
 #include "gui/schedule/schedulemodel.h"
-#include "gui/schedule/statusicons.h"
 
 #include <QAbstractProxyModel>
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -269,9 +269,11 @@ private:
             painter_.setPen(QPen(QColor(0x99, 0x99, 0x99), pt(0.3)));
             painter_.drawRect(cell);
             painter_.setPen(Qt::black);
-            if (!header && isStatus(c))
+            // The icon the table shows beside the status (a network's source has none).
+            const QVariant icon = header ? QVariant() : model_.data(model_.index(row, c), Qt::DecorationRole);
+            if (icon.canConvert<QIcon>())
                 painter_.drawPixmap(QRectF(x + pt(Padding), y + pt(Padding), pt(IconSize), pt(IconSize)),
-                                    statusIcon(model_.status(row)).pixmap(32), QRectF(0, 0, 32, 32));
+                                    icon.value<QIcon>().pixmap(32), QRectF(0, 0, 32, 32));
             const QString t = header ? title(c) : text(row, c);
             const auto align = header
                                    ? Qt::AlignLeft
