@@ -17,6 +17,7 @@
 #include "gui/schedule/scheduleview.h"
 #include "gui/schedule/schedulewindow.h"
 #include "gui/schedule/tsv.h"
+#include "gui/userguide/userguide.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -44,6 +45,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 #include <QUndoStack>
@@ -1702,6 +1704,41 @@ private slots:
         QCOMPARE(copied.first(), QString("Cable type\tSize\tCircuits\tRoute (m)\tCable (m)"));
         QCOMPARE(copied.size(), table->rowCount() + 2);  // the header, the lines, the last line's end
         dialog->close();
+    }
+
+    // The guide's link opens the sample plant installed with the program, found in the data
+    // folders; a sample that is not there is said, naming where it was looked for.
+    void guideOpensTheInstalledSamplePlant() {
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkpath("cablecalc/samples"));
+        const QString sample = data.filePath("cablecalc/samples/plant.csv");
+        QVERIFY(QFile::copy(PLANT_CSV, sample));
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+        showUserGuide(nullptr);
+        QTextBrowser* guide = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!guide) guide = w->findChild<QTextBrowser*>("guideText");
+        QVERIFY(guide);
+        QVERIFY(guide->toHtml().contains("sample:plant.csv"));
+        emit guide->anchorClicked(QUrl("sample:plant.csv"));
+        ScheduleWindow* opened = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (ScheduleWindow* w : scheduleWindows())
+                if (QFileInfo(w->filePath()) == QFileInfo(sample) && !w->isLoading()) opened = w;
+            return opened != nullptr;
+        }));
+        QCOMPARE(opened->model()->rowCount(), 17);
+        QCOMPARE(opened->model()->displayText(0, opened->model()->resultColumn(ScheduleModel::Result::Status)),
+                 QString("source"));
+        opened->close();
+        delete opened;
+
+        emit guide->anchorClicked(QUrl("sample:missing.csv"));
+        QCOMPARE(boxTexts(), QStringList("error: The sample missing.csv is not installed (looked for "
+                                         "cablecalc/samples/missing.csv in the data folders)."));
+        guide->window()->close();
+        qputenv("XDG_DATA_DIRS", dataDirs);
     }
 
     // The circuit stays in view when the table scrolls sideways: the frozen column shows the first
