@@ -2,6 +2,7 @@
 // the rows the network refuses, and a schedule without fed_from sized exactly as before.
 
 #include "clirunner.h"
+#include "support/smallplant.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,16 +22,8 @@ std::string plant() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A plant small enough to add rows to by hand: a transformer, a board, a sub-board, a motor,
-// lighting and a DC circuit.
 const std::string SmallPlant =
-    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,ur_pct,"
-    "load_kind,device_a,device_kind,device_ka\n"
-    "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,\n"
-    "DB1 feeder,120,60,400,2,0.85,1,1,0,0,0,,DB1,MSB,,,,,250,breaker,25\n"
-    "M1 pump,30,80,400,3,0.85,1,1,0,0,0,,,MSB,,,,,63,breaker,25\n"
-    "L1 lighting,2,40,230,3,1,1,1,1,0,0,,,DB1,,,,lighting,16,breaker,10\n"
-    "C1 control,1,20,110,3,1,1,1,2,0,0,,,DB1,,,,,10,breaker,10\n";
+    std::string(testsupport::SmallPlantHeader) + testsupport::SmallPlantTree + testsupport::SmallPlantDc;
 
 // A line's cells; a quoted cell (no quotes inside in these schedules) without its quotes.
 std::vector<std::string> split(const std::string& line, char separator = ',') {

@@ -81,26 +81,19 @@ TEST(NetworkSizing, EachRowHasItsPathFaultsAndTheSourceIsNotSized) {
     EXPECT_GT(ik3(sizing, T1), ik3(sizing, Db1));
     EXPECT_GT(ik3(sizing, Db1), ik3(sizing, L1));
 
-    // As cablesize --batch takes them: every row into the network, computed, each sized again.
-    std::vector<std::string_view> header, cells;
-    for (std::size_t c = 0; c < document.columnCount(); ++c) header.push_back(document.columnName(c));
-    ScheduleNetwork network(document.layout(), NetworkLayout(header), '.');
-    network.insertRows(0, document.rowCount());
-    ScheduleRowSizer sizer = document.makeSizer();
-    for (std::size_t row = 0; row < document.rowCount(); ++row) {
-        document.rowCells(row, cells);
-        takeNetworkRow(sizer, network, row, cells);
-    }
-    network.compute();
-    NetworkCells batch;
-    for (std::size_t row = 0; row < document.rowCount(); ++row) {
-        document.rowCells(row, cells);
-        const RowFindings found = sizeNetworkRow(sizer, network, row, cells, batch);
+    // As the workbook and the quantities take them, in one pass: every row into the network,
+    // computed, each sized again.
+    std::size_t row = 0;
+    sizeEachRow(document, [&](std::span<const std::string_view>, const ScheduleRowSizer&, const RowFindings& found,
+                              const NetworkCells* batch) {
+        ASSERT_NE(batch, nullptr);
         EXPECT_EQ(found.status, sizing.findings(row).status) << row;
         EXPECT_EQ(found.source, sizing.findings(row).source) << row;
         const auto kept = sizing.networkCells(row);
-        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), batch.cells.begin(), batch.cells.end())) << row;
-    }
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), batch->cells.begin(), batch->cells.end())) << row;
+        ++row;
+    });
+    EXPECT_EQ(row, document.rowCount());
 }
 
 TEST(NetworkSizing, TheWithstandCheckTakesTheNetworksFaultWhereNoneIsTyped) {

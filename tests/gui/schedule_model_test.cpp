@@ -6,6 +6,7 @@
 #include "core/schedule/scheduledocument.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
+#include "support/smallplant.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -38,14 +39,8 @@ const char* const Looks =
     "Bad factor,100,2,1,1,500,400,3,0,0,0,,,,,\n";
 
 // A network three levels deep, and a row fed from a board nobody supplies.
-const char* const Plant =
-    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,ur_pct,"
-    "load_kind,device_a,device_kind,device_ka\n"
-    "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,\n"
-    "DB1 feeder,120,60,400,2,0.85,1,1,0,0,0,,DB1,MSB,,,,,250,breaker,25\n"
-    "M1 pump,30,80,400,3,0.85,1,1,0,0,0,,,MSB,,,,,63,breaker,25\n"
-    "L1 lighting,2,40,230,3,1,1,1,1,0,0,,,DB1,,,,lighting,16,breaker,10\n"
-    "X1 stray,1,20,400,3,1,1,1,0,0,0,,,DB9,,,,,10,breaker,10\n";
+const std::string Plant = std::string(testsupport::SmallPlantHeader) + testsupport::SmallPlantTree +
+                          "X1 stray,1,20,400,3,1,1,1,0,0,0,,,DB9,,,,,10,breaker,10\n";
 enum PlantRow { T1, Db1, M1, L1, X1 };
 
 // The WCAG contrast ratio of two colours, 1 to 21.
