@@ -89,6 +89,7 @@ void networkRowResults(const NetworkCells& network, std::vector<std::string_view
         const std::string_view name = columns[i].name;
         if (name == "governed_by" && network.source) results[i] = "source";
         if (name == "error" && results[i].empty()) results[i] = network.refusal;
+        if (name == "checks" && !network.checks.empty()) results[i] = network.checks;
     }
 }
 
