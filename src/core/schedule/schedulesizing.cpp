@@ -186,7 +186,12 @@ std::vector<std::size_t> ScheduleSizing::updateNetwork(const ScheduleDocument& d
             failedCheckNames(network.result(row)) != was.failed) {
             document.rowCells(row, scratch_);
             store(rows_[row], sizer, sizeNetworkRow(sizer, network, row, scratch_, out), &out);
-            was = {false, fault, network.refusal(row), std::move(out.cells), std::move(out.failed)};
+            // Swapped, not moved: the buffers go round again for the next row.
+            was.stale = false;
+            was.fault = fault;
+            was.refusal = network.refusal(row);
+            was.cells.swap(out.cells);
+            was.failed.swap(out.failed);
             changed.push_back(row);
             continue;
         }
