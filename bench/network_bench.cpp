@@ -1,8 +1,12 @@
 // The network of a 10,000-row schedule six cables deep, beside sizing the same rows: the
-// network must recompute in at most twice the sizing's time.
+// network must recompute in at most twice the sizing's time. Both alone (the network's
+// computation, the Calculate command), and as a schedule does it: a changed source recomputed
+// with every row sized again, beside the same rows of a schedule without fed_from sized.
 
 #include "core/calculate.h"
 #include "core/network/network.h"
+#include "core/schedule/scheduledocument.h"
+#include "core/schedule/schedulesizing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +92,60 @@ void SizeRows(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Rows));
 }
 BENCHMARK(SizeRows)->Unit(benchmark::kMillisecond);
+
+// The same tree as a schedule, every check asked: feeders of 40 kW on 30 m, circuits of 4 kW
+// on 25 m. `fedFrom` names the column the tree hangs on ("origin" makes it no network).
+std::string sixLevelSchedule(const char* fedFrom) {
+    std::string csv = std::string("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,") +
+                      fedFrom + ",sr_kva,uk_pct,ur_pct,device_a,device_kind,device_ka,insulation,fault_s\n" +
+                      "T1,,,400,,,,,,,,transformer,MSB,,1600,6,1,,,,,\n";
+    const auto row = [&](const std::string& name, const char* power, const char* distance, const std::string& from,
+                         const std::string& supplies, const char* deviceA) {
+        csv += name + "," + power + "," + distance + ",400,3,0.85,1,1,0,0,0,," + supplies + "," + from + ",,,," +
+               deviceA + ",breaker,25,xlpe,0.2\n";
+    };
+    std::size_t rows = 1;
+    std::vector<std::string> level = {"MSB"}, next;
+    for (int depth = 0; depth < BoardLevels; ++depth, level.swap(next)) {
+        next.clear();
+        for (const std::string& board : level)
+            for (int k = 0; k < Fanout; ++k, ++rows) {
+                next.push_back(board + "." + std::to_string(k));
+                row("F" + next.back(), "40", "30", board, next.back(), "100");
+            }
+    }
+    for (std::size_t i = 0; rows < Rows + 1; ++i, ++rows)
+        row("L" + std::to_string(i), "4", "25", level[i % level.size()], "", "16");
+    return csv;
+}
+
+// The transformer's rating changed in turn between two values: the network recomputed and
+// every row under it sized again with its new fault.
+void ScheduleRecompute(benchmark::State& state) {
+    ScheduleDocument document = ScheduleDocument::fromBytes(sixLevelSchedule("fed_from"));
+    ScheduleSizing sizing = ScheduleSizing::of(document);
+    ScheduleRowSizer sizer = document.makeSizer();
+    constexpr std::size_t SrKva = 14;
+    const char* ratings[] = {"1250", "1600"};
+    std::size_t changed = 0;
+    int i = 0;
+    for (auto _ : state) {
+        document.setCell(0, SrKva, ratings[i++ % 2]);
+        sizing.sizeRow(0, document, sizer);
+        changed = sizing.updateNetwork(document, sizer).size();
+    }
+    state.counters["rows changed"] = static_cast<double>(changed);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(Rows));
+}
+BENCHMARK(ScheduleRecompute)->Unit(benchmark::kMillisecond);
+
+// The same rows sized as a schedule without fed_from sizes them.
+void ScheduleSizeRows(benchmark::State& state) {
+    const ScheduleDocument document = ScheduleDocument::fromBytes(sixLevelSchedule("origin"));
+    for (auto _ : state) benchmark::DoNotOptimize(ScheduleSizing::of(document));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(Rows));
+}
+BENCHMARK(ScheduleSizeRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

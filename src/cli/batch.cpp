@@ -304,6 +304,9 @@ private:
             line_.endObject();
             line_.beginObject("checks");
             writeChecks(line_, sizer.checks());
+            if (network)
+                line_.member("network_failed",
+                             std::vector<std::string>(network->failed.begin(), network->failed.end()));
             line_.endObject();
             line_.beginObject("install");
             writeInstall(line_, sizer.install());

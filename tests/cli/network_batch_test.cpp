@@ -220,3 +220,45 @@ TEST(NetworkBatch, WithstandTakesTheFaultAtTheOriginWhereNoneIsTyped) {
     EXPECT_NE(table(runCablesize({"--batch", "-"}, alone).out)["From the network"]["checks"].find("not asked"),
               std::string::npos);
 }
+
+TEST(NetworkBatch, ANetworkCheckThatFailsFailsTheRowsChecks) {
+    // The welding outlet's loop is too long for its B 32 A breaker to trip in time.
+    const CliRun r = runCablesize({"--batch", "-"}, plant());
+    ASSERT_EQ(r.status, 0) << r.err;
+    Table rows = table(r.out);
+    ASSERT_EQ(rows["W-1 welding outlet"]["disconnection"], "fails");
+    EXPECT_EQ(rows["W-1 welding outlet"]["checks"], "short-circuit withstand; disconnection");
+    EXPECT_EQ(runCablesize({"--batch", "-", "--fail-on-check"}, plant()).status, 3);
+
+    // A row whose only problem is the network's: its checks name it, and it counts as a failed check.
+    const std::string schedule =
+        "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,"
+        "ur_pct,insulation,fault_ka,fault_s,device_a,device_kind,device_curve,device_ka\n"
+        "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,,,,\n"
+        "Far socket,2,250,230,5,1,1,1,1,0,0,,,MSB,,,,xlpe,1,0.01,16,breaker,C,25\n"
+        "Pump,15,20,400,3,0.85,1,1,0,0,0,,,MSB,,,,xlpe,1,0.01,32,breaker,B,10\n"
+        "Light,1,20,230,3,1,1,1,1,0,0,,,MSB,,,,xlpe,1,0.01,16,breaker,B,25\n";
+    const CliRun csv = runCablesize({"--batch", "-"}, schedule);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    rows = table(csv.out);
+    EXPECT_EQ(rows["Far socket"]["checks"], "disconnection");
+    EXPECT_EQ(rows["Pump"]["checks"], "breaking capacity");
+    EXPECT_EQ(rows["Light"]["checks"], "ok");
+    EXPECT_EQ(runCablesize({"--batch", "-", "--fail-on-check"}, schedule).status, 3);
+    std::string passing = schedule;
+    passing.replace(passing.find(",250,"), 5, ",20,");
+    passing.replace(passing.rfind("B,10"), 4, "B,25");
+    EXPECT_EQ(runCablesize({"--batch", "-", "--fail-on-check"}, passing).status, 0);
+
+    // Lines of JSON name them beside the sizing's checks.
+    const CliRun jsonl = runCablesize({"--batch", "-", "--format", "jsonl"}, schedule);
+    std::istringstream lines(jsonl.out);
+    std::string line;
+    std::getline(lines, line);  // the source
+    const std::vector<std::vector<std::string>> failed = {{"disconnection"}, {"breaking capacity"}, {}};
+    for (const auto& names : failed) {
+        std::getline(lines, line);
+        const auto row = nlohmann::json::parse(line);
+        EXPECT_EQ(row["checks"]["network_failed"].get<std::vector<std::string>>(), names) << line;
+    }
+}

@@ -182,3 +182,91 @@ TEST(NetworkSizing, AScheduleWithoutFedFromIsNoNetwork) {
     EXPECT_TRUE(sizing.updateNetwork(document, sizer).empty());
     EXPECT_NE(resultCell(sizing, 0, "recommended_size"), "");
 }
+
+namespace {
+
+// Three circuits on one board, each checked in full with a small typed fault: the far socket's
+// loop is too long for its device to trip, the pump's device breaks less than the board's fault.
+const std::string Checked =
+    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,"
+    "ur_pct,insulation,fault_ka,fault_s,device_a,device_kind,device_curve,device_ka\n"
+    "T1,,,400,,,,,,,,transformer,MSB,,500,4,1,,,,,,,\n"
+    "A far socket,2,250,230,5,1,1,1,1,0,0,,,MSB,,,,xlpe,1,0.01,16,breaker,C,25\n"
+    "B pump,15,20,400,3,0.85,1,1,0,0,0,,,MSB,,,,xlpe,1,0.01,32,breaker,B,10\n"
+    "C light,1,20,230,3,1,1,1,1,0,0,,,MSB,,,,xlpe,1,0.01,16,breaker,B,25\n";
+enum CheckedRow { Far = 1, Pump, Light };
+constexpr std::size_t CheckedSrKva = 14, CheckedFaultS = 19;
+
+}  // namespace
+
+TEST(NetworkSizing, ANetworkCheckThatFailsIsNamedInTheChecksAndFailsTheRow) {
+    ScheduleDocument document = ScheduleDocument::fromBytes(Checked);
+    const ScheduleSizing sizing = ScheduleSizing::of(document);
+    struct Case {
+        std::size_t row;
+        const char* failing;  // the network check that fails
+        const char* checks;
+        RowStatus status;
+    };
+    const Case cases[] = {
+        {Far, "disconnection", "disconnection", RowStatus::CheckFailed},
+        {Pump, "breaking_capacity", "breaking capacity", RowStatus::CheckFailed},
+        {Light, nullptr, "ok", RowStatus::CurrentCapacity},
+    };
+    for (const Case& c : cases) {
+        for (const char* verdict : {"disconnection", "pe_withstand", "breaking_capacity", "cumulative_drop"})
+            ASSERT_EQ(networkCell(sizing, c.row, verdict),
+                      c.failing && std::string_view(verdict) == c.failing ? "fails" : "passes")
+                << c.row << " " << verdict;
+        EXPECT_EQ(resultCell(sizing, c.row, "checks"), c.checks) << c.row;
+        EXPECT_EQ(sizing.findings(c.row).status, c.status) << c.row;
+        EXPECT_EQ(sizing.findings(c.row).checkFailed, c.failing != nullptr) << c.row;
+        EXPECT_STREQ(findingsWord(sizing.findings(c.row)), rowStatusWord(c.status)) << c.row;
+        // Advisory: the sizes are those of the row sized alone (its fault typed).
+        std::vector<std::string_view> cells;
+        document.rowCells(c.row, cells);
+        ScheduleRowSizer alone = document.makeSizer();
+        ASSERT_TRUE(alone.size(cells));
+        EXPECT_EQ(resultCell(sizing, c.row, "install_size"), alone.installSizeCell()) << c.row;
+        EXPECT_EQ(resultCell(sizing, c.row, "recommended_size"), alone.fields().vcross1) << c.row;
+    }
+    EXPECT_EQ(sizing.summary().checkFailed, 2);
+    EXPECT_TRUE(sizing.summary().anyCheckFailed());
+
+    // Every face that sizes the whole document reads the same cells and findings.
+    std::size_t row = 0;
+    sizeEachRow(document, [&](std::span<const std::string_view>, const ScheduleRowSizer& sizer,
+                              const RowFindings& found, const NetworkCells* network) {
+        ASSERT_NE(network, nullptr);
+        const std::size_t at = row++;
+        const Case* c = std::find_if(cases, std::end(cases), [&](const Case& k) { return k.row == at; });
+        if (c == std::end(cases)) return;  // the source
+        std::vector<std::string_view> results;
+        sizer.results(results);
+        networkRowResults(*network, results);
+        EXPECT_EQ(results[scheduleResultIndex("checks")], c->checks) << at;
+        EXPECT_EQ(found.status, c->status) << at;
+        EXPECT_EQ(found.checkFailed, c->failing != nullptr) << at;
+    });
+    EXPECT_EQ(row, document.rowCount());
+
+    // The network's verdict comes after the sizing's own failed checks.
+    document.setCell(Far, CheckedFaultS, "5");
+    EXPECT_EQ(resultCell(ScheduleSizing::of(document), Far, "checks"), "short-circuit withstand; disconnection");
+}
+
+TEST(NetworkSizing, AnEditAboveARowWithATypedFaultRechecksItsNetworkVerdicts) {
+    ScheduleDocument document = ScheduleDocument::fromBytes(Checked);
+    ScheduleSizing sizing = ScheduleSizing::of(document);
+    ScheduleRowSizer sizer = document.makeSizer();
+    ASSERT_EQ(sizing.findings(Pump).status, RowStatus::CheckFailed);
+    // A smaller transformer: the board's fault falls below what the pump's device breaks.
+    document.setCell(T1, CheckedSrKva, "100");
+    sizing.sizeRow(T1, document, sizer);
+    const auto changed = sizing.updateNetwork(document, sizer);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), Pump), changed.end());
+    EXPECT_EQ(networkCell(sizing, Pump, "breaking_capacity"), "passes");
+    EXPECT_EQ(resultCell(sizing, Pump, "checks"), "ok");
+    EXPECT_EQ(sizing.findings(Pump).status, RowStatus::CurrentCapacity);
+    expectAsSizedAfresh(sizing, document);
+}

@@ -481,8 +481,19 @@ void ScheduleModelTest::networkResultsFollowEveryEditAndItsUndo() {
         QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), int(X1));
         proxy.setFilter({}, ScheduleProxy::StatusFilter::Sized);
         QTRY_VERIFY(!proxy.isFiltering());
-        QCOMPARE(proxy.rowCount(), 3);
+        QCOMPARE(proxy.rowCount(), 2);
+        // The feeder's device does not trip on its board's earth fault in time: a failed check.
+        proxy.setFilter({}, ScheduleProxy::StatusFilter::CheckFailed);
+        QTRY_VERIFY(!proxy.isFiltering());
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.mapToSource(proxy.index(0, 0)).row(), int(Db1));
     }
+    QCOMPARE(model.index(Db1, status).data().toString(), QString("check failed"));
+    QVERIFY(model.index(Db1, model.resultColumn(ScheduleModel::Result::Checks))
+                .data()
+                .toString()
+                .startsWith(QLatin1String("disconnection; ")));
+    QCOMPARE(model.summary().checkFailed, 1);
 
     // Open in Main Window takes the fault the row's withstand check took from the network.
     const auto fault = model.sizing().networkFault(M1);

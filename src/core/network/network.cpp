@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace cablecalc {
 namespace {
@@ -277,6 +278,19 @@ std::string verdictText(const NetworkCheck& check) {
         case Verdict::NotComputed: return check.note;
     }
     return "";
+}
+
+std::vector<const char*> failedCheckNames(const NetworkResult& r) {
+    const std::pair<const NetworkCheck*, const char*> checks[] = {
+        {&r.disconnection.check, DisconnectionName},
+        {&r.peWithstand.check, PeWithstandName},
+        {&r.breakingCapacity.check, BreakingCapacityName},
+        {&r.cumulativeDrop.check, CumulativeDropName},
+    };
+    std::vector<const char*> names;
+    for (const auto& [check, name] : checks)
+        if (check->verdict == Verdict::Fails) names.push_back(name);
+    return names;
 }
 
 std::vector<NetworkResult> computeNetwork(std::span<const NetworkRow> rows) {

@@ -116,6 +116,9 @@ inline constexpr const char* PeWithstandName = "pe withstand";
 inline constexpr const char* BreakingCapacityName = "breaking capacity";
 inline constexpr const char* CumulativeDropName = "cumulative drop";
 
+// The names of the row's checks that fail, in the columns' order.
+std::vector<const char*> failedCheckNames(const NetworkResult& result);
+
 // One result per row, in the rows' order, in time linear in the rows.
 std::vector<NetworkResult> computeNetwork(std::span<const NetworkRow> rows);
 

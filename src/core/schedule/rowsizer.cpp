@@ -76,17 +76,6 @@ std::string pointRefused(std::string_view message) {
     return text;
 }
 
-// The failed and incomplete checks by name, "; " between them; then each input not taken as a
-// sentence of its own.
-void setChecksCell(const Checks& checks, std::string& cell) {
-    cell.clear();
-    for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
-    for (const std::string& name : checks.incompleteNames()) cell.append(cell.empty() ? "" : "; ").append(name);
-    if (!cell.empty() && !checks.inputProblems.empty()) cell += '.';
-    for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : " ").append(problem);
-    if (cell.empty()) cell = "ok";
-}
-
 template <std::string MainFields::*Field>
 std::string_view fieldCell(const ScheduleRowSizer& s) {
     return s.fields().*Field;
@@ -109,6 +98,16 @@ constexpr ScheduleResultColumn ResultColumns[] = {
 };
 
 }  // namespace
+
+void checksCellText(const Checks& checks, std::span<const char* const> moreFailed, std::string& cell) {
+    cell.clear();
+    for (const std::string& name : checks.failedNames()) cell.append(cell.empty() ? "" : "; ").append(name);
+    for (const char* name : moreFailed) cell.append(cell.empty() ? "" : "; ").append(name);
+    for (const std::string& name : checks.incompleteNames()) cell.append(cell.empty() ? "" : "; ").append(name);
+    if (!cell.empty() && !checks.inputProblems.empty()) cell += '.';
+    for (const std::string& problem : checks.inputProblems) cell.append(cell.empty() ? "" : " ").append(problem);
+    if (cell.empty()) cell = "ok";
+}
 
 const char* rowStatusWord(RowStatus status) {
     switch (status) {
@@ -251,7 +250,7 @@ bool ScheduleRowSizer::size(std::span<const std::string_view> row, Working* work
         failure_ = outcome_.notANumber ? notANumberFailure(outcome_.notANumber) : errorBoxText(outcome_.text);
     sized_ = outcome_.kind == OutcomeKind::Success;
     if (!sized_) return false;
-    setChecksCell(checks(), checksCell_);
+    checksCellText(checks(), {}, checksCell_);
     if (!recorded_) setRecommendedInstall(recommendedInstall_, outcome_.numbers);
     cells_.set(outcome_.numbers.DropRuns, install());
     if (working) *working = working_;

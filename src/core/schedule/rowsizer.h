@@ -75,6 +75,11 @@ std::string numberCellText(std::string_view text, char decimalMark);
 std::vector<std::string> scheduleRowCells(const MainFields& fields, const ScheduleLayout& layout, std::size_t width,
                                           char decimalMark);
 
+// A sized row's checks cell: "ok", or the failed checks' names, then those of `moreFailed`
+// (a network's), the checks not asked for want of an input, "; " between them, and each check
+// input not taken as a sentence of its own.
+void checksCellText(const Checks& checks, std::span<const char* const> moreFailed, std::string& cell);
+
 class ScheduleRowSizer {
 public:
     // `decimalMark` ',' reads the decimal commas of the number columns as points.

@@ -89,6 +89,7 @@ void networkRowResults(const NetworkCells& network, std::vector<std::string_view
         const std::string_view name = columns[i].name;
         if (name == "governed_by" && network.source) results[i] = "source";
         if (name == "error" && results[i].empty()) results[i] = network.refusal;
+        if (name == "checks" && !network.checks.empty()) results[i] = network.checks;
     }
 }
 
@@ -155,23 +156,29 @@ std::optional<double> ScheduleNetwork::networkFault(std::size_t row) const {
 }
 
 void ScheduleNetwork::cells(std::size_t row, std::vector<std::string>& out) const {
-    out.assign(std::size(ResultColumns), std::string());
+    // The cells' own buffers are written again: a recompute of every row allocates little.
+    out.resize(std::size(ResultColumns));
+    for (std::string& cell : out) cell.clear();
     const NetworkResult& r = results_[row];
     if (r.status != NetworkStatus::Source && r.status != NetworkStatus::Computed) return;
+    const auto number = [&](std::size_t column, double value) {
+        char text[GeneralRoom];
+        out[column].assign(text, writeGeneral(text, value));
+    };
     out[0] = r.path;
     if (r.faultNote.empty()) {
-        out[1] = formatGeneral(r.ik3Ka);
-        out[2] = formatGeneral(r.ipKa);
+        number(1, r.ik3Ka);
+        number(2, r.ipKa);
         if (r.loopNote.empty()) {
-            out[3] = formatGeneral(r.ik1Ka);
-            out[4] = formatGeneral(r.zsOhm);
+            number(3, r.ik1Ka);
+            number(4, r.zsOhm);
         }
     }
-    if (r.peUsedMm2 > 0) out[5] = formatGeneral(r.peUsedMm2);
+    if (r.peUsedMm2 > 0) number(5, r.peUsedMm2);
     const Verdict drop = r.cumulativeDrop.check.verdict;
     if (drop == Verdict::Passes || drop == Verdict::Fails) {
-        out[6] = formatGeneral(r.dropTotalPct);
-        out[7] = formatGeneral(r.dropTotalLimitPct);
+        number(6, r.dropTotalPct);
+        number(7, r.dropTotalLimitPct);
     }
     const NetworkCheck* checks[] = {&r.disconnection.check, &r.peWithstand.check, &r.breakingCapacity.check,
                                     &r.cumulativeDrop.check};

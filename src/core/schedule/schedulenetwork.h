@@ -27,14 +27,17 @@ int networkResultShownDecimals(std::size_t column);
 std::string shownNetworkResultCell(std::size_t column, std::string_view cell);
 
 // A network row's results as every face writes them: a source is not sized; a refusal goes in
-// the row's error.
+// the row's error; the network's checks that fail are named in its checks.
 struct NetworkCells {
     bool source = false;
     std::string_view refusal;
-    std::vector<std::string> cells;  // networkResultColumns() order, numbers with the point
+    std::vector<std::string> cells;   // networkResultColumns() order, numbers with the point
+    std::vector<const char*> failed;  // the network's checks that fail, by name
+    std::string checks;               // the checks cell naming them too; "" where none fails
 };
 // The sizing's result cells of a network row (scheduleResultColumns() order) as written: a
-// source's all empty but governed_by "source"; an empty error takes the refusal.
+// source's all empty but governed_by "source"; an empty error takes the refusal; the checks
+// name the network's failed checks too.
 void networkRowResults(const NetworkCells& network, std::vector<std::string_view>& results);
 
 // The rows of a network as a tree: the sources (and any row computed without a parent) as

@@ -39,12 +39,23 @@ RowFindings sizeNetworkRow(ScheduleRowSizer& sizer, const ScheduleNetwork& netwo
     out.refusal = network.refusal(row);
     network.cells(row, out.cells);
     sizer.setNetworkFault(network.networkFault(row));
-    const RowFindings found = sizeScheduleRow(sizer, cells);
+    RowFindings found = sizeScheduleRow(sizer, cells);
+    out.failed.clear();
+    out.checks.clear();
     if (!out.refusal.empty()) return RowFindings{};  // refused: rejected, nothing else
-    if (!out.source) return found;
-    RowFindings source;
-    source.source = true;
-    return source;
+    if (out.source) {
+        RowFindings source;
+        source.source = true;
+        return source;
+    }
+    if (!sizer.sized()) return found;
+    // The network's verdicts are advisory: they fail the row's checks, never change its size.
+    out.failed = failedCheckNames(network.result(row));
+    if (out.failed.empty()) return found;
+    checksCellText(sizer.checks(), out.failed, out.checks);
+    found.checkFailed = true;
+    found.status = RowStatus::CheckFailed;
+    return found;
 }
 
 void sizeEachRow(const ScheduleDocument& document, const EachSizedRow& row) {
@@ -171,10 +182,16 @@ std::vector<std::size_t> ScheduleSizing::updateNetwork(const ScheduleDocument& d
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         NetworkRowState& was = network_->rows[row];
         const std::optional<double> fault = network.networkFault(row);
-        if (was.stale || fault != was.fault || network.refusal(row) != was.refusal) {
+        if (was.stale || fault != was.fault || network.refusal(row) != was.refusal ||
+            failedCheckNames(network.result(row)) != was.failed) {
             document.rowCells(row, scratch_);
             store(rows_[row], sizer, sizeNetworkRow(sizer, network, row, scratch_, out), &out);
-            was = {false, fault, network.refusal(row), std::move(out.cells)};
+            // Swapped, not moved: the buffers go round again for the next row.
+            was.stale = false;
+            was.fault = fault;
+            was.refusal = network.refusal(row);
+            was.cells.swap(out.cells);
+            was.failed.swap(out.failed);
             changed.push_back(row);
             continue;
         }

@@ -108,7 +108,7 @@ public:
     // results too, and every change is followed by updateNetwork().
     bool isNetwork() const { return network_ != nullptr; }
     // After rows were sized, inserted or removed: the network computed again, and the rows
-    // whose network fault or refusal changed sized again with it. The rows whose results
+    // whose network fault, refusal or failed checks changed sized again with it. The rows whose results
     // changed, in order; none where the document is no network.
     std::vector<std::size_t> updateNetwork(const ScheduleDocument& document, ScheduleRowSizer& sizer);
     // The row's network result cells (networkResultColumns() order, numbers with the point):
@@ -131,6 +131,7 @@ private:
         std::optional<double> fault;
         std::string refusal;
         std::vector<std::string> cells;
+        std::vector<const char*> failed;  // the network's checks that fail
     };
     struct NetworkState {
         ScheduleNetwork network;
