@@ -368,3 +368,23 @@ TEST(ReplaceFile, RemovesTheHiddenFilesOfEndedProcessesAndNothingElse) {
     EXPECT_EQ(dir.names(), kept);
     EXPECT_EQ(testsupport::readBytes(dir.path("notes")), "keep");
 }
+
+// Hidden names this process already took are passed over for the next free one, not taken
+// for a failure; and a file opened as descriptor 0 is as good as any other.
+TEST(CreateUniqueFile, PassesOverNamesTakenAndTakesDescriptorZero) {
+    ScratchDir dir;
+    const UniqueFile first = createUniqueFile(dir.root().string());
+    const std::string stem = first.path.substr(0, first.path.rfind('-') + 1);
+    const int next = std::stoi(first.path.substr(stem.size())) + 1;
+    for (int k = next; k < next + 3; ++k) writeBytes(stem + std::to_string(k), "taken");
+    EXPECT_EQ(createUniqueFile(dir.root().string()).path, stem + std::to_string(next + 3));
+
+    const std::string got = testsupport::inChild([&] {
+        ::close(0);
+        std::optional<FileDescriptor> unnamed = createUnnamed(dir.path("f"));
+        if (!unnamed) return std::string("no unnamed files here");
+        return std::string(unnamed->get() == 0 ? "descriptor 0" : "another descriptor");
+    });
+    if (got == "no unnamed files here") GTEST_SKIP() << got;
+    EXPECT_EQ(got, "descriptor 0");
+}

@@ -226,6 +226,7 @@ TEST(NetworkFormulas, TrippingCurrentsAndTimes) {
         {32, 0.4, 265},
         {32, 5, 150},
         {80, 0.4, 960},
+        {50, 5, 260},
         {80, 5, 440},
         {100, 5, 580},
         {250, 5, 1650},
@@ -431,6 +432,7 @@ TEST(NetworkTree, DcAndTtItSayWhatIsNotComputed) {
     NetworkRow dc = circuit("D1", "MSB", SupplyCalc::TwoWireCu, "1x10mm2", 10);
     dc.supply = SupplyKind::Dc;
     dc.voltage = 110;
+    dc.peMm2 = 6;
     NetworkRow tt = utility("U2", "B2", 10);
     tt.source.earthing = Earthing::Tt;
     NetworkRow it = utility("U3", "B3", 10);
@@ -448,6 +450,7 @@ TEST(NetworkTree, DcAndTtItSayWhatIsNotComputed) {
          {&r[1].disconnection.check, &r[1].peWithstand.check, &r[1].breakingCapacity.check, &r[1].cumulativeDrop.check})
         EXPECT_EQ(verdictText(*c), "not computed for DC");
     EXPECT_FALSE(r[1].withstandFaultKa);
+    EXPECT_EQ(r[1].peUsedMm2, 6) << "the protective conductor is still the one given";
 
     for (const int i : {2, 3, 4}) EXPECT_EQ(r[static_cast<std::size_t>(i)].loopNote, "not computed for TT/IT") << i;
     EXPECT_EQ(verdictText(r[4].disconnection.check), "not computed for TT/IT");

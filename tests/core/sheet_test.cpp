@@ -169,6 +169,17 @@ TEST(Sheet, AUnitStaysWithItsNumber) {
     }
 }
 
+// A unit that punctuation follows ("12 V.", "4.3 %,") stays with its number all the same.
+TEST(Sheet, AUnitBeforePunctuationStaysWithItsNumber) {
+    for (const std::string unit : {"V.", "%,", "A;", "kW:", "m)"}) {
+        SCOPED_TRACE(unit);
+        Working w = workedExampleWorking();
+        // After "- ", the number ends where the line is full: only its unit would be left for the next line.
+        w.notes = {std::string(70, 'w') + " 12 " + unit + " then more"};
+        EXPECT_NE(composeSheet(w, "P").find("12 " + unit), std::string::npos) << composeSheet(w, "P");
+    }
+}
+
 TEST(Sheet, AWordLongerThanTheLineIsWrittenWhole) {
     Working w = workedExampleWorking();
     const std::string word(100, 'w');
