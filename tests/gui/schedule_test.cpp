@@ -1731,6 +1731,14 @@ private slots:
         QCOMPARE(opened->model()->rowCount(), 17);
         QCOMPARE(opened->model()->displayText(0, opened->model()->resultColumn(ScheduleModel::Result::Status)),
                  QString("source"));
+        // Its network pane: the main board's feeder with its figures, the total drop included.
+        auto* tree = opened->findChild<QTreeView*>("networkTree");
+        QVERIFY(tree && tree->isVisible());
+        const QModelIndex feeder = tree->model()->index(0, 0, tree->model()->index(0, 0));
+        QCOMPARE(feeder.data().toString(), QString("MCC-1 feeder"));
+        QStringList figures;
+        for (int c = 1; c < 4; ++c) figures << feeder.siblingAtColumn(c).data().toString();
+        QCOMPARE(figures, QStringList({"12.95", "6.99", "1.43"}));
         opened->close();
         delete opened;
 

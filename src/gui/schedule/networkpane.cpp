@@ -4,6 +4,7 @@
 #include "core/schedule/schedulenetwork.h"
 #include "gui/schedule/schedulemodel.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@ NetworkPane::NetworkPane(ScheduleModel* model, QWidget* parent) : QWidget(parent
     tree_->setModel(&items_);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setUniformRowHeights(true);
+    tree_->header()->setStretchLastSection(false);
     empty_ = new QLabel(tr("No network: this schedule has no fed_from column."), this);
     empty_->setObjectName(QStringLiteral("networkEmpty"));
     empty_->setWordWrap(true);
@@ -117,6 +119,8 @@ void NetworkPane::rebuild() {
     QStringList headers{tr("Name")};
     for (const Figure& figure : Figures) headers << tr(figure.title);
     items_.setHorizontalHeaderLabels(headers);
+    // The figures keep their widths; the names take what is left, cut short in a narrow pane.
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     const ScheduleNetwork* network = model_->sizing().network();
     empty_->setVisible(network == nullptr);
     tree_->setVisible(network != nullptr);
@@ -144,7 +148,7 @@ void NetworkPane::rebuild() {
                 todo.emplace_back(*child, items[0]);
         }
         tree_->expandAll();
-        for (int c = 0; c < items_.columnCount(); ++c) tree_->resizeColumnToContents(c);
+        for (int c = 1; c < items_.columnCount(); ++c) tree_->resizeColumnToContents(c);
     }
     showing_ = false;
     showRow(current);

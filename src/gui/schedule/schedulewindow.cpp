@@ -322,7 +322,7 @@ void ScheduleWindow::showNetworkPaneIfNetwork() {
     if (network && !networkDock_->isVisible()) {
         networkDock_->show();
         // Room for a name and the three figures, most of the window left to the table.
-        resizeDocks({networkDock_}, {std::min(fontMetrics().averageCharWidth() * 60, width() / 3)}, Qt::Horizontal);
+        resizeDocks({networkDock_}, {std::min(fontMetrics().averageCharWidth() * 72, width() / 3)}, Qt::Horizontal);
     }
     networkDock_->setVisible(network);
     network_->showRow(view_->currentFileRow());
