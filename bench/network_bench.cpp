@@ -8,6 +8,8 @@
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulesizing.h"
 
+#include "sixlevelschedule.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,7 +20,7 @@ using namespace cablecalc;
 namespace {
 
 constexpr std::size_t Rows = 10000;
-constexpr int BoardLevels = 5;  // feeders five deep, the circuits a sixth cable
+constexpr int BoardLevels = benchsupport::SixLevelBoardLevels;
 constexpr int Fanout = 4;
 
 NetworkRow feederRow(std::string name, std::string fedFrom, std::string supplies, const char* size) {
@@ -93,31 +95,8 @@ void SizeRows(benchmark::State& state) {
 }
 BENCHMARK(SizeRows)->Unit(benchmark::kMillisecond);
 
-// The same tree as a schedule, every check asked: feeders of 40 kW on 30 m, circuits of 4 kW
-// on 25 m. `fedFrom` names the column the tree hangs on ("origin" makes it no network).
-std::string sixLevelSchedule(const char* fedFrom) {
-    std::string csv = std::string("project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,") +
-                      fedFrom + ",sr_kva,uk_pct,ur_pct,device_a,device_kind,device_ka,insulation,fault_s\n" +
-                      "T1,,,400,,,,,,,,transformer,MSB,,1600,6,1,,,,,\n";
-    const auto row = [&](const std::string& name, const char* power, const char* distance, const std::string& from,
-                         const std::string& supplies, const char* deviceA) {
-        csv += name + "," + power + "," + distance + ",400,3,0.85,1,1,0,0,0,," + supplies + "," + from + ",,,," +
-               deviceA + ",breaker,25,xlpe,0.2\n";
-    };
-    std::size_t rows = 1;
-    std::vector<std::string> level = {"MSB"}, next;
-    for (int depth = 0; depth < BoardLevels; ++depth, level.swap(next)) {
-        next.clear();
-        for (const std::string& board : level)
-            for (int k = 0; k < Fanout; ++k, ++rows) {
-                next.push_back(board + "." + std::to_string(k));
-                row("F" + next.back(), "40", "30", board, next.back(), "100");
-            }
-    }
-    for (std::size_t i = 0; rows < Rows + 1; ++i, ++rows)
-        row("L" + std::to_string(i), "4", "25", level[i % level.size()], "", "16");
-    return csv;
-}
+// The same tree as a schedule, every check asked.
+std::string sixLevelSchedule(const char* fedFrom) { return benchsupport::sixLevelSchedule(Rows + 1, Fanout, fedFrom); }
 
 // The transformer's rating changed in turn between two values: the network recomputed and
 // every row under it sized again with its new fault.

@@ -7,6 +7,7 @@
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedule/scheduleproxy.h"
 #include "gui/schedule/schedulewindow.h"
+#include "sixlevelschedule.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,40 +23,12 @@ using namespace cablecalc;
 namespace {
 
 constexpr int Rows = 2000;
-constexpr int BoardLevels = 5;  // feeders five deep, the circuits a sixth cable
 constexpr int Fanout = 3;
-const std::string Header =
-    "project,power,distance,voltage,drop,pf,gf,tf,supply,laying,cable,kind,supplies,fed_from,sr_kva,uk_pct,ur_pct,"
-    "device_a,device_kind,device_ka,insulation,fault_s\n";
 constexpr int Distance = 2, SrKva = 14;
 constexpr int Transformer = 0, FirstFeeder = 1;
 
-std::string row(const std::string& name, const char* power, const char* distance, const std::string& fedFrom,
-                const std::string& supplies, const char* deviceA) {
-    return name + "," + power + "," + distance + ",400,3,0.85,1,1,0,0,0,," + supplies + "," + fedFrom + ",,,," +
-           deviceA + ",breaker,25,xlpe,0.2\n";
-}
-
-// A transformer, boards Fanout to a board over BoardLevels levels, circuits shared out over
-// the last level's boards up to Rows rows.
-std::string sixLevels() {
-    std::string csv = Header + "T1,,,400,,,,,,,,transformer,MSB,,1600,6,1,,,,,\n";
-    int rows = 1;
-    std::vector<std::string> level = {"MSB"}, next;
-    for (int depth = 0; depth < BoardLevels; ++depth) {
-        next.clear();
-        for (const std::string& board : level)
-            for (int k = 0; k < Fanout; ++k) {
-                next.push_back(board + "." + std::to_string(k));
-                csv += row("F" + next.back(), "40", "30", board, next.back(), "100");
-                ++rows;
-            }
-        level.swap(next);
-    }
-    for (std::size_t i = 0; rows < Rows; ++i, ++rows)
-        csv += row("L" + std::to_string(i), "4", "25", level[i % level.size()], "", "16");
-    return csv;
-}
+// A transformer, boards Fanout to a board over five levels, circuits up to Rows rows.
+std::string sixLevels() { return benchsupport::sixLevelSchedule(Rows, Fanout); }
 
 // The edited cell takes each of its two values in turn.
 struct Edit {
