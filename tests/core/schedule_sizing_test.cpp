@@ -3,6 +3,7 @@
 
 #include "core/schedule/scheduledocument.h"
 #include "core/schedule/schedulesizing.h"
+#include "support/checkedschedule.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@ using namespace cablecalc;
 
 namespace {
 
-const std::string Checked =
-    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,let_through,"
-    "device_a,device_kind\n"
-    "Plain,100,0.8,1,1,500,400,3,0,0,0,,,,,,\n"
-    "Unprotected,100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,,1411,breaker\n"
-    "Long feeder,160,0.85,0.75,0.94,200,400,4,0,0,5,xlpe,10,,,,\n"
-    "Slow fault,100,0.8,1,1,500,400,3,0,0,0,,,9,,,fuse\n"
-    "Bad factor,100,2,1,1,500,400,3,0,0,0,pvc,64,1,,,\n";
+const std::string Checked = testsupport::CheckedSchedule;
 
 enum Column { Pf = 2, FaultKa = 12, DeviceA = 15 };
 

@@ -3,6 +3,7 @@
 // main window's part, unsaved changes, print and PDF.
 
 #include "guitest.h"
+#include "support/checkedschedule.h"
 
 #include "core/schedule/csvreader.h"
 #include "core/schedule/schedulesizing.h"
@@ -133,14 +134,7 @@ bool marked(QLineEdit* edit) {
     return !edit->toolTip().isEmpty() && edit->palette().color(QPalette::Base) == QColor(0xb0, 0x1c, 0x1c);
 }
 
-const QByteArray Checked =
-    "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,insulation,fault_ka,fault_s,let_through,"
-    "device_a,device_kind\n"
-    "Plain,100,0.8,1,1,500,400,3,0,0,0,,,,,,\n"
-    "Unprotected,100,0.8,1,1,500,400,3,0,0,0,pvc,64,1,,1411,breaker\n"
-    "Long feeder,160,0.85,0.75,0.94,200,400,4,0,0,5,xlpe,10,,,,\n"
-    "Slow fault,100,0.8,1,1,500,400,3,0,0,0,,,9,,,fuse\n"
-    "Bad factor,100,2,1,1,500,400,3,0,0,0,pvc,64,1,,,\n";
+const QByteArray Checked = testsupport::CheckedSchedule;
 
 // Types into the current cell as a user does: the first key opens the editor, the rest
 // and Enter go to the editor, which has the focus.
