@@ -120,8 +120,6 @@ const QByteArray Small =
     "Boiler,12,40,230,3,0.9,1,1,ac1,air,1,B-2\n"
     "Bad factor,10,40,400,3,1.2,1,1,0,1,0,X-3\n";
 
-// The checks' inputs in a schedule: nothing asked; withstand and overload both failing; the
-// current governing above the permitted drop; a fault time out of range; a rejected row.
 // The drop above the permitted alone, with an overload that fails too, and neither.
 const QByteArray DropAbove =
     "project,power,pf,gf,tf,distance,voltage,drop,supply,laying,cable,device_a,device_kind\n"
@@ -134,6 +132,7 @@ bool marked(QLineEdit* edit) {
     return !edit->toolTip().isEmpty() && edit->palette().color(QPalette::Base) == QColor(0xb0, 0x1c, 0x1c);
 }
 
+// The checks' inputs in a schedule (see support/checkedschedule.h).
 const QByteArray Checked = testsupport::CheckedSchedule;
 
 // Types into the current cell as a user does: the first key opens the editor, the rest
